@@ -1,0 +1,39 @@
+#pragma once
+
+#include "radix.h"
+#include "text.h"
+
+#include <bitset>
+#include <cstdint>
+
+namespace radixel {
+
+// A set of 8-bit character codes; code units of 256 and above belong to no set.
+using CharSet = std::bitset<256>;
+
+inline constexpr char16_t kBackspace = 8;
+inline constexpr char16_t kDroppedKey = 0;
+
+bool Contains(const CharSet& set, char16_t c);
+
+// What the base fields admit: Backspace, ",", "." and the decimal digits.
+const CharSet& BaseKeys();
+// What the number and result fields admit: BaseKeys plus "A"-"F" and "a"-"f".
+const CharSet& NumberKeys();
+// "," and the digits below the base (upper case). The base must lie from 2 to 16.
+const CharSet& BaseDigits(Base base);
+
+// The key filter: a key outside the set becomes kDroppedKey, and "." becomes ",".
+char16_t FilterKey(char16_t key, const CharSet& allowed);
+
+// The same rule for text that arrives whole (paste, drop, input method): admitted characters
+// stay, "." becomes ",", and everything else, Backspace included, is dropped.
+Text FilterText(TextView text, const CharSet& allowed);
+
+// True when every character, upper-cased, may stand in a number of the base.
+bool CheckNumber(TextView text, Base base);
+
+// The base range rule for a value already read.
+bool IsBaseAccepted(std::int64_t value);
+
+} // namespace radixel
