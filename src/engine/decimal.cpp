@@ -1,0 +1,265 @@
+#include "decimal.h"
+
+#include "converterror.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace radixel {
+
+namespace {
+
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsBlank(char16_t c) {
+    return c <= u' ';
+}
+
+TextView TrimBlanks(TextView text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+mpz_class PowerOfTen(std::int64_t exponent) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(exponent));
+    return power;
+}
+
+// A cursor over decimal text; each reader consumes what it recognises.
+class DecimalScanner {
+public:
+    explicit DecimalScanner(TextView text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+
+    bool Take(char16_t c) {
+        if (!AtEnd() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    // "+" or "-"; true for a minus.
+    bool TakeSign() {
+        if (Take(u'-')) {
+            return true;
+        }
+        Take(u'+');
+        return false;
+    }
+
+    std::string TakeDigits() {
+        std::string digits;
+        while (!AtEnd() && IsDecimalDigit(text_[pos_])) {
+            digits.push_back(static_cast<char>(text_[pos_++]));
+        }
+        return digits;
+    }
+
+private:
+    TextView text_;
+    std::size_t pos_ = 0;
+};
+
+// The exponent part after "E"; nullopt when it has no digits or lies beyond the bound.
+std::optional<std::int64_t> TakeExponent(DecimalScanner& scanner) {
+    const bool negative = scanner.TakeSign();
+    const std::string digits = scanner.TakeDigits();
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t exponent = 0;
+    for (const char digit : digits) {
+        exponent = exponent * 10 + (digit - '0');
+        if (exponent > kMaxDecimalExponent) {
+            return std::nullopt;
+        }
+    }
+    return negative ? -exponent : exponent;
+}
+
+std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) {
+    DecimalScanner scanner(TrimBlanks(text));
+    const bool negative = scanner.TakeSign();
+    const std::string integerDigits = scanner.TakeDigits();
+    const bool hasSeparator = scanner.Take(decimalSeparator) || scanner.Take(u',');
+    const std::string fractionDigits = hasSeparator ? scanner.TakeDigits() : std::string();
+    if (integerDigits.empty() && !hasSeparator) {
+        return std::nullopt;
+    }
+    std::int64_t exponent = 0;
+    if (scanner.Take(u'E') || scanner.Take(u'e')) {
+        const auto written = TakeExponent(scanner);
+        if (!written) {
+            return std::nullopt;
+        }
+        exponent = *written;
+    }
+    if (!scanner.AtEnd()) {
+        return std::nullopt;
+    }
+
+    const std::string digits = integerDigits + fractionDigits;
+    mpz_class mantissa = 0;
+    if (!digits.empty()) {
+        mantissa.set_str(digits, 10);
+    }
+    if (negative) {
+        mantissa = -mantissa;
+    }
+    const std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits.size());
+    mpq_class value = scale >= 0 ? mpq_class(mantissa * PowerOfTen(scale))
+                                 : mpq_class(mantissa, PowerOfTen(-scale));
+    value.canonicalize();
+    return value;
+}
+
+// The value rounded to 15 significant digits as digits d1..d15 and the exponent E with
+// value = 0.d1d2...d15 * 10^E.
+struct Significand {
+    std::string digits;
+    std::int64_t exponent;
+};
+
+// floor(magnitude * 10^(15 - exponent)) and its remainder over the scaled denominator.
+void ScaleToDigits(const mpq_class& magnitude, std::int64_t exponent, mpz_class& quotient,
+                   mpz_class& remainder, mpz_class& divisor) {
+    const std::int64_t shift = kDecimalDigits - exponent;
+    const mpz_class numerator =
+        shift >= 0 ? mpz_class(magnitude.get_num() * PowerOfTen(shift)) : magnitude.get_num();
+    divisor =
+        shift >= 0 ? magnitude.get_den() : mpz_class(magnitude.get_den() * PowerOfTen(-shift));
+    mpz_fdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(),
+                divisor.get_mpz_t());
+}
+
+Significand RoundToSignificand(const mpq_class& magnitude) {
+    static const mpz_class kLowest = PowerOfTen(kDecimalDigits - 1);
+    static const mpz_class kBeyond = PowerOfTen(kDecimalDigits);
+
+    // The digit counts of numerator and denominator put E within one of its true value.
+    std::int64_t exponent =
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
+    mpz_class quotient;
+    mpz_class remainder;
+    mpz_class divisor;
+    while (true) {
+        ScaleToDigits(magnitude, exponent, quotient, remainder, divisor);
+        if (quotient >= kBeyond) {
+            ++exponent;
+        } else if (quotient < kLowest) {
+            --exponent;
+        } else {
+            break;
+        }
+    }
+    if (2 * remainder >= divisor) {
+        ++quotient;
+        if (quotient == kBeyond) {
+            quotient = kLowest;
+            ++exponent;
+        }
+    }
+    std::string digits = quotient.get_str(10);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {std::move(digits), exponent};
+}
+
+std::string ScientificForm(const Significand& s, char separator) {
+    std::string text(1, s.digits.front());
+    if (s.digits.size() > 1) {
+        text.push_back(separator);
+        text.append(s.digits, 1);
+    }
+    text.push_back('E');
+    text += std::to_string(s.exponent - 1);
+    return text;
+}
+
+std::string FixedForm(const Significand& s, char separator) {
+    if (s.exponent <= 0) {
+        return "0" + std::string(1, separator) +
+               std::string(static_cast<std::size_t>(-s.exponent), '0') + s.digits;
+    }
+    const auto integerLength = static_cast<std::size_t>(s.exponent);
+    if (s.digits.size() <= integerLength) {
+        return s.digits + std::string(integerLength - s.digits.size(), '0');
+    }
+    return s.digits.substr(0, integerLength) + separator + s.digits.substr(integerLength);
+}
+
+} // namespace
+
+Text FloatErrorMessage(TextView text) {
+    return u"'" + Text(text) + u"' is not a valid floating point value";
+}
+
+mpq_class StrToFloat(TextView text, char16_t decimalSeparator) {
+    auto value = ParseDecimal(text, decimalSeparator);
+    if (!value) {
+        throw ConvertError(FloatErrorMessage(text));
+    }
+    return std::move(*value);
+}
+
+Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
+    if (sgn(value) == 0) {
+        return u"0";
+    }
+    const Significand significand = RoundToSignificand(abs(value));
+    // The separator is written as a placeholder and replaced by the caller's code unit below,
+    // since a locale separator need not be ASCII.
+    constexpr char kPlaceholder = ',';
+    const bool scientific = significand.exponent > kDecimalDigits || significand.exponent < -3;
+    const std::string ascii =
+        (sgn(value) < 0 ? "-" : "") + (scientific ? ScientificForm(significand, kPlaceholder)
+                                                  : FixedForm(significand, kPlaceholder));
+    Text text = FromAscii(ascii);
+    for (char16_t& c : text) {
+        if (c == kPlaceholder) {
+            c = decimalSeparator;
+        }
+    }
+    return text;
+}
+
+std::int32_t StrToInt(TextView text) {
+    DecimalScanner scanner(text);
+    const bool negative = scanner.TakeSign();
+    const std::string digits = scanner.TakeDigits();
+    const auto fail = [&] {
+        return ConvertError(u"''" + Text(text) + u"'' is not a valid integer value");
+    };
+    if (digits.empty() || !scanner.AtEnd()) {
+        throw fail();
+    }
+    std::int64_t value = 0;
+    for (const char digit : digits) {
+        value = value * 10 + (digit - '0');
+        if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
+            throw fail();
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        throw fail();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+Text IntToStr(std::int64_t value) {
+    return FromAscii(std::to_string(value));
+}
+
+} // namespace radixel

@@ -1,0 +1,79 @@
+#include "inputrules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace radixel {
+
+namespace {
+
+CharSet SetOf(std::string_view characters) {
+    CharSet set;
+    for (const char c : characters) {
+        set.set(static_cast<unsigned char>(c));
+    }
+    return set;
+}
+
+std::array<CharSet, kMaxBase + 1> MakeBaseDigits() {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::array<CharSet, kMaxBase + 1> sets{};
+    for (Base base = kMinBase; base <= kMaxBase; ++base) {
+        sets[base] = SetOf(kDigits.substr(0, base));
+        sets[base].set(static_cast<unsigned char>(kSeparator));
+    }
+    return sets;
+}
+
+} // namespace
+
+bool Contains(const CharSet& set, char16_t c) {
+    return c < set.size() && set.test(c);
+}
+
+const CharSet& BaseKeys() {
+    static const CharSet keys = SetOf("\b,.0123456789");
+    return keys;
+}
+
+const CharSet& NumberKeys() {
+    static const CharSet keys = SetOf("\b,.0123456789ABCDEFabcdef");
+    return keys;
+}
+
+const CharSet& BaseDigits(Base base) {
+    static const auto sets = MakeBaseDigits();
+    return sets.at(base);
+}
+
+char16_t FilterKey(char16_t key, const CharSet& allowed) {
+    if (!Contains(allowed, key)) {
+        return kDroppedKey;
+    }
+    return key == u'.' ? kSeparator : key;
+}
+
+Text FilterText(TextView text, const CharSet& allowed) {
+    Text admitted;
+    admitted.reserve(text.size());
+    for (const char16_t c : text) {
+        const char16_t kept = FilterKey(c, allowed);
+        if (kept != kDroppedKey && kept != kBackspace) {
+            admitted.push_back(kept);
+        }
+    }
+    return admitted;
+}
+
+bool CheckNumber(TextView text, Base base) {
+    const CharSet& digits = BaseDigits(base);
+    return std::all_of(text.begin(), text.end(),
+                       [&](char16_t c) { return Contains(digits, AsciiUpper(c)); });
+}
+
+bool IsBaseAccepted(std::int64_t value) {
+    return value >= kMinBase && value <= kMaxBase;
+}
+
+} // namespace radixel
