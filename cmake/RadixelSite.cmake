@@ -1,0 +1,10 @@
+include_guard(GLOBAL)
+
+# The developer's web site: shown by the About window and named in the AppStream metainfo.
+set(RADIXEL_SITE_URL "https://radixel.example/" CACHE STRING
+    "Web address opened by the link in the About window (https only)")
+set(RADIXEL_SITE_NAME "radixel.example" CACHE STRING
+    "Name of the developer's web site shown on the link in the About window")
+
+include(${CMAKE_CURRENT_LIST_DIR}/RadixelSiteUrl.cmake)
+radixel_check_site_url("${RADIXEL_SITE_URL}")
