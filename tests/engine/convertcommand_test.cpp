@@ -1,0 +1,185 @@
+#include "convertcommand.h"
+#include "converterror.h"
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+namespace radixel {
+namespace {
+
+struct ConvertCase {
+    const char16_t* oldBase;
+    const char16_t* newBase;
+    const char16_t* number;
+    char16_t separator;
+    const char16_t* result;
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << ToUtf8(c.number) << " " << ToUtf8(c.oldBase) << "->" << ToUtf8(c.newBase);
+}
+
+class RunConvertTest : public testing::TestWithParam<ConvertCase> {};
+
+TEST_P(RunConvertTest, ProducesTheResultField) {
+    const ConvertCase& c = GetParam();
+    const ConvertOutcome outcome = RunConvert({c.oldBase, c.newBase, c.number, c.separator});
+    ASSERT_TRUE(std::holds_alternative<Conversion>(outcome))
+        << ToUtf8(std::get<Rejection>(outcome).message);
+    EXPECT_EQ(std::get<Conversion>(outcome).result, Text(c.result))
+        << ToUtf8(c.number) << " " << ToUtf8(c.oldBase) << "->" << ToUtf8(c.newBase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RunConvertTest,
+    testing::Values(ConvertCase{u"2", u"10", u"101", u',', u"5"},
+                    ConvertCase{u"16", u"2", u"FF", u',', u"11111111"},
+                    ConvertCase{u"16", u"2", u"ff", u',', u"11111111"},
+                    ConvertCase{u"10", u"16", u"255", u',', u"FF"},
+                    ConvertCase{u"10", u"16", u"16", u',', u"10"},
+                    ConvertCase{u"10", u"7", u"100", u',', u"202"},
+                    ConvertCase{u"16", u"10", u"A,8", u',', u"10,5"},
+                    ConvertCase{u"2", u"10", u"1,1", u',', u"1,5"},
+                    ConvertCase{u"16", u"2", u"C,C", u',', u"1100,11"},
+                    ConvertCase{u"10", u"8", u"12,75", u',', u"14,6"},
+                    ConvertCase{u"10", u"2", u"3,1", u',', u"11,000110"},
+                    ConvertCase{u"10", u"16", u"5,3", u',', u"5,4CCCCC"},
+                    ConvertCase{u"10", u"3", u"2,5", u',', u"2,111111"},
+                    ConvertCase{u"3", u"10", u"1,2", u',', u"1,66666666666667"},
+                    ConvertCase{u"16", u"10", u",000001", u',', u"5,96046447753906E-8"},
+                    ConvertCase{u"10", u"10", u"1000000000000000", u',', u"1E15"},
+                    ConvertCase{u"10", u"10", u"999999999999999", u',', u"999999999999999"},
+                    ConvertCase{u"10", u"10", u"0,0001", u',', u"0,0001"},
+                    ConvertCase{u"10", u"10", u"0,00009", u',', u"9E-5"},
+                    ConvertCase{u"16", u"10", u"7FFFFFFF", u',', u"2147483647"},
+                    ConvertCase{u"16", u"10", u"FF", u',', u"255"},
+                    ConvertCase{u"10", u"10", u"0,1", u',', u"0,1"},
+                    ConvertCase{u"016", u"02", u"f", u',', u"1111"},
+                    // Beyond 32 bits and beyond double precision.
+                    ConvertCase{u"16", u"10", u"80000000", u',', u"2147483648"},
+                    ConvertCase{u"16", u"2", u"FFFFFFFF", u',',
+                                u"11111111111111111111111111111111"},
+                    ConvertCase{u"14", u"14", u"41,C92", u',', u"41,C92"},
+                    ConvertCase{u"6", u"12", u"3,5", u',', u"3,A"},
+                    ConvertCase{u"2", u"16", u"0,1", u',', u"0,8"},
+                    // A "." locale writes decimal output with "." and keeps "," elsewhere.
+                    ConvertCase{u"16", u"10", u"A,8", u'.', u"10.5"},
+                    ConvertCase{u"10", u"2", u"1,5", u'.', u"1,1"},
+                    ConvertCase{u"10", u"10", u"0,1", u'.', u"0.1"}));
+
+struct RejectCase {
+    const char16_t* oldBase;
+    const char16_t* newBase;
+    const char16_t* number;
+    Rejection::Kind kind;
+    std::optional<Field> field;
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    *os << ToUtf8(c.number) << " " << ToUtf8(c.oldBase) << "->" << ToUtf8(c.newBase);
+}
+
+class RunConvertRejectTest : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(RunConvertRejectTest, RejectsInFieldOrder) {
+    const RejectCase& c = GetParam();
+    const ConvertOutcome outcome = RunConvert({c.oldBase, c.newBase, c.number, u','});
+    ASSERT_TRUE(std::holds_alternative<Rejection>(outcome));
+    const Rejection& rejection = std::get<Rejection>(outcome);
+    EXPECT_EQ(rejection.kind, c.kind);
+    EXPECT_EQ(rejection.field, c.field);
+}
+
+using Kind = Rejection::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RunConvertRejectTest,
+    testing::Values(RejectCase{u"", u"", u"", Kind::MissingInput, std::nullopt},
+                    RejectCase{u"16", u"2", u"", Kind::MissingInput, std::nullopt},
+                    RejectCase{u"", u"2", u"1", Kind::MissingInput, std::nullopt},
+                    RejectCase{u"17", u"2", u"1", Kind::BaseOutOfRange, Field::OldBase},
+                    RejectCase{u"1", u"x", u"1", Kind::BaseOutOfRange, Field::OldBase},
+                    RejectCase{u"2", u"258", u"1", Kind::BaseOutOfRange, Field::NewBase},
+                    RejectCase{u"2", u"0", u"1", Kind::BaseOutOfRange, Field::NewBase},
+                    // Digits are checked at Convert time too: FF typed for 16, base now 2.
+                    RejectCase{u"2", u"10", u"FF", Kind::NumberDigits, Field::Number},
+                    RejectCase{u"10", u"2", u"1.5", Kind::NumberDigits, Field::Number},
+                    RejectCase{u"8", u"2", u"-1", Kind::NumberDigits, Field::Number}));
+
+TEST(RunConvertMessages, AreTheWindowTextsToTheLetter) {
+    const auto message = [](const char16_t* oldBase, const char16_t* number) {
+        return std::get<Rejection>(RunConvert({oldBase, u"10", number, u','})).message;
+    };
+    EXPECT_EQ(message(u"", u"1"), Text(u"Введены не все параметры"));
+    EXPECT_EQ(message(u"17", u"1"),
+              Text(u"Ошибка ввода системы счисления\rОснование должно быть между 2 и 16"));
+    EXPECT_EQ(message(u"2", u"12"), Text(u"Ошибка ввода числа. Цифры в записи числа должны\r"
+                                         u"быть меньше основания системы счисления числа"));
+}
+
+struct ErrorCase {
+    const char16_t* oldBase;
+    const char16_t* newBase;
+    const char16_t* number;
+    const char16_t* message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << ToUtf8(c.number) << " " << ToUtf8(c.oldBase) << "->" << ToUtf8(c.newBase);
+}
+
+class RunConvertErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RunConvertErrorTest, ThrowsTheConversionError) {
+    const ErrorCase& c = GetParam();
+    try {
+        RunConvert({c.oldBase, c.newBase, c.number, u','});
+        FAIL() << "no error";
+    } catch (const ConvertError& error) {
+        EXPECT_EQ(error.message(), Text(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RunConvertErrorTest,
+    testing::Values(
+        ErrorCase{u"10", u"2", u"1,2,3", u"'1,2,3' is not a valid floating point value"},
+        ErrorCase{u"2", u"10", u"1,0,1", u"'1,0,1' is not a valid floating point value"},
+        ErrorCase{u"16", u"2", u",,", u"',,' is not a valid floating point value"},
+        ErrorCase{u"1,5", u"2", u"1", u"''1,5'' is not a valid integer value"},
+        ErrorCase{u"16", u"1,", u"1", u"''1,'' is not a valid integer value"}));
+
+TEST(RunConvert, KeepsTheExactValueAndBases) {
+    const auto outcome = RunConvert({u"3", u"2", u"1,2", u','});
+    const auto& conversion = std::get<Conversion>(outcome);
+    EXPECT_EQ(conversion.value, mpq_class(5, 3));
+    EXPECT_EQ(conversion.oldBase, 3);
+    EXPECT_EQ(conversion.newBase, 2);
+}
+
+TEST(CheckBaseField, RejectsOutOfRangeAndIgnoresEmpty) {
+    EXPECT_FALSE(CheckBaseField(Field::OldBase, u""));
+    EXPECT_FALSE(CheckBaseField(Field::OldBase, u"16"));
+    EXPECT_FALSE(CheckBaseField(Field::OldBase, u"016"));
+    for (const char16_t* rejected : {u"17", u"258", u"0", u"1"}) {
+        const auto rejection = CheckBaseField(Field::NewBase, rejected);
+        ASSERT_TRUE(rejection) << ToUtf8(rejected);
+        EXPECT_EQ(rejection->field, Field::NewBase);
+        EXPECT_EQ(rejection->message, Text(messages::kBaseError));
+    }
+    EXPECT_THROW(CheckBaseField(Field::OldBase, u"1,5"), ConvertError);
+}
+
+TEST(CheckNumberField, ChecksDigitsAgainstTheSourceBase) {
+    EXPECT_FALSE(CheckNumberField(u"", u""));
+    EXPECT_FALSE(CheckNumberField(u"1A", u"16"));
+    const auto rejection = CheckNumberField(u"12", u"2");
+    ASSERT_TRUE(rejection);
+    EXPECT_EQ(rejection->field, Field::Number);
+    EXPECT_EQ(rejection->message, Text(messages::kNumberError));
+    EXPECT_THROW(CheckNumberField(u"1", u""), ConvertError);
+    EXPECT_THROW(CheckNumberField(u"1", u","), ConvertError);
+}
+
+} // namespace
+} // namespace radixel

@@ -1,0 +1,142 @@
+#include "converterror.h"
+#include "decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace radixel {
+namespace {
+
+struct ReadCase {
+    const char16_t* text;
+    char16_t separator;
+    const char* value;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << ToUtf8(c.text);
+}
+
+class StrToFloatTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(StrToFloatTest, ReadsExactly) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(StrToFloat(c.text, c.separator), mpq_class(c.value)) << ToUtf8(c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StrToFloatTest,
+    testing::Values(ReadCase{u"12,75", u',', "51/4"}, ReadCase{u",5", u',', "1/2"},
+                    ReadCase{u"5,", u',', "5"}, ReadCase{u",", u',', "0"},
+                    ReadCase{u"0,1", u',', "1/10"}, ReadCase{u"  -2,5 ", u',', "-5/2"},
+                    ReadCase{u"+7", u',', "7"}, ReadCase{u"1E3", u',', "1000"},
+                    ReadCase{u"25e-2", u',', "1/4"}, ReadCase{u"1,5E+1", u',', "15"},
+                    // A "." locale reads its own separator and the "," the fields produce.
+                    ReadCase{u"1.5", u'.', "3/2"}, ReadCase{u"1,5", u'.', "3/2"},
+                    ReadCase{u"00012", u',', "12"}));
+
+class StrToFloatErrorTest : public testing::TestWithParam<const char16_t*> {};
+
+TEST_P(StrToFloatErrorTest, RejectsWithTheTextInTheMessage) {
+    const Text text = GetParam();
+    try {
+        StrToFloat(text, u',');
+        FAIL() << "no error for " << ToUtf8(text);
+    } catch (const ConvertError& error) {
+        EXPECT_EQ(error.message(), u"'" + text + u"' is not a valid floating point value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatErrorTest,
+                         testing::Values(u"1,2,3", u"", u"  ", u"-", u"1.5", u"1E", u"E5", u"1e+",
+                                         u"12a", u"1 2", u"1E1000001", u"1E-99999999999999999999"));
+
+TEST(StrToFloat, LargestExponentIsStillRead) {
+    const mpq_class value = StrToFloat(u"1E-1000000", u',');
+    EXPECT_EQ(mpz_sizeinbase(value.get_den_mpz_t(), 10), 1'000'001U);
+}
+
+struct WriteCase {
+    const char* value;
+    char16_t separator;
+    const char16_t* text;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class FloatToStrTest : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(FloatToStrTest, WritesFifteenSignificantDigits) {
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(FloatToStr(mpq_class(c.value), c.separator), Text(c.text)) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FloatToStrTest,
+    testing::Values(WriteCase{"5", u',', u"5"}, WriteCase{"0", u',', u"0"},
+                    WriteCase{"21/2", u',', u"10,5"}, WriteCase{"3/2", u',', u"1,5"},
+                    WriteCase{"5/3", u',', u"1,66666666666667"}, WriteCase{"1/10", u',', u"0,1"},
+                    WriteCase{"1/16777216", u',', u"5,96046447753906E-8"},
+                    WriteCase{"1000000000000000", u',', u"1E15"},
+                    WriteCase{"999999999999999", u',', u"999999999999999"},
+                    WriteCase{"1/10000", u',', u"0,0001"}, WriteCase{"9/100000", u',', u"9E-5"},
+                    WriteCase{"100", u',', u"100"}, WriteCase{"9/8", u',', u"1,125"},
+                    WriteCase{"2147483647", u',', u"2147483647"},
+                    WriteCase{"-21/2", u',', u"-10,5"},
+                    // Rounding on the sixteenth digit, which can carry into a new leading digit.
+                    WriteCase{"9999999999999995", u',', u"1E16"},
+                    WriteCase{"9999999999999994", u',', u"9,99999999999999E15"},
+                    WriteCase{"99999999999999949/100", u',', u"999999999999999"},
+                    WriteCase{"123456789012345678901234567890", u',', u"1,23456789012346E29"},
+                    WriteCase{"1/3", u'.', u"0.333333333333333"}, WriteCase{"21/2", u'.', u"10.5"},
+                    WriteCase{"12345/1000", u'.', u"12.345"}));
+
+struct IntCase {
+    const char16_t* text;
+    std::int32_t value;
+};
+
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << ToUtf8(c.text);
+}
+
+class StrToIntTest : public testing::TestWithParam<IntCase> {};
+
+TEST_P(StrToIntTest, ReadsThe32BitRange) {
+    EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest,
+                         testing::Values(IntCase{u"16", 16}, IntCase{u"016", 16},
+                                         IntCase{u"-2", -2}, IntCase{u"+5", 5},
+                                         IntCase{u"2147483647", 2147483647},
+                                         IntCase{u"-2147483648", -2147483647 - 1}));
+
+class StrToIntErrorTest : public testing::TestWithParam<const char16_t*> {};
+
+TEST_P(StrToIntErrorTest, RejectsWithDoubledApostrophes) {
+    const Text text = GetParam();
+    try {
+        StrToInt(text);
+        FAIL() << "no error for " << ToUtf8(text);
+    } catch (const ConvertError& error) {
+        EXPECT_EQ(error.message(), u"''" + text + u"'' is not a valid integer value");
+        EXPECT_EQ(error.what(), ToUtf8(error.message()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StrToIntErrorTest,
+                         testing::Values(u"", u"1,5", u"1.5", u"-", u"2147483648", u"-2147483649",
+                                         u"99999999999999999999", u"1a", u" 1", u","));
+
+TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
+    EXPECT_EQ(ReportText(u"'1,2,3' is not a valid floating point value"),
+              u"'1,2,3' is not a valid floating point value.");
+    EXPECT_EQ(ReportText(u"ends in stop."), u"ends in stop.");
+    EXPECT_EQ(ReportText(u"ends in comma,"), u"ends in comma,");
+    EXPECT_EQ(ReportText(u""), u"");
+}
+
+} // namespace
+} // namespace radixel

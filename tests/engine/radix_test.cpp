@@ -1,0 +1,110 @@
+#include "radix.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace radixel {
+namespace {
+
+struct ReadCase {
+    const char* text;
+    int base;
+    const char* value; // exact, as GMP writes a rational
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.text << " base " << c.base;
+}
+
+class ConvertToDecTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ConvertToDecTest, ReadsExactValue) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(ConvertToDec(FromAscii(c.text), static_cast<Base>(c.base)), mpq_class(c.value))
+        << c.text << " in base " << c.base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConvertToDecTest,
+    testing::Values(ReadCase{"101", 2, "5"}, ReadCase{"FF", 16, "255"}, ReadCase{"ff", 16, "255"},
+                    ReadCase{"A,8", 16, "21/2"}, ReadCase{"1,1", 2, "3/2"},
+                    ReadCase{"C,C", 16, "51/4"}, ReadCase{",1", 2, "1/2"}, ReadCase{"5,", 10, "5"},
+                    ReadCase{",", 7, "0"}, ReadCase{"", 7, "0"},
+                    // Digits are not compared with the base, and a second "," is a zero digit.
+                    ReadCase{"FF", 2, "45"}, ReadCase{"1,0,1", 2, "9/8"},
+                    ReadCase{"1G1", 16, "257"}, ReadCase{"7FFFFFFF", 16, "2147483647"},
+                    // No 32-bit wrapping.
+                    ReadCase{"80000000", 16, "2147483648"},
+                    ReadCase{"FFFFFFFFFFFFFFFFFFFF", 16, "1208925819614629174706175"},
+                    ReadCase{"41,C92", 14, "19861/343"}));
+
+struct WriteCase {
+    const char* value;
+    int base;
+    const char* text;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.value << " base " << c.base;
+}
+
+class ConvertFromDecTest : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ConvertFromDecTest, WritesDigits) {
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(ToUtf8(ConvertFromDec(static_cast<Base>(c.base), mpq_class(c.value))), c.text)
+        << c.value << " in base " << c.base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConvertFromDecTest,
+    testing::Values(WriteCase{"255", 2, "11111111"}, WriteCase{"255", 16, "FF"},
+                    WriteCase{"16", 16, "10"}, WriteCase{"100", 7, "202"},
+                    WriteCase{"51/4", 2, "1100,11"}, WriteCase{"51/4", 8, "14,6"},
+                    // Six digits at most, cut off rather than rounded; zeros stay.
+                    WriteCase{"31/10", 2, "11,000110"}, WriteCase{"53/10", 16, "5,4CCCCC"},
+                    WriteCase{"5/2", 3, "2,111111"}, WriteCase{"1/1024", 2, "0,000000"},
+                    // A zero integer part is written as "0".
+                    WriteCase{"0", 2, "0"}, WriteCase{"1/2", 2, "0,1"},
+                    WriteCase{"-1/2", 2, "-0,1"}, WriteCase{"-255", 16, "-FF"},
+                    // The writer stops once the rest is at or below 10^-8.
+                    WriteCase{"1/100000000", 2, "0,"}, WriteCase{"100000001/100000000", 10, "1,"},
+                    WriteCase{"100000011/100000000", 10, "1,000000"},
+                    WriteCase{"4294967295", 2, "11111111111111111111111111111111"},
+                    WriteCase{"3/2", 12, "1,6"}, WriteCase{"7/2", 12, "3,6"}));
+
+TEST(RadixRoundTrip, ExactValuesSurviveAWayThereAndBack) {
+    // Doubles broke both of these: 41,C92 came back as 41,C91DDD and 3,5 as 3,9BBBBB.
+    EXPECT_EQ(ToUtf8(ConvertFromDec(14, ConvertToDec(u"41,C92", 14))), "41,C92");
+    EXPECT_EQ(ToUtf8(ConvertFromDec(12, ConvertToDec(u"3,5", 6))), "3,A");
+}
+
+TEST(RadixRoundTrip, HundredsOfDigitsConvertBothWays) {
+    std::mt19937 random(20261222);
+    for (int base = kMinBase; base <= kMaxBase; ++base) {
+        std::uniform_int_distribution<int> digit(0, base - 1);
+        std::string text(1, DigitChar(1 + digit(random) % (base - 1)));
+        for (int i = 0; i < 400; ++i) {
+            text.push_back(DigitChar(digit(random)));
+        }
+        for (int target = kMinBase; target <= kMaxBase; ++target) {
+            const Text there = ConvertFromDec(
+                static_cast<Base>(target), ConvertToDec(FromAscii(text), static_cast<Base>(base)));
+            const Text back = ConvertFromDec(static_cast<Base>(base),
+                                             ConvertToDec(there, static_cast<Base>(target)));
+            ASSERT_EQ(ToUtf8(back), text) << "base " << base << " via " << target;
+        }
+    }
+}
+
+TEST(RadixBigNumbers, KnownLongValues) {
+    const Text bits = u"1" + Text(300, u'0');
+    EXPECT_EQ(ToUtf8(ConvertFromDec(16, ConvertToDec(bits, 2))), "1" + std::string(75, '0'));
+    // Permissive digits at scale: 600 "F"s in base 2 are 15 * (2^600 - 1).
+    const mpz_class expected = 15 * ((mpz_class(1) << 600) - 1);
+    EXPECT_EQ(ConvertToDec(Text(600, u'F'), 2), mpq_class(expected));
+}
+
+} // namespace
+} // namespace radixel
