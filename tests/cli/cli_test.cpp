@@ -1,0 +1,212 @@
+// Runs the real radixel-convert binary and checks its exit status and both output streams.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+enum class Locale { Russian, C };
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("radixel-cli-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    CliRun Convert(const std::vector<std::string>& args, const std::string& input = {},
+                Locale locale = Locale::Russian) const {
+        const auto in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+        std::ofstream(in, std::ios::binary) << input;
+
+        std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES, locale == Locale::Russian
+                                                                             ? "LC_ALL=ru_RU.UTF-8"
+                                                                             : "LC_ALL=C"};
+        std::vector<std::string> argv = {RADIXEL_CONVERT_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr,
+                                        Pointers(argv).data(), Pointers(env).data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        int wait = 0;
+        waitpid(pid, &wait, 0);
+        EXPECT_TRUE(WIFEXITED(wait));
+        return {WEXITSTATUS(wait), ReadFile(out), ReadFile(err)};
+    }
+
+private:
+    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (auto& s : strings) {
+            pointers.push_back(s.data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    std::filesystem::path dir_;
+};
+
+struct OneCase {
+    const char* name;
+    std::vector<std::string> args;
+    Locale locale;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+void PrintTo(const OneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliOneNumberTest : public CliTest, public testing::WithParamInterface<OneCase> {};
+
+TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
+    const OneCase& c = GetParam();
+    const CliRun run = Convert(c.args, {}, c.locale);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+constexpr const char* kBaseError =
+    "Ошибка ввода системы счисления\nОснование должно быть между 2 и 16\n";
+constexpr const char* kNumberError = "Ошибка ввода числа. Цифры в записи числа должны\n"
+                                     "быть меньше основания системы счисления числа\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CliOneNumberTest,
+    testing::Values(
+        OneCase{"hex_to_binary", {"16", "2", "ff"}, Locale::Russian, 0, "11111111\n", ""},
+        OneCase{"dot_typed_as_comma", {"10", "8", "12.75"}, Locale::Russian, 0, "14,6\n", ""},
+        OneCase{"russian_decimal_output",
+                {"3", "10", "1,2"},
+                Locale::Russian,
+                0,
+                "1,66666666666667\n",
+                ""},
+        OneCase{"c_locale_decimal_output", {"16", "10", "A,8"}, Locale::C, 0, "10.5\n", ""},
+        OneCase{"c_locale_reads_comma", {"10", "2", "1,5"}, Locale::C, 0, "1,1\n", ""},
+        OneCase{"missing_number",
+                {"16", "2", ""},
+                Locale::Russian,
+                1,
+                "",
+                "Введены не все параметры\n"},
+        OneCase{"source_base_not_integer",
+                {"x", "2", "1"},
+                Locale::Russian,
+                1,
+                "",
+                "''x'' is not a valid integer value.\n"},
+        OneCase{"source_base_with_dot",
+                {"1.5", "2", "1"},
+                Locale::Russian,
+                1,
+                "",
+                "''1,5'' is not a valid integer value.\n"},
+        OneCase{"source_base_out_of_range", {"17", "2", "1"}, Locale::Russian, 1, "", kBaseError},
+        OneCase{"target_base_out_of_range", {"2", "1", "1"}, Locale::Russian, 1, "", kBaseError},
+        OneCase{"digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", kNumberError},
+        OneCase{"negative_number", {"10", "2", "-5"}, Locale::Russian, 1, "", kNumberError},
+        OneCase{"two_commas_decimal",
+                {"10", "2", "1,2,3"},
+                Locale::Russian,
+                1,
+                "",
+                "'1,2,3' is not a valid floating point value.\n"},
+        OneCase{"two_commas_binary",
+                {"2", "10", "1,0,1"},
+                Locale::Russian,
+                1,
+                "",
+                "'1,0,1' is not a valid floating point value.\n"},
+        OneCase{"version", {"--version"}, Locale::Russian, 0, "radixel-convert 1.0.0\n", ""}),
+    [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError) {
+    const CliRun help = Convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Использование: radixel-convert"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    for (const auto& args : {std::vector<std::string>{}, {"16"}, {"16", "2", "1", "2"}}) {
+        const CliRun wrong = Convert(args);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_EQ(wrong.err, help.out);
+    }
+}
+
+TEST_F(CliTest, BatchWritesALinePerInputAndReportsBadLines) {
+    const std::string input = std::string("ff\n12\r\n\n1,2,3\nA,8\nx\xff\n") + '\0' + "1\nc,c";
+    for (const auto& args : {std::vector<std::string>{"16", "2"}, {"16", "2", "-"}}) {
+        const CliRun run = Convert(args, input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "11111111\n10010\n\n\n1010,1\n\n\n1100,11\n");
+        EXPECT_EQ(run.err, "строка 3: Введены не все параметры\n"
+                           "строка 4: '1,2,3' is not a valid floating point value.\n"
+                           "строка 6: " +
+                               std::string(kNumberError) + "строка 7: " + kNumberError);
+    }
+}
+
+TEST_F(CliTest, BatchOfGoodLinesExitsWithZero) {
+    const CliRun run = Convert({"10", "16"}, "255\n16\n5.3\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "FF\n10\n5,4CCCCC\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliTest, BatchWithABadBaseReportsEveryLine) {
+    const CliRun run = Convert({"17", "2"}, "1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "\n");
+    EXPECT_EQ(run.err, std::string("строка 1: ") + kBaseError);
+}
+
+TEST_F(CliTest, HugeNumbersConvert) {
+    const CliRun run = Convert({"2", "16", "1" + std::string(4000, '0')});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1" + std::string(1000, '0') + "\n");
+}
+
+} // namespace
