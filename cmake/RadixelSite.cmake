@@ -3,7 +3,7 @@ include_guard(GLOBAL)
 # The developer's web site: shown by the About window and named in the AppStream metainfo.
 set(RADIXEL_SITE_URL "https://radixel.example/" CACHE STRING
     "Web address opened by the link in the About window (https only)")
-set(RADIXEL_SITE_NAME "radixel.example" CACHE STRING
+set(RADIXEL_SITE_NAME "Radixel" CACHE STRING
     "Name of the developer's web site shown on the link in the About window")
 
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSiteUrl.cmake)

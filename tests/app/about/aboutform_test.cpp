@@ -1,0 +1,296 @@
+#include "aboutform.h"
+
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using radixel::TAboutForm;
+
+namespace {
+
+// Stands in for the main window: an owner with a field that must work again afterwards.
+struct TOwner {
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+
+    explicit TOwner(QPoint topLeft = {120, 80}) {
+        window.setGeometry(QRect(topLeft, QSize(353, 223)));
+        edit->setGeometry(10, 10, 200, 24);
+        window.show();
+    }
+};
+
+QLabel* Link(const TAboutForm& form) {
+    return form.findChild<QLabel*>(QStringLiteral("LblProgSite"));
+}
+
+QPlainTextEdit* Memo(const TAboutForm& form) {
+    return form.findChild<QPlainTextEdit*>(QStringLiteral("MemoLicense"));
+}
+
+QColor LinkColor(const TAboutForm& form) {
+    return Link(form)->palette().color(QPalette::WindowText);
+}
+
+// Moves the pointer through the window system, so enter and leave reach the widgets as
+// they would from a real mouse.
+void PointAt(QWidget* widget) {
+    QWindow* window = widget->window()->windowHandle();
+    QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+}
+
+// The first move into a window only enters the window itself, as the platform's enter
+// event would; the moves after it reach the controls under the pointer.
+void EnterWindow(QWidget& window) {
+    QTest::mouseMove(window.windowHandle(), QPoint(1, 1));
+}
+
+// Types through the window system, where a modal window blocks the keys for its owner.
+void TypeInto(QWidget* widget, char key) {
+    widget->setFocus();
+    QTest::keyClick(widget->window()->windowHandle(), key);
+}
+
+bool HandCursorShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::PointingHandCursor;
+}
+
+// Runs `inside` while the form is modal; a watchdog ends a loop that nothing closes so a
+// broken close fails the test instead of hanging it.
+int ExecWith(TAboutForm& form, const std::function<void()>& inside) {
+    constexpr int kWatchdogCode = 99;
+    QTimer::singleShot(0, &form, inside);
+    QTimer::singleShot(5000, &form, [&form] { form.done(kWatchdogCode); });
+    return form.exec();
+}
+
+} // namespace
+
+// Records the pages the window asks the desktop to open, so no browser starts.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class TAboutFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void formDescription();
+    void textsToTheLetter();
+    void siteNameFitsOnTheLink();
+    void escClosesAndOwnerWorksAgain_data();
+    void escClosesAndOwnerWorksAgain();
+    void freshWindowCentredOverOwnerEachOpening();
+    void linkHoverTurnsBlueWithHandCursor();
+    void closingWhileHoveringRestoresCursor();
+    void clickOpensConfiguredAddress();
+    void clickElsewhereOpensNothing();
+
+private:
+    TUrlRecorder recorder;
+};
+
+void TAboutFormTest::initTestCase() {
+    // The window asks for the Windows fonts; map them to a font every Linux box has.
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+}
+
+void TAboutFormTest::cleanupTestCase() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void TAboutFormTest::cleanup() {
+    recorder.opened.clear();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TAboutFormTest::formDescription() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QCOMPARE(form.windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(form.size(), QSize(437, 112));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(form.font().pixelSize(), 11);
+
+    const QPlainTextEdit* memo = Memo(form);
+    QVERIFY(memo != nullptr);
+    QCOMPARE(memo->geometry(), QRect(8, 8, 417, 49));
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->frameShape(), QFrame::NoFrame);
+    QCOMPARE(memo->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(memo->font().pixelSize(), 19);
+    QVERIFY(!memo->font().bold());
+
+    const QLabel* link = Link(form);
+    QVERIFY(link != nullptr);
+    QCOMPARE(link->geometry(), QRect(8, 76, 348, 23));
+    QCOMPARE(link->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(link->font().pixelSize(), 19);
+    QVERIFY(link->font().bold());
+    QCOMPARE(LinkColor(form), QColor(Qt::black));
+}
+
+void TAboutFormTest::textsToTheLetter() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    const QStringList lines = Memo(form)->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Radixel версия от "));
+    QCOMPARE(lines.at(1), QStringLiteral("18.01.2017  "));
+    QCOMPARE(lines.at(2), QStringLiteral("Разработка: команда Radixel"));
+    QCOMPARE(Link(form)->text(),
+             QStringLiteral("Сайт разработчика ") + QStringLiteral(RADIXEL_EXPECTED_SITE_NAME));
+}
+
+void TAboutFormTest::siteNameFitsOnTheLink() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    const QLabel* link = Link(form);
+    const int width = QFontMetrics(link->font()).horizontalAdvance(link->text());
+    QVERIFY2(width <= link->width(), qPrintable(QStringLiteral("%1 px wide").arg(width)));
+}
+
+void TAboutFormTest::escClosesAndOwnerWorksAgain_data() {
+    QTest::addColumn<bool>("memoFocused");
+    QTest::newRow("memo has the focus") << true;
+    QTest::newRow("window has the focus") << false;
+}
+
+void TAboutFormTest::escClosesAndOwnerWorksAgain() {
+    QFETCH(bool, memoFocused);
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    bool typedWhileModal = false;
+    const int result = ExecWith(form, [&] {
+        TypeInto(owner.edit, '7');
+        typedWhileModal = !owner.edit->text().isEmpty();
+        QWidget* target = memoFocused ? static_cast<QWidget*>(Memo(form)) : &form;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!typedWhileModal);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    TypeInto(owner.edit, '7');
+    QCOMPARE(owner.edit->text(), QStringLiteral("7"));
+}
+
+void TAboutFormTest::freshWindowCentredOverOwnerEachOpening() {
+    TOwner owner;
+    QPointer<TAboutForm> previous;
+    for (const QPoint ownerAt : {QPoint(100, 100), QPoint(400, 250)}) {
+        owner.window.move(ownerAt);
+        // As the About button does it: a new window each time, freed after it closes.
+        auto form = std::make_unique<TAboutForm>(&owner.window);
+        QVERIFY(previous.isNull());
+        QPoint formCentre;
+        ExecWith(*form, [&] {
+            formCentre = form->frameGeometry().center();
+            form->close();
+        });
+        const QPoint ownerCentre = owner.window.frameGeometry().center();
+        QVERIFY2((formCentre - ownerCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("form centre %1,%2, owner centre %3,%4")
+                                .arg(formCentre.x())
+                                .arg(formCentre.y())
+                                .arg(ownerCentre.x())
+                                .arg(ownerCentre.y())));
+        previous = form.get();
+    }
+}
+
+void TAboutFormTest::linkHoverTurnsBlueWithHandCursor() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    EnterWindow(form);
+    PointAt(Link(form));
+    QTRY_VERIFY(HandCursorShown());
+    QCOMPARE(LinkColor(form), QColor(Qt::blue));
+
+    PointAt(Memo(form));
+    QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(LinkColor(form), QColor(Qt::black));
+
+    // A second visit pushes the hand once again, not on top of a stale one.
+    PointAt(Link(form));
+    QTRY_VERIFY(HandCursorShown());
+    PointAt(Memo(form));
+    QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TAboutFormTest::closingWhileHoveringRestoresCursor() {
+    TOwner owner;
+    // A cursor the application set before must come back, not be popped as well.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        TAboutForm form(&owner.window);
+        ExecWith(form, [&] {
+            EnterWindow(form);
+            PointAt(Link(form));
+            QVERIFY(HandCursorShown());
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        QVERIFY(!form.isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TAboutFormTest::clickOpensConfiguredAddress() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(Link(form), Qt::LeftButton);
+    QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral(RADIXEL_EXPECTED_SITE_URL))});
+    form.close();
+}
+
+void TAboutFormTest::clickElsewhereOpensNothing() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(Memo(form)->viewport(), Qt::LeftButton);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(400, 100));
+    QTest::mouseClick(Link(form), Qt::RightButton);
+    QVERIFY(recorder.opened.isEmpty());
+    form.close();
+}
+
+QTEST_MAIN(TAboutFormTest)
+#include "aboutform_test.moc"

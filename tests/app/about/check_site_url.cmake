@@ -1,0 +1,3 @@
+# Runs the configure-time check on the address given as -DURL=...
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/RadixelSiteUrl.cmake)
+radixel_check_site_url("${URL}")
