@@ -1,6 +1,7 @@
 #include "aboutform.h"
 
 #include "aboutinfo.h"
+#include "radixel/appicon.h"
 #include "ui_aboutform.h"
 #include "webpage.h"
 
@@ -54,6 +55,7 @@ TAboutForm::TAboutForm(QWidget* owner)
       ui(std::make_unique<Ui::TAboutForm>()) {
     ui->setupUi(this);
     setFixedSize(kClientWidth, kClientHeight);
+    setWindowIcon(AppIcon());
 
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -1,0 +1,42 @@
+# Installation to the standard places and the Debian package built from it by CPack.
+#   cmake --install <build> [--prefix /usr]       binaries, icons, desktop entry, metainfo
+#   cpack --config <build>/CPackConfig.cmake -G DEB
+# Included at the end of the top-level list, when every program target is known.
+
+foreach(program IN ITEMS radixel radixel-convert)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+
+if(NOT WIN32)
+    install(DIRECTORY ${RADIXEL_RESOURCES_DIR}/icons/hicolor
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    install(FILES ${RADIXEL_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${RADIXEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+set(CPACK_PACKAGE_NAME radixel)
+set(CPACK_PACKAGE_VENDOR "Radixel developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number conversion between bases 2 to 16")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Radixel converts a number, with an optional fractional part after a comma, from one\n"
+    "positional numeral system (base 2 to 16) to another. A Qt window with a Russian\n"
+    "interface and the command-line tool radixel-convert.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${RADIXEL_SITE_URL})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Radixel developers <maintainers@radixel.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+# The libraries come from the binaries; the window also needs Qt's platform plugins, which no
+# binary links, and a font for the Verdana and Tahoma it asks for.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(RADIXEL_BUILD_GUI)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+endif()
+
+include(CPack)
