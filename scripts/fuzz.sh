@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build/fuzz and runs them.
+#
+#   scripts/fuzz.sh [RUNS]                  each target RUNS inputs (default 20000) from its seed
+#                                           corpus with a fixed seed: the same inputs every time
+#   scripts/fuzz.sh --time SECONDS [TARGET...]
+#                                           each target (all by default) for SECONDS, keeping what
+#                                           it finds in build/fuzz/corpus/<target>
+#
+# A broken property or a sanitizer report stops the script with the failing input saved as
+# build/fuzz/artifacts/<target>-crash-*; replay it with build/fuzz/tests/fuzz/<target> FILE.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/fuzz
+seeds=tests/fuzz/corpus
+mode=runs
+runs=20000
+seconds=0
+targets=()
+if [ "${1:-}" = "--time" ]; then
+    mode=time
+    seconds=${2:?"--time needs a number of seconds"}
+    shift 2
+    targets=("$@")
+elif [ $# -gt 0 ]; then
+    runs=$1
+fi
+[ ${#targets[@]} -eq 0 ] && targets=($(ls "$seeds"))
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DRADIXEL_BUILD_FUZZ=ON \
+    -DRADIXEL_BUILD_GUI=OFF -DRADIXEL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]}"
+
+mkdir -p "$build/artifacts"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in "${targets[@]}"; do
+    binary=$(find "$build/tests" -type f -name "$target" -perm -u+x | head -n 1)
+    # 1 MB inputs reach the long-number paths; 30 s for one input is a hang.
+    common=(-max_len=1048576 -len_control=100 -timeout=30 -rss_limit_mb=2048
+            -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-")
+    if [ "$mode" = runs ]; then
+        # A fresh copy of the seeds, so every run starts from the same corpus.
+        work="$build/run/$target"
+        rm -rf "$work" && mkdir -p "$work" && cp "$seeds/$target"/* "$work"/
+        echo "== $target: $runs runs, seed 1"
+        "$binary" "${common[@]}" -seed=1 -runs="$runs" "$work" 2>"$build/$target.log" ||
+            { tail -n 60 "$build/$target.log"; exit 1; }
+    else
+        corpus="$build/corpus/$target"
+        mkdir -p "$corpus"
+        echo "== $target: $seconds s, corpus $corpus"
+        "$binary" "${common[@]}" -max_total_time="$seconds" "$corpus" "$seeds/$target" \
+            2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
+    fi
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
+        "$build/$target.log" | sed 's/^/   /'
+    grep -E 'INITED|DONE' "$build/$target.log" | tail -n 2 | sed 's/^/   /'
+done

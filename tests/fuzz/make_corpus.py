@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus: the edge cases of the engine tests, one file per case (named by a
+hash of its bytes). Run it again after editing the lists; the files are kept in the
+repository. Strings are written as UTF-8, bytes objects as they stand (malformed UTF-8)."""
+
+import hashlib
+import pathlib
+
+HERE = pathlib.Path(__file__).resolve().parent / "corpus"
+
+LONG_HEX = "F" * 600
+LONG_BITS = "1" + "0" * 300
+
+SEEDS = {
+    # base, then the number text
+    "radix_fuzz": [
+        "2\n101", "16\nFF", "16\nff", "16\nA,8", "2\n1,1", "16\nC,C", "2\n,1", "10\n5,",
+        "7\n,", "7\n", "2\nFF", "2\n1,0,1", "16\n1G1", "16\n7FFFFFFF", "16\n80000000",
+        "14\n41,C92", "6\n3,5", "3\n2,111111", "2\n0,0000000001", "16\n0,0000001",
+        "10\n1,00000001", "16\n" + LONG_HEX, "2\n" + LONG_BITS, "8\n007,700",
+        "16\n\u044f\u0444,\u00e9", "2\n1\x00,1", b"16\n\xff\xfe", b"2\n1\xc0\x80", b"16\n\xed\xa0\x80F",
+    ],
+    # separator, then the decimal text
+    "decimal_fuzz": [
+        ",\n12,75", ",\n,5", ",\n5,", ",\n,", ",\n0,1", ",\n  -2,5 ", ",\n+7", ",\n1E3",
+        ",\n25e-2", ",\n1,5E+1", ".\n1.5", ".\n1,5", ",\n00012", ",\n1,2,3", ",\n", ",\n  ",
+        ",\n-", ",\n1E", ",\nE5", ",\n1e+", ",\n12a", ",\n1 2", ",\n1E1000000", ",\n1E-1000000",
+        ",\n1E1000001", ",\n1E-99999999999999999999", ",\n9999999999999995",
+        ",\n9999999999999994", ",\n0,00009", ",\n0,0001", ",\n1000000000000000",
+        ",\n123456789012345678901234567890", "\u066b\n3\u066b25", ",\n1E0000005",
+        ",\n\x001", ",\n1\x00", b",\n1\xe2\x82", b",\n\xf4\x90\x80\x801",
+    ],
+    "strtoint_fuzz": [
+        "16", "016", "-2", "+5", "2147483647", "-2147483648", "2147483648", "-2147483649",
+        "99999999999999999999", "", "1,5", "1.5", "-", "1a", " 1", ",", "0000000000002",
+        "-0", "+-1",
+    ],
+    # separator, old base, new base, number
+    "convert_fuzz": [
+        ",\n16\n2\nff", ",\n10\n8\n12,75", ",\n10\n2\n0,1", ".\n2\n10\n1,1", ",\n\n2\n5",
+        ",\n10\n\n5", ",\n10\n2\n", ",\n1\n2\n5", ",\n10\n17\n5", ",\n2\n10\n2",
+        ",\n10\n2\n1,2,3", ",\nx\n2\n5", ",\n10\ny\n5", ",\n2147483648\n2\n1",
+        ",\n-2\n2\n1", ",\n016\n02\nF", ",\n10\n10\n9999999999999995", ",\n14\n14\n41,C92",
+        ",\n6\n12\n3,5", ",\n16\n10\n" + "F" * 64, ",\n10\n16\n1\x00", b",\n16\n2\n\xc3(",
+    ],
+}
+
+
+def main() -> None:
+    for target, seeds in SEEDS.items():
+        folder = HERE / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for old in folder.iterdir():
+            old.unlink()
+        for seed in seeds:
+            data = seed if isinstance(seed, bytes) else seed.encode("utf-8")
+            name = hashlib.sha1(data).hexdigest()[:12]
+            (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()
