@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, installs it on this machine and checks what it
+# installed: radixel-convert converts, and radixel opens its window under Xvfb with openbox.
+# The package stays installed; RADIXEL_REMOVE_PACKAGE=1 removes it at the end.
+#   scripts/check-package.sh [build-dir]        (default build/package)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/package}
+id=io.github.radixel.Radixel
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+
+"$root/scripts/deps.sh"
+
+echo "== Building the package in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
+    >/dev/null
+cmake --build "$build"
+rm -f "$build"/radixel_*.deb
+(cd "$build" && cpack -G DEB)
+debs=("$build"/radixel_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $build"
+deb=${debs[0]}
+
+echo "== Package $deb"
+dpkg-deb --info "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+# The libraries must come from the binaries (dpkg-shlibdeps), not from a hand-written list.
+for library in libqt6widgets6 libgmp; do
+    grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+contents=$(dpkg-deb --contents "$deb")
+for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.desktop \
+    usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
+done
+for size in 16 32 48 64 128 256; do
+    grep -q " \./usr/share/icons/hicolor/${size}x${size}/apps/$id.png\$" <<<"$contents" ||
+        fail "package lacks the ${size} px icon"
+done
+
+echo "== Installing it"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$deb"
+dpkg-query -W -f='${Status} ${Version}\n' radixel | grep -q '^install ok installed 1.0.0' ||
+    fail "radixel 1.0.0 is not installed"
+[ "$(command -v radixel-convert)" = /usr/bin/radixel-convert ] || fail "radixel-convert not on PATH"
+file /usr/bin/radixel /usr/bin/radixel-convert
+
+echo "== The installed radixel-convert"
+result=$(/usr/bin/radixel-convert 16 2 ff)
+[ "$result" = 11111111 ] || fail "radixel-convert 16 2 ff printed '$result', not 11111111"
+echo "radixel-convert 16 2 ff -> $result"
+
+echo "== The installed radixel under Xvfb"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ "${RADIXEL_REMOVE_PACKAGE:-0}" = 1 ]; then
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y radixel >/dev/null
+    fi
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+        display=":$n"
+        break
+    fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+wait_for() { # seconds, description, command...
+    local seconds=$1 what=$2
+    shift 2
+    for _ in $(seq $((seconds * 10))); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
+wait_for 20 "Xvfb on $display" xdpyinfo
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for 20 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb /usr/bin/radixel >"$runtime/radixel.log" 2>&1 &
+app=$!
+pids+=("$app")
+find_window() { xdotool search --onlyvisible --name '^Radixel$' | head -n 1; }
+wait_for 30 "the window titled Radixel" sh -c "xdotool search --onlyvisible --name '^Radixel\$'"
+kill -0 "$app" 2>/dev/null || fail "radixel exited: $(cat "$runtime/radixel.log")"
+window=$(find_window)
+echo "window $window: $(xprop -id "$window" WM_NAME WM_CLASS | tr '\n' ' ')"
+
+# The desktop entry groups the window by its class; the window carries the icon.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
+    fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window has no icon"
+desktop-file-validate "/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null
+
+echo "check-package: the installed package works"
