@@ -12,6 +12,11 @@ struct KeyCase {
     char16_t numberField; // what the number and result fields insert
 };
 
+// Without it GoogleTest prints the row's bytes, padding included, which nothing initialises.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FilterKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(FilterKeyTest, AdmitsOnlyItsSet) {
