@@ -1,0 +1,58 @@
+#include "application.h"
+
+#include "appconstants.h"
+#include "converterror.h"
+#include "msgbox.h"
+#include "text.h"
+
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <exception>
+#include <memory>
+
+namespace radixel {
+
+RadixelApplication::RadixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(AppTitle.toString());
+}
+
+bool RadixelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ConvertError& error) {
+        ShowException(QString::fromStdU16String(error.message()));
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void RadixelApplication::ShowException(const QString& message) {
+    const Text report = ReportText(message.toStdU16String());
+    ShowMessageBox({activeWindow(), AppTitle.toString(),
+                    ShownText(QString::fromStdU16String(report)), QMessageBox::Critical,
+                    QMessageBox::Ok});
+}
+
+bool LoadRussianTranslation(QCoreApplication& app) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    // The application owns it and keeps it installed for its whole life.
+    translator->setParent(&app);
+    return QCoreApplication::installTranslator(translator.release());
+}
+
+void RegisterFontSubstitutes() {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Tahoma")}) {
+        if (!families.contains(family, Qt::CaseInsensitive)) {
+            QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
+        }
+    }
+}
+
+} // namespace radixel

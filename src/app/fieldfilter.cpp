@@ -1,0 +1,186 @@
+#include "fieldfilter.h"
+
+#include "keyboardlayout.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <utility>
+
+namespace radixel {
+
+namespace {
+
+QString Filtered(const QString& text, const CharSet& allowed) {
+    return QString::fromStdU16String(FilterText(text.toStdU16String(), allowed));
+}
+
+// Keys that edit or move instead of typing; they reach the field as they are.
+bool IsCommand(const QKeyEvent& event) {
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return true;
+    }
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35;
+    }
+}
+
+} // namespace
+
+FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPressHandler keyPress,
+                         ReadsKeyPositions readsKeyPositions)
+    : QObject(field), field_(field), allowed_(allowed), keyPress_(std::move(keyPress)),
+      readsKeyPositions_(std::move(readsKeyPositions)) {
+    field_->installEventFilter(this);
+}
+
+void FieldFilter::InsertFiltered(const QString& text) {
+    const QString admitted = Filtered(text, allowed_);
+    if (!admitted.isEmpty()) {
+        field_->insert(admitted);
+    }
+}
+
+bool FieldFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != field_) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return KeyPress(static_cast<const QKeyEvent&>(*event));
+    case QEvent::InputMethod:
+        return InputMethod(static_cast<const QInputMethodEvent&>(*event));
+    case QEvent::Drop:
+        return Drop(static_cast<QDropEvent&>(*event));
+    case QEvent::ContextMenu:
+        return ContextMenu(static_cast<const QContextMenuEvent&>(*event));
+    case QEvent::MouseButtonRelease:
+        return MiddleButtonPaste(static_cast<const QMouseEvent&>(*event));
+    default:
+        return false;
+    }
+}
+
+bool FieldFilter::KeyPress(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Paste)) {
+        InsertFiltered(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    const QString text = event.text();
+    if (IsCommand(event) || text.isEmpty()) {
+        return false;
+    }
+    QString admitted;
+    for (const QChar unit : text) {
+        char16_t key = unit.unicode();
+        keyPress_(key);
+        if (key != kDroppedKey) {
+            admitted.append(QChar(key));
+        }
+    }
+    if (admitted == text) {
+        return false; // the field types it itself, Backspace included
+    }
+    if (admitted.isEmpty()) {
+        admitted = LetterAtPosition(event);
+    }
+    InsertFiltered(admitted);
+    return true;
+}
+
+QString FieldFilter::LetterAtPosition(const QKeyEvent& event) const {
+    if (!readsKeyPositions_ || !readsKeyPositions_()) {
+        return {};
+    }
+    const std::optional<char16_t> letter = platform::LetterAtKeyPosition(event.nativeScanCode());
+    if (!letter) {
+        return {};
+    }
+    // Shift gives the capital, as it would on the US layout.
+    const bool capital = (event.modifiers() & Qt::ShiftModifier) != 0;
+    char16_t key = capital ? *letter : static_cast<char16_t>(*letter - u'A' + u'a');
+    keyPress_(key);
+    return key == kDroppedKey ? QString() : QString(QChar(key));
+}
+
+bool FieldFilter::InputMethod(const QInputMethodEvent& event) {
+    const QString commit = event.commitString();
+    const QString admitted = Filtered(commit, allowed_);
+    if (admitted == commit) {
+        return false;
+    }
+    QInputMethodEvent replacement(event.preeditString(), event.attributes());
+    replacement.setCommitString(admitted, event.replacementStart(), event.replacementLength());
+    QCoreApplication::sendEvent(field_, &replacement);
+    return true;
+}
+
+bool FieldFilter::Drop(QDropEvent& event) {
+    const QMimeData* data = event.mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return false;
+    }
+    const QString text = data->text();
+    const QString admitted = Filtered(text, allowed_);
+    if (admitted == text) {
+        return false;
+    }
+    QMimeData filtered;
+    filtered.setText(admitted);
+    QDropEvent replacement(event.position(), event.possibleActions(), &filtered, event.buttons(),
+                           event.modifiers());
+    QCoreApplication::sendEvent(field_, &replacement);
+    event.setDropAction(replacement.dropAction());
+    event.setAccepted(replacement.isAccepted());
+    return true;
+}
+
+bool FieldFilter::ContextMenu(const QContextMenuEvent& event) {
+    QMenu* menu = field_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste goes through the rule like every other paste.
+    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, field_, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event.globalPos());
+    return true;
+}
+
+bool FieldFilter::MiddleButtonPaste(const QMouseEvent& event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event.button() != Qt::MiddleButton || !clipboard->supportsSelection() ||
+        field_->isReadOnly()) {
+        return false;
+    }
+    field_->deselect();
+    InsertFiltered(clipboard->text(QClipboard::Selection));
+    return true;
+}
+
+} // namespace radixel

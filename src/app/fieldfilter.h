@@ -1,0 +1,53 @@
+#pragma once
+
+#include "inputrules.h"
+
+#include <QObject>
+#include <functional>
+
+class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMouseEvent;
+
+namespace radixel {
+
+// Applies a field's input rule to every way typed text gets in: key presses (each code unit
+// through the field's key-press handler), input-method commits, paste (keys, context menu,
+// middle button) and drop. Editing commands pass untouched.
+class FieldFilter : public QObject {
+    Q_OBJECT
+
+public:
+    // The key-press handler of the field: it drops a key by making it kDroppedKey.
+    using KeyPressHandler = std::function<void(char16_t& key)>;
+    // True when keys that type nothing admitted are to be read by their position instead, as
+    // the letters A to F of a US keyboard. Empty for fields that never do.
+    using ReadsKeyPositions = std::function<bool()>;
+
+    FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPressHandler keyPress,
+                ReadsKeyPositions readsKeyPositions = {});
+
+    // Inserts at the cursor what the rule admits of the text, replacing the selection.
+    void InsertFiltered(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool KeyPress(const QKeyEvent& event);
+    bool InputMethod(const QInputMethodEvent& event);
+    bool Drop(QDropEvent& event);
+    bool ContextMenu(const QContextMenuEvent& event);
+    bool MiddleButtonPaste(const QMouseEvent& event);
+    QString LetterAtPosition(const QKeyEvent& event) const;
+
+    QLineEdit* field_;
+    const CharSet& allowed_;
+    KeyPressHandler keyPress_;
+    ReadsKeyPositions readsKeyPositions_;
+};
+
+} // namespace radixel

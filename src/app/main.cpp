@@ -1,0 +1,37 @@
+// The main block: one running copy; a second start hands over to it and ends.
+#include "appconstants.h"
+#include "application.h"
+#include "keyboardlayout.h"
+#include "mainform.h"
+#include "msgbox.h"
+#include "singleinstance.h"
+
+#include <cstdlib>
+#include <variant>
+
+int main(int argc, char* argv[]) {
+    using namespace radixel;
+
+    platform::InstanceLookup lookup =
+        platform::FindRunningInstance(AppTitle.toString(), InstanceMapName.toString());
+    if (const auto* running = std::get_if<std::unique_ptr<platform::RunningWindow>>(&lookup)) {
+        (*running)->PostRestoreApp();
+        (*running)->SetForeground();
+        return EXIT_SUCCESS;
+    }
+
+    RadixelApplication app(argc, argv);
+    LoadRussianTranslation(app);
+    if (const auto* failure = std::get_if<platform::MarkerFailure>(&lookup)) {
+        ShowMessage(failure->message);
+        return EXIT_FAILURE;
+    }
+    RegisterFontSubstitutes();
+
+    TMainForm mainForm(
+        platform::CreateKeyboardLayout(QGuiApplication::platformName().toStdString()));
+    const platform::RestoreListener listener(std::get<platform::InstanceMarker>(lookup),
+                                             [&mainForm] { mainForm.WMRestoreApp(); });
+    mainForm.show();
+    return app.exec();
+}

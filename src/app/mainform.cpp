@@ -1,0 +1,298 @@
+#include "mainform.h"
+
+#include "aboutform.h"
+#include "appconstants.h"
+#include "clickbutton.h"
+#include "fieldfilter.h"
+#include "inputrules.h"
+#include "keyboardlayout.h"
+#include "restoremessage.h"
+#include "ui_mainform.h"
+#include "windowactivation.h"
+
+#include <QFocusEvent>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <exception>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace radixel {
+
+namespace {
+
+const QEvent::Type kExitCheck = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+constexpr int kFormFontPixels = 11;
+constexpr int kControlFontPixels = 16;
+constexpr int kSubstituteStretch = 94;
+
+Text FieldText(const QLineEdit* field) {
+    return field->text().toStdU16String();
+}
+
+// The locale's separator for the decimal conversions; the input fields always give ",".
+char16_t DecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 ? point.at(0).unicode() : kSeparator;
+}
+
+// The focus moves within the window, rather than the window losing activation to another
+// program or to one of its own message boxes, or to a context menu.
+bool MovesWithinWindow(const QEvent& event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TMainForm::TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<::Ui::TMainForm>()),
+      keyboardLayout_(std::move(keyboardLayout)) {
+    ui_->setupUi(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+    setWindowTitle(AppTitle.toString());
+    SetUpWindow();
+    SetUpFields();
+    ui_->BtnConvert->setFocus();
+}
+
+void TMainForm::SetUpWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    // Pixel heights, as the form gives them, whatever the screen's resolution.
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPixelSize(kFormFontPixels);
+    setFont(formFont);
+    QFont controlFont(QStringLiteral("Verdana"));
+    controlFont.setPixelSize(kControlFontPixels);
+    // The substitute (DejaVu Sans) runs about 6 % wider than Verdana at this size; narrowed,
+    // the captions break and fit as the form lays them out.
+    if (QFontInfo(controlFont).family().compare(u"Verdana", Qt::CaseInsensitive) != 0) {
+        controlFont.setStretch(kSubstituteStretch);
+    }
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->setFont(controlFont);
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+void TMainForm::SetUpFields() {
+    // The filters are children of their fields.
+    new FieldFilter(ui_->EditOldBase, BaseKeys(),
+                    [this](char16_t& key) { EditOldBaseKeyPress(ui_->EditOldBase, key); });
+    new FieldFilter(ui_->EditNewBase, BaseKeys(),
+                    [this](char16_t& key) { EditOldBaseKeyPress(ui_->EditNewBase, key); });
+    new FieldFilter(
+        ui_->EditNum, NumberKeys(), [this](char16_t& key) { EditNumKeyPress(ui_->EditNum, key); },
+        [this] { return ReadsKeyPositions(); });
+    new FieldFilter(
+        ui_->EditResult, NumberKeys(),
+        [this](char16_t& key) { EditNumKeyPress(ui_->EditResult, key); },
+        [this] { return ReadsKeyPositions(); });
+
+    for (QLineEdit* field : {ui_->EditOldBase, ui_->EditNewBase, ui_->EditNum}) {
+        field->installEventFilter(this);
+    }
+    ui_->BtnConvert->SetOnClick(
+        [this] { ClickAfterExits(&TMainForm::BtnConvertClick, ui_->BtnConvert); });
+    ui_->BtnAbout->SetOnClick(
+        [this] { ClickAfterExits(&TMainForm::BtnAboutClick, ui_->BtnAbout); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool focusOut = event->type() == QEvent::FocusOut;
+    if ((focusOut || event->type() == QEvent::FocusIn) && MovesWithinWindow(*event)) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            if (focusOut) {
+                ScheduleExit(field);
+            } else if (field == ui_->EditNum) {
+                EditNumEnter(field);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::ScheduleExit(QLineEdit* field) {
+    dueExits_.push_back(field);
+    QCoreApplication::postEvent(this, new QEvent(kExitCheck));
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() != kExitCheck) {
+        return QWidget::event(event);
+    }
+    // A press on a button may have moved the focus. When the check reports something, the
+    // click is off: its release goes to the message box, so the button must not stay down.
+    struct ReleaseButtonsOnReport {
+        TMainForm& form;
+        const int exceptions = std::uncaught_exceptions();
+        bool passed = false;
+        ~ReleaseButtonsOnReport() {
+            if (!passed || std::uncaught_exceptions() > exceptions) {
+                form.ui_->BtnConvert->setDown(false);
+                form.ui_->BtnAbout->setDown(false);
+            }
+        }
+    } guard{*this};
+    guard.passed = RunDueExits();
+    return true;
+}
+
+bool TMainForm::RunDueExits() {
+    const int reports = reports_;
+    while (!dueExits_.empty()) {
+        // Taken off first, so that a check that throws does not run again.
+        QLineEdit* field = dueExits_.front();
+        dueExits_.pop_front();
+        RunExit(field);
+    }
+    return reports_ == reports;
+}
+
+void TMainForm::RunExit(QLineEdit* field) {
+    if (field == ui_->EditOldBase) {
+        EditOldBaseExit(field);
+    } else if (field == ui_->EditNewBase) {
+        EditNewBaseExit(field);
+    } else if (field == ui_->EditNum) {
+        EditNumExit(field);
+    }
+}
+
+void TMainForm::ClickAfterExits(void (TMainForm::*handler)(QObject*), QObject* sender) {
+    if (RunDueExits()) {
+        (this->*handler)(sender);
+    }
+}
+
+void TMainForm::EditOldBaseKeyPress(QObject* /*sender*/, char16_t& key) {
+    key = FilterKey(key, BaseKeys());
+}
+
+void TMainForm::EditNumKeyPress(QObject* /*sender*/, char16_t& key) {
+    key = FilterKey(key, NumberKeys());
+}
+
+void TMainForm::EditOldBaseExit(QObject* /*sender*/) {
+    Reject(CheckBaseField(Field::OldBase, FieldText(ui_->EditOldBase)));
+}
+
+void TMainForm::EditNewBaseExit(QObject* /*sender*/) {
+    Reject(CheckBaseField(Field::NewBase, FieldText(ui_->EditNewBase)));
+}
+
+void TMainForm::EditNumEnter(QObject* /*sender*/) {
+    // Not restored on leaving: the other fields take the same digits and letters.
+    keyboardLayout_->ActivateUsEnglish();
+}
+
+void TMainForm::EditNumExit(QObject* /*sender*/) {
+    Reject(CheckNumberField(FieldText(ui_->EditNum), FieldText(ui_->EditOldBase)));
+}
+
+void TMainForm::BtnConvertClick(QObject* /*sender*/) {
+    const Text oldBase = FieldText(ui_->EditOldBase);
+    const Text newBase = FieldText(ui_->EditNewBase);
+    const Text number = FieldText(ui_->EditNum);
+    const ConvertOutcome outcome = RunConvert({oldBase, newBase, number, DecimalSeparator()});
+    if (const auto* conversion = std::get_if<Conversion>(&outcome)) {
+        ui_->EditResult->setText(QString::fromStdU16String(conversion->result));
+        return;
+    }
+    Reject(std::get<Rejection>(outcome));
+}
+
+void TMainForm::BtnAboutClick(QObject* /*sender*/) {
+    TAboutForm aboutForm(this);
+    aboutForm.exec();
+}
+
+bool TMainForm::Reject(const std::optional<Rejection>& rejection) {
+    if (!rejection) {
+        return false;
+    }
+    const TMsgKind kind =
+        rejection->kind == Rejection::Kind::MissingInput ? TMsgKind::mkWarning : TMsgKind::mkError;
+    MsgBox(QString::fromStdU16String(rejection->message), kind);
+    if (rejection->field) {
+        FieldEdit(*rejection->field)->clear();
+    }
+    return true;
+}
+
+QLineEdit* TMainForm::FieldEdit(Field field) const {
+    switch (field) {
+    case Field::OldBase:
+        return ui_->EditOldBase;
+    case Field::NewBase:
+        return ui_->EditNewBase;
+    case Field::Number:
+        break;
+    }
+    return ui_->EditNum;
+}
+
+bool TMainForm::ReadsKeyPositions() const {
+    return !keyboardLayout_->CanActivateUsEnglish();
+}
+
+void TMainForm::MsgBox(const QString& text, TMsgKind kind) {
+    MessageBoxRequest request{this, {}, ShownText(text)};
+    if (!MessageBoxForKind(kind, request)) {
+        return;
+    }
+    ++reports_;
+    ShowMessageBox(request);
+}
+
+void TMainForm::WMRestoreApp() {
+    const auto window = static_cast<platform::NativeWindow>(winId());
+    if (isMinimized()) {
+        platform::RestoreNativeWindow(window);
+        show();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    platform::LiftAboveOthers(window);
+    raise();
+    if (!platform::ActivateNativeWindow(window)) {
+        activateWindow();
+    }
+}
+
+#ifdef Q_OS_WIN
+bool TMainForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == QByteArrayLiteral("windows_generic_MSG")) {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == platform::WM_RESTOREAPP) {
+            WMRestoreApp();
+            *result = 0;
+            return true;
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
+
+} // namespace radixel

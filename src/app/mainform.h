@@ -1,0 +1,80 @@
+#pragma once
+
+#include "convertcommand.h"
+#include "msgbox.h"
+
+#include <QWidget>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace radixel {
+
+namespace platform {
+class KeyboardLayout;
+}
+
+// The main window: four labelled fields, Convert and About. Its handlers apply the input rules
+// as the user types and leaves the fields, and run the Convert command. Handlers that may throw
+// ConvertError are called from event handlers only; the application's notify() reports it.
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout,
+                       QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // A modal message box over the window, its title, icon and buttons chosen by the kind.
+    void MsgBox(const QString& text, TMsgKind kind);
+
+    // The running copy's answer to a second start: restore, lift above the others, activate.
+    void WMRestoreApp();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    void FormCreate();
+    void SetUpWindow();
+    void SetUpFields();
+
+    void EditOldBaseKeyPress(QObject* sender, char16_t& key);
+    void EditNumKeyPress(QObject* sender, char16_t& key);
+    void EditOldBaseExit(QObject* sender);
+    void EditNewBaseExit(QObject* sender);
+    void EditNumEnter(QObject* sender);
+    void EditNumExit(QObject* sender);
+    void BtnConvertClick(QObject* sender);
+    void BtnAboutClick(QObject* sender);
+
+    // Exit checks wait for the event loop, so that a message box never opens in the middle of
+    // the focus change that caused it. A button click runs the one still due first.
+    void ScheduleExit(QLineEdit* field);
+    // Runs the exit checks still due; false when one of them had to report a rule break.
+    bool RunDueExits();
+    void RunExit(QLineEdit* field);
+    void ClickAfterExits(void (TMainForm::*handler)(QObject*), QObject* sender);
+
+    // Shows a rule break and empties the field it names; true when there was one.
+    bool Reject(const std::optional<Rejection>& rejection);
+    QLineEdit* FieldEdit(Field field) const;
+    bool ReadsKeyPositions() const;
+
+    std::unique_ptr<::Ui::TMainForm> ui_;
+    std::unique_ptr<platform::KeyboardLayout> keyboardLayout_;
+    std::deque<QLineEdit*> dueExits_;
+    int reports_ = 0; // message boxes shown, to tell whether exit checks passed
+};
+
+} // namespace radixel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The activation message one copy of the program sends to the running one. It travels as three
+// 32-bit little-endian numbers: the message number and its two parameters, as a posted window
+// message would carry them.
+namespace radixel::platform {
+
+// WM_USER + 500.
+inline constexpr std::uint32_t WM_RESTOREAPP = 0x0400 + 500;
+
+inline constexpr std::size_t kRestoreMessageSize = 12;
+
+using RestoreMessageBytes = std::array<std::uint8_t, kRestoreMessageSize>;
+
+RestoreMessageBytes EncodeRestoreMessage();
+
+// Reads what a connection delivers, in chunks of any size. It needs no event loop and keeps
+// no more than one message, so any input, however long or malformed, costs a fixed amount.
+class RestoreMessageReader {
+public:
+    enum class State {
+        Incomplete, // fewer than twelve bytes so far
+        Restore,    // exactly the activation message
+        Rejected,   // anything else: another number, non-zero parameters, more bytes
+    };
+
+    State Feed(std::span<const std::uint8_t> bytes);
+    State state() const noexcept { return state_; }
+
+private:
+    RestoreMessageBytes buffer_{};
+    std::size_t size_ = 0;
+    State state_ = State::Incomplete;
+};
+
+} // namespace radixel::platform
