@@ -2,6 +2,7 @@
 
 #include "converterror.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -58,11 +59,16 @@ public:
         return false;
     }
 
+    // Finds the end of the run first, so a long run is narrowed in one pass into one allocation.
     std::string TakeDigits() {
-        std::string digits;
+        const std::size_t start = pos_;
         while (!AtEnd() && IsDecimalDigit(text_[pos_])) {
-            digits.push_back(static_cast<char>(text_[pos_++]));
+            ++pos_;
         }
+        std::string digits(pos_ - start, '\0');
+        std::transform(text_.begin() + static_cast<std::ptrdiff_t>(start),
+                       text_.begin() + static_cast<std::ptrdiff_t>(pos_), digits.begin(),
+                       [](char16_t c) { return static_cast<char>(c); });
         return digits;
     }
 
@@ -91,7 +97,7 @@ std::optional<std::int64_t> TakeExponent(DecimalScanner& scanner) {
 std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) {
     DecimalScanner scanner(TrimBlanks(text));
     const bool negative = scanner.TakeSign();
-    const std::string integerDigits = scanner.TakeDigits();
+    std::string integerDigits = scanner.TakeDigits();
     const bool hasSeparator = scanner.Take(decimalSeparator) || scanner.Take(u',');
     const std::string fractionDigits = hasSeparator ? scanner.TakeDigits() : std::string();
     if (integerDigits.empty() && !hasSeparator) {
@@ -109,18 +115,27 @@ std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) 
         return std::nullopt;
     }
 
-    const std::string digits = integerDigits + fractionDigits;
     mpz_class mantissa = 0;
+    const std::string digits =
+        fractionDigits.empty() ? std::move(integerDigits) : integerDigits + fractionDigits;
     if (!digits.empty()) {
         mantissa.set_str(digits, 10);
     }
     if (negative) {
-        mantissa = -mantissa;
+        mpz_neg(mantissa.get_mpz_t(), mantissa.get_mpz_t());
     }
     const std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits.size());
-    mpq_class value = scale >= 0 ? mpq_class(mantissa * PowerOfTen(scale))
-                                 : mpq_class(mantissa, PowerOfTen(-scale));
-    value.canonicalize();
+    if (scale < 0) {
+        mpq_class value(mantissa, PowerOfTen(-scale));
+        value.canonicalize();
+        return value;
+    }
+    // An integer is canonical as it stands; the mantissa is moved in, not copied.
+    if (scale > 0) {
+        mantissa *= PowerOfTen(scale);
+    }
+    mpq_class value;
+    value.get_num().swap(mantissa);
     return value;
 }
 

@@ -1,6 +1,8 @@
 #include "radix.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,7 @@ mpz_class FromDigitString(const std::string& digits, Base base) {
 // the base; each such digit is split into d mod base, kept in place, and d div base, carried one
 // place up. Every pass divides the largest digit by the base, so a few passes of GMP's own
 // string conversion do the whole job.
-mpz_class ValueOfDigits(std::vector<unsigned char> values, Base base) {
-    if (values.empty()) {
-        return 0;
-    }
+mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
     mpz_class value = 0;
     mpz_class scale = 1;
     while (true) {
@@ -53,18 +52,55 @@ mpz_class ValueOfDigits(std::vector<unsigned char> values, Base base) {
     }
 }
 
+// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
+// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
+constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
+    std::array<unsigned char, 128> values{};
+    for (unsigned char d = 0; d < 10; ++d) {
+        values['0' + d] = d;
+    }
+    for (unsigned char d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<unsigned char>(10 + d);
+        values['a' + d] = static_cast<unsigned char>(10 + d);
+    }
+    return values;
+}();
+
+// The integer a digit text stands for. Digits below the base, the case of every checked input,
+// go to GMP in a single conversion without the per-digit division of the general case.
+mpz_class ValueOfDigits(TextView text, Base base) {
+    if (text.empty()) {
+        return 0;
+    }
+    std::string digits(text.size(), '0');
+    unsigned char largest = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const unsigned char value = c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;
+        largest = std::max(largest, value);
+        digits[i] = kDigitChars[value];
+    }
+    if (largest >= base) {
+        return ValueOfOversizedDigits(DigitValues(text), base);
+    }
+    return FromDigitString(digits, base);
+}
+
 mpz_class Power(Base base, std::size_t exponent) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), base, exponent);
     return power;
 }
 
-std::string IntegerDigits(const mpz_class& magnitude, Base base) {
-    std::string digits = magnitude.get_str(base);
-    std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return digits;
+// Appends the digits of an integer, upper case, written by GMP straight into the text; a
+// negative integer gets GMP's "-".
+void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base) {
+    const std::size_t start = text.size();
+    // Room for the digits (sizeinbase may be one too many), a sign and GMP's terminating zero.
+    text.resize(start + mpz_sizeinbase(integer.get_mpz_t(), base) + 2);
+    // A negative base asks GMP for upper-case letters.
+    mpz_get_str(text.data() + start, -static_cast<int>(base), integer.get_mpz_t());
+    text.resize(start + std::strlen(text.data() + start));
 }
 
 // Fraction digits of remainder/denominator (0 <= remainder < denominator), cut off after six
@@ -106,10 +142,12 @@ mpq_class ConvertToDec(TextView text, Base base) {
     const TextView integerText = text.substr(0, comma);
     const TextView fractionText = comma == TextView::npos ? TextView{} : text.substr(comma + 1);
 
-    mpq_class value(ValueOfDigits(DigitValues(integerText), base));
+    mpq_class value;
+    // Swapped in rather than copied: the integer part may have a million digits.
+    mpz_class integer = ValueOfDigits(integerText, base);
+    value.get_num().swap(integer);
     if (!fractionText.empty()) {
-        mpq_class fraction(ValueOfDigits(DigitValues(fractionText), base),
-                           Power(base, fractionText.size()));
+        mpq_class fraction(ValueOfDigits(fractionText, base), Power(base, fractionText.size()));
         fraction.canonicalize();
         value += fraction;
     }
@@ -117,15 +155,23 @@ mpq_class ConvertToDec(TextView text, Base base) {
 }
 
 Text ConvertFromDec(Base base, const mpq_class& value) {
-    const mpz_class magnitude = abs(value.get_num());
+    std::string text;
     const mpz_class& denominator = value.get_den();
+    // An integer needs no division, and GMP writes its sign.
+    if (denominator == 1) {
+        AppendIntegerDigits(text, value.get_num(), base);
+        return FromAscii(text);
+    }
+    const mpz_class magnitude = abs(value.get_num());
     mpz_class integer;
     mpz_class remainder;
     mpz_tdiv_qr(integer.get_mpz_t(), remainder.get_mpz_t(), magnitude.get_mpz_t(),
                 denominator.get_mpz_t());
 
-    std::string text = sgn(value) < 0 ? "-" : "";
-    text += IntegerDigits(integer, base);
+    if (sgn(value) < 0) {
+        text.push_back('-');
+    }
+    AppendIntegerDigits(text, integer, base);
     if (remainder != 0) {
         text.push_back(static_cast<char>(kSeparator));
         text += FractionDigits(std::move(remainder), denominator, base);
