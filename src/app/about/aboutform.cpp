@@ -1,6 +1,7 @@
 #include "aboutform.h"
 
 #include "aboutinfo.h"
+#include "appconstants.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
 #include "webpage.h"
@@ -27,8 +28,8 @@ QString FromUtf16(const char16_t* text) {
 }
 
 QString LicenseText() {
-    return FromUtf16(about::kAppTitle) + FromUtf16(u" версия от ") + u'\n' +
-           FromUtf16(u"18.01.2017  ") + u'\n' + FromUtf16(u"Разработка: команда Radixel");
+    return AppTitle.toString() + FromUtf16(u" версия от ") + u'\n' + FromUtf16(u"18.01.2017  ") +
+           u'\n' + FromUtf16(u"Разработка: команда Radixel");
 }
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
