@@ -92,11 +92,17 @@ int ConvertOne(const Converter& converter, std::string_view number) {
 // One result line per input line. Output is flushed only before a read would wait, so a pipe
 // of a million lines stays fast and an interactive user still sees each answer at once.
 int ConvertStream(const Converter& converter) {
+    // Tied or unit-buffered streams would write on every line: cin flushes cout before each
+    // read, and cerr flushes itself and cout on every message.
+    std::cin.tie(nullptr);
+    std::cerr.tie(nullptr);
+    std::cerr.unsetf(std::ios::unitbuf);
     int status = kExitOk;
     std::string line;
     for (unsigned long long lineNumber = 1;; ++lineNumber) {
         if (std::cin.rdbuf()->in_avail() <= 0) {
             std::cout.flush();
+            std::cerr.flush();
         }
         if (!std::getline(std::cin, line)) {
             break;
@@ -115,6 +121,7 @@ int ConvertStream(const Converter& converter) {
         }
     }
     std::cout.flush();
+    std::cerr.flush();
     return status;
 }
 
