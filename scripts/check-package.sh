@@ -57,6 +57,8 @@ result=$(/usr/bin/radixel-convert 16 2 ff)
 echo "radixel-convert 16 2 ff -> $result"
 
 echo "== The installed radixel under Xvfb"
+runtime=$(mktemp -d) # the program's runtime directory, private to this check
+chmod 700 "$runtime"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do
@@ -65,6 +67,7 @@ cleanup() {
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+    rm -rf "$runtime"
     if [ "${RADIXEL_REMOVE_PACKAGE:-0}" = 1 ]; then
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y radixel >/dev/null
     fi
@@ -91,20 +94,25 @@ wait_for() { # seconds, description, command...
         fi
         sleep 0.1
     done
-    fail "timed out waiting for $what"
+    echo "check-package: timed out waiting for $what" >&2
+    return 1
 }
-wait_for 20 "Xvfb on $display" xdpyinfo
-openbox >/dev/null 2>&1 &
+wait_for 20 "Xvfb on $display" xdpyinfo || fail "Xvfb did not start"
+# openbox runs its startup command once it manages the screen; a window mapped earlier can
+# be caught half-managed.
+openbox --startup "touch $runtime/openbox-ready" >/dev/null 2>&1 &
 pids+=($!)
-wait_for 20 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+wait_for 20 "openbox" test -e "$runtime/openbox-ready" || fail "openbox did not start"
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb /usr/bin/radixel >"$runtime/radixel.log" 2>&1 &
 app=$!
 pids+=("$app")
 find_window() { xdotool search --onlyvisible --name '^Radixel$' | head -n 1; }
-wait_for 30 "the window titled Radixel" sh -c "xdotool search --onlyvisible --name '^Radixel\$'"
+if ! wait_for 30 "the window titled Radixel" \
+    sh -c "xdotool search --onlyvisible --name '^Radixel\$'"; then
+    xwininfo -root -tree | grep -i radixel >&2 || true
+    fail "no visible window titled Radixel; radixel said: $(cat "$runtime/radixel.log")"
+fi
 kill -0 "$app" 2>/dev/null || fail "radixel exited: $(cat "$runtime/radixel.log")"
 window=$(find_window)
 echo "window $window: $(xprop -id "$window" WM_NAME WM_CLASS | tr '\n' ' ')"
@@ -113,7 +121,11 @@ echo "window $window: $(xprop -id "$window" WM_NAME WM_CLASS | tr '\n' ' ')"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
 xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
     fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window has no icon"
+# openbox gives icon-less windows a stand-in, so look for the sizes of this icon.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 32 48 64 128 256; do
+    grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window icon lacks $size px: $icons"
+done
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 

@@ -23,13 +23,14 @@ public:
 };
 
 // The modal About window: the version text and the link to the developer's web site.
-// Centred over its owner when shown (QDialog places a parented dialog that way).
 class TAboutForm : public QDialog {
     Q_OBJECT
 
 public:
     explicit TAboutForm(QWidget* owner);
     ~TAboutForm() override;
+
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +39,7 @@ protected:
 
 private:
     void ApplyFonts();
+    void CentreOverOwner();
     void FormCreate();
     bool FormKeyPress(const QKeyEvent& event); // true when it used the key
     void LblProgSiteMouseEnter();

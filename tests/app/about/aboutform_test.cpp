@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -98,6 +99,7 @@ private slots:
     void escClosesAndOwnerWorksAgain_data();
     void escClosesAndOwnerWorksAgain();
     void freshWindowCentredOverOwnerEachOpening();
+    void staysOnScreenWhenOwnerHangsOff();
     void linkHoverTurnsBlueWithHandCursor();
     void closingWhileHoveringRestoresCursor();
     void clickOpensConfiguredAddress();
@@ -208,17 +210,18 @@ void TAboutFormTest::freshWindowCentredOverOwnerEachOpening() {
     TOwner owner;
     QPointer<TAboutForm> previous;
     for (const QPoint ownerAt : {QPoint(100, 100), QPoint(400, 250)}) {
-        owner.window.move(ownerAt);
         // As the About button does it: a new window each time, freed after it closes.
         auto form = std::make_unique<TAboutForm>(&owner.window);
         QVERIFY(previous.isNull());
+        // The place is taken when the window opens, not when it is made.
+        owner.window.move(ownerAt);
         QPoint formCentre;
         ExecWith(*form, [&] {
             formCentre = form->frameGeometry().center();
             form->close();
         });
         const QPoint ownerCentre = owner.window.frameGeometry().center();
-        QVERIFY2((formCentre - ownerCentre).manhattanLength() <= 2,
+        QVERIFY2((formCentre - ownerCentre).manhattanLength() <= 1,
                  qPrintable(QStringLiteral("form centre %1,%2, owner centre %3,%4")
                                 .arg(formCentre.x())
                                 .arg(formCentre.y())
@@ -226,6 +229,19 @@ void TAboutFormTest::freshWindowCentredOverOwnerEachOpening() {
                                 .arg(ownerCentre.y())));
         previous = form.get();
     }
+}
+
+void TAboutFormTest::staysOnScreenWhenOwnerHangsOff() {
+    TOwner owner(QPoint(-300, -180));
+    TAboutForm form(&owner.window);
+    QRect placed;
+    ExecWith(form, [&] {
+        placed = form.frameGeometry();
+        form.close();
+    });
+    const QRect area = owner.window.screen()->availableGeometry();
+    QVERIFY(area.contains(placed));
+    QCOMPARE(placed.topLeft(), area.topLeft());
 }
 
 void TAboutFormTest::linkHoverTurnsBlueWithHandCursor() {
