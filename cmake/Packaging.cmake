@@ -14,6 +14,9 @@ if(NOT WIN32)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
     install(FILES ${RADIXEL_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${RADIXEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # Debian keeps the licence under the package's name.
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/radixel
+            RENAME copyright)
 endif()
 
 set(CPACK_PACKAGE_NAME radixel)
