@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -139,6 +140,13 @@ void TAboutFormTest::formDescription() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 
+    QList<int> iconSizes;
+    for (const QSize size : form.windowIcon().availableSizes()) {
+        iconSizes.append(size.width());
+    }
+    std::sort(iconSizes.begin(), iconSizes.end());
+    QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64, 128, 256}));
+
     QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
 
@@ -191,7 +199,11 @@ void TAboutFormTest::escClosesAndOwnerWorksAgain() {
     TOwner owner;
     TAboutForm form(&owner.window);
     bool typedWhileModal = false;
+    QWidget* focusedAtOpening = nullptr;
     const int result = ExecWith(form, [&] {
+        if (QTest::qWaitForWindowActive(&form)) {
+            focusedAtOpening = QApplication::focusWidget();
+        }
         TypeInto(owner.edit, '7');
         typedWhileModal = !owner.edit->text().isEmpty();
         QWidget* target = memoFocused ? static_cast<QWidget*>(Memo(form)) : &form;
@@ -199,6 +211,7 @@ void TAboutFormTest::escClosesAndOwnerWorksAgain() {
         QTest::keyClick(target, Qt::Key_Escape);
     });
     QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(focusedAtOpening, Memo(form)); // first in the tab order
     QVERIFY(!typedWhileModal);
     QVERIFY(!form.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
