@@ -2,8 +2,10 @@
 
 #include "convertcommand.h"
 #include "converterror.h"
+#include "explain.h"
 #include "text.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
@@ -28,6 +30,10 @@ constexpr std::string_view kUsage =
     "с основанием НОВОЕ_ОСНОВАНИЕ (от 2 до 16). Дробная часть отделяется \",\".\n"
     "Без ЧИСЛА или с \"-\" числа читаются со стандартного ввода, по одному в строке.\n"
     "\n"
+    "  --steps    после результата показать решение: как получено каждое число\n"
+    "             и цифра; в пакетном режиме каждое решение кончается пустой строкой\n"
+    "  --exact    вместо результата показать точную запись числа, период дроби\n"
+    "             в скобках: 0,1 из 10 в 2 даёт 0,0(0011)\n"
     "  --help     показать эту справку\n"
     "  --version  показать версию\n";
 
@@ -58,17 +64,25 @@ char16_t LocaleDecimalSeparator() {
     return point.size() == 1 ? point.front() : u'.';
 }
 
+// What is printed for a conversion: its result or its exact value, and the steps after it.
+struct OutputMode {
+    bool exact = false;
+    bool steps = false;
+};
+
 struct Converter {
     Text oldBase;
     Text newBase;
     char16_t separator;
+    OutputMode mode;
 
-    // The result text, or the message of the failure.
+    // The output lines, or the message of the failure.
     std::variant<Text, Text> Convert(TextView number) const {
         try {
-            const auto outcome = radixel::RunConvert({oldBase, newBase, number, separator});
+            const radixel::ConvertRequest request{oldBase, newBase, number, separator};
+            const auto outcome = radixel::RunConvert(request);
             if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
-                return std::variant<Text, Text>(std::in_place_index<0>, done->result);
+                return std::variant<Text, Text>(std::in_place_index<0>, Output(request, *done));
             }
             return std::variant<Text, Text>(std::in_place_index<1>,
                                             std::get<radixel::Rejection>(outcome).message);
@@ -76,6 +90,21 @@ struct Converter {
             return std::variant<Text, Text>(std::in_place_index<1>,
                                             radixel::ReportText(error.message()));
         }
+    }
+
+private:
+    Text Output(const radixel::ConvertRequest& request, const radixel::Conversion& done) const {
+        if (!mode.exact && !mode.steps) {
+            return done.result;
+        }
+        const radixel::Explanation explanation = radixel::ExplainConversion(request, done);
+        Text text = mode.exact ? radixel::ExactText(explanation) : done.result;
+        if (mode.steps) {
+            text += u'\n';
+            text += radixel::StepsText(explanation);
+            text.pop_back();
+        }
+        return text;
     }
 };
 
@@ -89,8 +118,10 @@ int ConvertOne(const Converter& converter, std::string_view number) {
     return kExitRejected;
 }
 
-// One result line per input line. Output is flushed only before a read would wait, so a pipe
-// of a million lines stays fast and an interactive user still sees each answer at once.
+// One result line per input line; with the steps, one block per input line, each ended by an
+// empty line (a rejected line leaves an empty block). Output is flushed only before a read would
+// wait, so a pipe of a million lines stays fast and an interactive user still sees each answer at
+// once.
 int ConvertStream(const Converter& converter) {
     // Tied or unit-buffered streams would write on every line: cin flushes cout before each
     // read, and cerr flushes itself and cout on every message.
@@ -113,6 +144,9 @@ int ConvertStream(const Converter& converter) {
         const auto converted = converter.Convert(AsTyped(line));
         if (converted.index() == 0) {
             std::cout << radixel::ToUtf8(std::get<0>(converted)) << '\n';
+            if (converter.mode.steps) {
+                std::cout << '\n';
+            }
         } else {
             std::cout << '\n';
             std::cerr << "строка " << lineNumber << ": " << MessageLine(std::get<1>(converted))
@@ -136,7 +170,20 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::ios::sync_with_stdio(false);
 
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    OutputMode mode;
+    // The output options may stand anywhere; what is left are the bases and the number.
+    std::erase_if(args, [&](std::string_view arg) {
+        if (arg == "--steps") {
+            mode.steps = true;
+            return true;
+        }
+        if (arg == "--exact") {
+            mode.exact = true;
+            return true;
+        }
+        return false;
+    });
     for (const std::string_view arg : args) {
         if (arg == "--help") {
             return Usage(std::cout, kExitOk);
@@ -150,7 +197,7 @@ int main(int argc, char** argv) {
         return Usage(std::cerr, kExitUsage);
     }
 
-    const Converter converter{AsTyped(args[0]), AsTyped(args[1]), LocaleDecimalSeparator()};
+    const Converter converter{AsTyped(args[0]), AsTyped(args[1]), LocaleDecimalSeparator(), mode};
     if (args.size() == 3 && args[2] != "-") {
         return ConvertOne(converter, args[2]);
     }
