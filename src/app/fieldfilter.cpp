@@ -159,11 +159,25 @@ bool FieldFilter::Drop(QDropEvent& event) {
     return true;
 }
 
+// The standard menu's Paste: named in newer Qt versions, otherwise known by its caption.
+QAction* PasteAction(const QMenu& menu) {
+    if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        return named;
+    }
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text().section(u'\t', 0, 0) == caption) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 bool FieldFilter::ContextMenu(const QContextMenuEvent& event) {
     QMenu* menu = field_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's Paste goes through the rule like every other paste.
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteAction(*menu)) {
         disconnect(paste, &QAction::triggered, field_, nullptr);
         connect(paste, &QAction::triggered, this,
                 [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
