@@ -47,7 +47,7 @@ seconds() {
 
 # Warm both programs and the file cache once, then take the best of three runs each.
 "$convert" 16 2 <"$work/numbers.txt" >/dev/null
-python3 "$work/loop.py" <"$work/numbers.txt" >/dev/null
+env -u PYTHONUNBUFFERED python3 "$work/loop.py" <"$work/numbers.txt" >/dev/null
 best() {
     local best=""
     for _ in 1 2 3; do
@@ -60,7 +60,10 @@ best() {
     echo "$best"
 }
 radixel_s=$(best "$work/numbers.txt" "$work/radixel.txt" "$convert" 16 2)
-python_s=$(best "$work/numbers.txt" "$work/python.txt" python3 "$work/loop.py")
+# PYTHONUNBUFFERED would make Python write every line with its own system call; the loop gets
+# Python's normal block-buffered output.
+python_s=$(best "$work/numbers.txt" "$work/python.txt" \
+    env -u PYTHONUNBUFFERED python3 "$work/loop.py")
 
 if ! cmp -s "$work/radixel.txt" "$work/python.txt"; then
     echo "outputs differ:" >&2
@@ -74,6 +77,6 @@ count, radixel, python, version = int(sys.argv[1]), float(sys.argv[2]), float(sy
 print(f"{count} hex numbers, base 16 -> base 2, outputs identical (best of 3 runs, wall clock)")
 print(f"radixel-convert 16 2 : {radixel:7.3f} s  {count / radixel / 1e6:6.2f} M lines/s")
 print(f"{version:<21}: {python:7.3f} s  {count / python / 1e6:6.2f} M lines/s")
-print(f"python / radixel     : {python / radixel:7.2f}x")
+print(f"speed-up over python : {python / radixel:7.2f}x")
 print("goal: radixel-convert faster than the python loop:", "met" if radixel < python else "MISSED")
 EOF
