@@ -122,7 +122,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
 xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
     fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"
 # openbox gives icon-less windows a stand-in, so look for the sizes of this icon (all of
-# them: xprop shows only the first 100 kB of a property unless told otherwise).
+# them: xprop cuts long properties short unless given a length).
 icons=$(xprop -len 4000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 for size in 16 32 48 64 128 256; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window icon lacks $size px: $icons"

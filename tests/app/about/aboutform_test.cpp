@@ -17,13 +17,15 @@ using radixel::TAboutForm;
 
 namespace {
 
-// Stands in for the main window: an owner with a field that must work again afterwards.
+// Stands in for the main window, fixed in size like it: an owner with a field that must work
+// again afterwards.
 struct TOwner {
     QWidget window;
     QLineEdit* edit = new QLineEdit(&window);
 
     explicit TOwner(QPoint topLeft = {120, 80}) {
-        window.setGeometry(QRect(topLeft, QSize(353, 223)));
+        window.move(topLeft);
+        window.setFixedSize(353, 223);
         edit->setGeometry(10, 10, 200, 24);
         window.show();
     }
@@ -230,6 +232,8 @@ void TAboutFormTest::freshWindowCentredOverOwnerEachOpening() {
         owner.window.move(ownerAt);
         QPoint formCentre;
         ExecWith(*form, [&] {
+            // A window manager reports the frame a little after the window maps.
+            QTRY_VERIFY_WITH_TIMEOUT(form->frameGeometry() != form->geometry(), 2000);
             formCentre = form->frameGeometry().center();
             form->close();
         });
