@@ -73,7 +73,8 @@ fi
 
 python3 - "$count" "$radixel_s" "$python_s" "$(python3 --version 2>&1)" <<'EOF'
 import sys
-count, radixel, python, version = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+count, version = int(sys.argv[1]), sys.argv[4]
+radixel, python = float(sys.argv[2]), float(sys.argv[3])
 print(f"{count} hex numbers, base 16 -> base 2, outputs identical (best of 3 runs, wall clock)")
 print(f"radixel-convert 16 2 : {radixel:7.3f} s  {count / radixel / 1e6:6.2f} M lines/s")
 print(f"{version:<21}: {python:7.3f} s  {count / python / 1e6:6.2f} M lines/s")
