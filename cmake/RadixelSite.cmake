@@ -8,3 +8,9 @@ set(RADIXEL_SITE_NAME "Radixel" CACHE STRING
 
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSiteUrl.cmake)
 radixel_check_site_url("${RADIXEL_SITE_URL}")
+
+# The name goes into a C++ string as it stands.
+if(RADIXEL_SITE_NAME STREQUAL "" OR RADIXEL_SITE_NAME MATCHES "[\"\n]"
+   OR RADIXEL_SITE_NAME MATCHES "\\\\")
+    message(FATAL_ERROR "RADIXEL_SITE_NAME must be a non-empty name without quotes or backslashes")
+endif()
