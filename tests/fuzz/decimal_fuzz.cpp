@@ -108,8 +108,27 @@ std::size_t SignificantDigits(TextView written) {
     return digits.find_last_not_of(u'0') + 1 - first;
 }
 
+// The exponent FloatToStr wrote, 0 for fixed form.
+long WrittenExponent(TextView written) {
+    const std::size_t e = written.find(u'E');
+    return e == TextView::npos ? 0 : std::stol(ToUtf8(written.substr(e + 1)));
+}
+
 void CheckWritten(const mpq_class& value, char16_t separator, const std::string& source) {
     const Text written = FloatToStr(value, separator);
+    // StrToFloat takes written exponents up to kMaxDecimalExponent only, so beyond it the
+    // round trip ends in its message; the window's 32,767 digits stay far inside it.
+    if (const long exponent = WrittenExponent(written);
+        exponent > kMaxDecimalExponent || exponent < -kMaxDecimalExponent) {
+        try {
+            StrToFloat(written, separator);
+            Fail("StrToFloat refuses exponents beyond its bound", {source, Show(written)});
+        } catch (const ConvertError& error) {
+            Check(error.message() == u"'" + written + u"' is not a valid floating point value",
+                  "StrToFloat fails with its own message", {source, Show(error.message())});
+        }
+        return;
+    }
     mpq_class back;
     try {
         back = StrToFloat(written, separator);
