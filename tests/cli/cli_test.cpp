@@ -43,7 +43,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     CliRun Convert(const std::vector<std::string>& args, const std::string& input = {},
-                Locale locale = Locale::Russian) const {
+                   Locale locale = Locale::Russian) const {
         const auto in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
         std::ofstream(in, std::ios::binary) << input;
 
@@ -159,13 +159,39 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "",
                 "'1,0,1' is not a valid floating point value.\n"},
-        OneCase{"version", {"--version"}, Locale::Russian, 0, "radixel-convert 1.0.0\n", ""}),
+        OneCase{"version", {"--version"}, Locale::Russian, 0, "radixel-convert 1.0.0\n", ""},
+        OneCase{"exact_repeating_binary",
+                {"--exact", "10", "2", "0,1"},
+                Locale::Russian,
+                0,
+                "0,0(0011)\n",
+                ""},
+        OneCase{"exact_after_the_arguments",
+                {"16", "2", "A,8", "--exact"},
+                Locale::Russian,
+                0,
+                "1010,1\n",
+                ""},
+        OneCase{"exact_decimal_in_c_locale",
+                {"3", "10", "1,2", "--exact"},
+                Locale::C,
+                0,
+                "1.(6)\n",
+                ""},
+        OneCase{"exact_rejected_number",
+                {"--exact", "2", "10", "12"},
+                Locale::Russian,
+                1,
+                "",
+                kNumberError}),
     [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError) {
     const CliRun help = Convert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Использование: radixel-convert"), std::string::npos);
+    EXPECT_NE(help.out.find("  --steps "), std::string::npos);
+    EXPECT_NE(help.out.find("  --exact "), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     for (const auto& args : {std::vector<std::string>{}, {"16"}, {"16", "2", "1", "2"}}) {
@@ -201,6 +227,59 @@ TEST_F(CliTest, BatchWithABadBaseReportsEveryLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "\n");
     EXPECT_EQ(run.err, std::string("строка 1: ") + kBaseError);
+}
+
+// Splits output at the empty lines that end the blocks of --steps in batch mode; a rejected
+// input line makes a block of no lines.
+std::vector<std::string> Blocks(const std::string& out) {
+    std::vector<std::string> blocks(1);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            blocks.emplace_back();
+        } else {
+            blocks.back() += line + "\n";
+        }
+    }
+    EXPECT_EQ(blocks.back(), "") << "output does not end with an empty line";
+    blocks.pop_back();
+    return blocks;
+}
+
+TEST_F(CliTest, StepsFollowTheResult) {
+    const CliRun run = Convert({"--steps", "10", "2", "0,1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("0,000110\nПеревод числа 0,1 из системы счисления с "
+                                    "основанием 10 в систему с основанием 2.\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("\n   0,6 · 2 = 1,2 → цифра 1\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nТочная запись: 0,0(0011)\n"), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with("2^-6 = 0,015625.\n")) << run.out;
+    EXPECT_EQ(run.out.find("\n\n"), std::string::npos);
+
+    const CliRun exact = Convert({"10", "2", "0,1", "--steps", "--exact"});
+    EXPECT_TRUE(exact.out.starts_with("0,0(0011)\nПеревод числа 0,1 ")) << exact.out;
+}
+
+TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
+    const CliRun run = Convert({"--steps", "16", "2"}, "ff\nx\n\nA,8\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "строка 2: " + std::string(kNumberError) + "строка 3: Введены не все параметры\n");
+    const std::vector<std::string> blocks = Blocks(run.out);
+    ASSERT_EQ(blocks.size(), 4U) << run.out;
+    EXPECT_TRUE(blocks[0].starts_with("11111111\nПеревод числа FF ")) << blocks[0];
+    EXPECT_TRUE(blocks[0].ends_with("\nРезультат точный.\n")) << blocks[0];
+    EXPECT_EQ(blocks[1], "");
+    EXPECT_EQ(blocks[2], "");
+    EXPECT_TRUE(blocks[3].starts_with("1010,1\nПеревод числа A,8 ")) << blocks[3];
+}
+
+TEST_F(CliTest, BatchExactWritesALinePerInput) {
+    const CliRun run = Convert({"10", "2", "--exact"}, "0,1\n0,5\n0,3\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "0,0(0011)\n0,1\n0,0(1001)\n");
 }
 
 TEST_F(CliTest, HugeNumbersConvert) {
