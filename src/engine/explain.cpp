@@ -671,8 +671,9 @@ void AddExactness(Lines& lines, const Explanation& explanation) {
         const int k = explanation.shownFractionDigits;
         Text line = u"Результат обрезан после " + Number(static_cast<std::uint64_t>(k)) + u" " +
                     Text(SignsGenitive(k)) +
-                    u" дробной части: он меньше точного значения, и разница меньше единицы "
-                    u"последнего знака, " +
+                    (explanation.exact.negative ? u" дробной части: по модулю он меньше"
+                                                : u" дробной части: он меньше") +
+                    u" точного значения, и разница меньше единицы последнего знака, " +
                     PowerText(explanation.newBase, -k) + u" = " +
                     DecimalText(explanation.errorBound, separator) + u".";
         if (explanation.stop == FractionStop::Threshold) {

@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"5,4(C) — обрезано после 6 знаков, период C"},
         ExactCase{"below_threshold", u"16", u"2", u",0000001", u"0,0000000000000000000000000001",
                   Accuracy::CutOff, u"0,0000000000000000000000000001 — обрезано после 0 знаков"},
+        ExactCase{"just_above_threshold", u"16", u"2", u",000001", u"0,000000000000000000000001",
+                  Accuracy::CutOff, u"0,000000000000000000000001 — обрезано после 6 знаков"},
         ExactCase{"decimal_target_repeating", u"3", u"10", u"1,2", u"1,(6)", Accuracy::Rounded,
                   u"1,(6) — округлено до 15 значащих цифр, период 6"},
         ExactCase{"decimal_target_seventh", u"7", u"10", u"0,1", u"0,(142857)", Accuracy::Rounded,
@@ -99,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExactTest, DecimalExpansionUsesTheLocaleSeparator) {
     const Explained e = Explain(u"3", u"10", u"1,2", u'.');
     EXPECT_EQ(ToUtf8(ExactText(e.explanation)), "1.(6)");
+}
+
+TEST(ExactTest, NegativeValueKeepsItsSign) {
+    const ConvertRequest request{u"10", u"2", u"-0,1"};
+    const mpq_class value(-1, 10);
+    const Explanation e = ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)});
+    EXPECT_EQ(ToUtf8(ExactText(e)), "-0,0(0011)");
+    EXPECT_EQ(e.multiplications.size(), 6U);
+    EXPECT_NE(StepsText(e).find(u"Результат обрезан после 6 знаков дробной части: по модулю он "
+                                u"меньше точного значения"),
+              Text::npos);
 }
 
 TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
@@ -421,7 +434,11 @@ TEST(ExplanationAgreesTest, StepsProduceExactlyTheResultDigits) {
         const int fractionDigits = std::uniform_int_distribution<int>(0, 8)(random);
         std::string number = RandomDigits(random, oldBase, integerDigits);
         if (fractionDigits > 0 || number.empty()) {
-            number += "," + RandomDigits(random, oldBase, fractionDigits);
+            // Leading zeros now and then bring the fraction near the writer's 10^-8.
+            const bool small = round % 4 == 0;
+            const int zeros = small ? std::uniform_int_distribution<int>(3, 24)(random) : 0;
+            number += "," + std::string(static_cast<std::size_t>(zeros), '0') +
+                      RandomDigits(random, oldBase, fractionDigits);
         }
         const Text oldText = IntToStr(oldBase);
         const Text newText = IntToStr(newBase);
