@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, installs it on this machine and checks what it
-# installed: radixel-convert converts, and radixel opens its window under Xvfb with openbox.
+# installed: radixel-convert converts, and radixel opens its window and its About window
+# under Xvfb with openbox.
 # The package stays installed; RADIXEL_REMOVE_PACKAGE=1 removes it at the end.
 #   scripts/check-package.sh [build-dir]        (default build/package)
 set -euo pipefail
@@ -127,6 +128,24 @@ icons=$(xprop -len 4000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x 
 for size in 16 32 48 64 128 256; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window icon lacks $size px: $icons"
 done
+
+# The About button opens the About window over the main one; Esc closes it again.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool mousemove --window "$window" 275 199 click 1
+if ! wait_for 10 "the About window" \
+    sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
+    fail "the About button opened no window titled О программе"
+fi
+about=$(xdotool search --onlyvisible --name '^О программе$' | head -n 1)
+xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$window")" ||
+    fail "the About window does not belong to the main window"
+xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
+xdotool key Escape
+wait_for 10 "the About window to close" \
+    sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
+    fail "Esc did not close the About window"
+echo "About window $about opened over the main window and closed with Esc"
+
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
