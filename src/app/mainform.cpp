@@ -99,6 +99,18 @@ void TMainForm::SetUpWindow() {
     }
 }
 
+// The window opens centred as a whole, frame included; the frame is known only once the window
+// is shown, so the first placement centres the client area and this corrects it.
+void TMainForm::CentreFrame() {
+    const QScreen* shownOn = screen();
+    const QRect frame = frameGeometry();
+    if (shownOn == nullptr || frame == geometry()) {
+        return;
+    }
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), shownOn->geometry())
+             .topLeft());
+}
+
 void TMainForm::SetUpFields() {
     // The filters are children of their fields.
     new FieldFilter(ui_->EditOldBase, BaseKeys(),
@@ -142,6 +154,11 @@ void TMainForm::ScheduleExit(QLineEdit* field) {
 }
 
 bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !frameCentred_) {
+        // By the first paint the window manager has framed the window.
+        frameCentred_ = true;
+        QMetaObject::invokeMethod(this, &TMainForm::CentreFrame, Qt::QueuedConnection);
+    }
     if (event->type() != kExitCheck) {
         return QWidget::event(event);
     }

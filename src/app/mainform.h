@@ -48,6 +48,7 @@ private:
     void FormCreate();
     void SetUpWindow();
     void SetUpFields();
+    void CentreFrame();
 
     void EditOldBaseKeyPress(QObject* sender, char16_t& key);
     void EditNumKeyPress(QObject* sender, char16_t& key);
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<platform::KeyboardLayout> keyboardLayout_;
     std::deque<QLineEdit*> dueExits_;
     int reports_ = 0; // message boxes shown, to tell whether exit checks passed
+    bool frameCentred_ = false;
 };
 
 } // namespace radixel

@@ -263,8 +263,10 @@ void MainFormTest::windowLayout() {
     QVERIFY(form_->autoFillBackground());
     QCOMPARE(form_->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(form_->font().pixelSize(), 11);
-    // The client area is centred, within the rounding of an odd size.
-    const QPoint offset = form_->geometry().center() - form_->screen()->geometry().center();
+    // Centred as a whole, frame included, within the rounding of an odd size.
+    QTRY_VERIFY((form_->frameGeometry().center() - form_->screen()->geometry().center())
+                    .manhattanLength() <= 2);
+    const QPoint offset = form_->frameGeometry().center() - form_->screen()->geometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
 }

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# End to end: the real radixel under Xvfb with openbox, driven with xdotool.
+#   e2e.sh path/to/radixel path/to/xkb_group_probe
+# The packages it needs are in scripts/packages/gui.txt (scripts/deps.sh installs them).
+set -uo pipefail
+program=$1
+probe=$2
+
+missing=()
+for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "e2e: missing ${missing[*]}; run scripts/deps.sh" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+step() { echo "e2e: $*"; }
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "e2e:   window $w '$(xdotool getwindowname "$w")'" >&2
+    done
+    failures=$((failures + 1))
+}
+# Polls a command for up to the given seconds; true once it succeeds.
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 20))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# A display nobody uses.
+for n in $(seq 90 140); do
+    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break
+done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 20 xdpyinfo || { echo "e2e: Xvfb did not start" >&2; exit 1; }
+openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 test -e "$work/openbox-ready" || { echo "e2e: openbox did not start" >&2; exit 1; }
+wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The tools match the Russian titles in UTF-8.
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+windows() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null; }
+window_count() { windows | wc -l; }
+one_window() { [ "$(window_count)" -eq 1 ]; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# X, Y, WIDTH, HEIGHT of a window's client area on the screen.
+geometry() {
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "X=" $4}
+        /Absolute upper-left Y/{print "Y=" $4} /Width:/{print "WIDTH=" $2}
+        /Height:/{print "HEIGHT=" $2}')"
+}
+start() {
+    "$program" >>"$work/radixel.log" 2>&1 &
+    started=$!
+}
+# Starts the first copy and waits for its window.
+start_first() {
+    start
+    pids+=($started)
+    first=$started
+    wait_for 30 one_window || { fail "no window after start"; return 1; }
+    main=$(windows | head -n 1)
+}
+# Starts a copy that must hand over and end without a window of its own.
+start_second() {
+    start
+    wait_for 10 sh -c "! kill -0 $started 2>/dev/null" || fail "second copy did not end"
+    wait "$started"
+    local rc=$?
+    [ "$rc" -eq 0 ] || fail "second copy ended with $rc"
+}
+click() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.2; }
+# Control centres in client coordinates.
+click_convert() { click 77 199; }
+click_old_base() { click 312 29; }
+click_new_base() { click 312 79; }
+click_number() { click 261 116; }
+click_result() { click 261 157; }
+result_text() {
+    click_result
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    xclip -selection clipboard -o 2>/dev/null
+}
+box_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+step "first start opens the window centred, active, with Convert focused"
+start_first || exit 1
+geometry "$main"
+[ "$WIDTH" = 353 ] && [ "$HEIGHT" = 223 ] || fail "client size ${WIDTH}x$HEIGHT"
+# Centred as a whole, the frame the window manager adds included.
+read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+dx=$((X - left + (WIDTH + left + right) / 2 - 640))
+dy=$((Y - top + (HEIGHT + top + bottom) / 2 - 512))
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "not centred: off by $dx,$dy"
+xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window may be maximized"
+wait_for 5 active_is "$main" || fail "window not active after start"
+# Space presses the focused control: Convert, which reports that values are missing.
+xdotool key --window "$main" space
+wait_for 5 box_shown 'Внимание' || fail "Space did not run Convert"
+xdotool key Return
+wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Внимание\$'" || fail "box stayed"
+
+step "typing 16, 2, ff and pressing Convert gives 11111111"
+wait_for 5 active_is "$main"
+xdotool key --window "$main" Tab
+xdotool type --delay 40 16
+xdotool key Tab
+xdotool type --delay 40 2
+xdotool key Tab
+xdotool type --delay 40 ff
+click_convert
+result=$(result_text)
+[ "$result" = 11111111 ] || fail "result '$result'"
+
+step "a base out of range is reported when the field is left"
+click_old_base
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 17
+click_new_base
+wait_for 5 box_shown 'Ошибка' || fail "no base error box"
+xdotool key Return
+wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Ошибка\$'"
+click_old_base
+xdotool type --delay 40 16
+
+step "a second start opens no window and activates the running one"
+xmessage -name other -title other "other window" &
+other=$!
+pids+=($other)
+wait_for 10 sh -c "xdotool search --onlyvisible --name '^other\$'" || fail "no other window"
+otherwin=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
+xdotool windowactivate --sync "$otherwin" 2>/dev/null
+wait_for 5 active_is "$otherwin" || fail "could not activate the other window"
+start_second
+wait_for 5 active_is "$main" || fail "running window not activated"
+one_window || fail "$(window_count) windows after a second start"
+
+step "a minimized window is restored by a second start"
+xdotool windowminimize --sync "$main"
+wait_for 5 sh -c "xwininfo -id $main | grep -q IsUnMapped" || fail "did not minimize"
+start_second
+wait_for 5 sh -c "xwininfo -id $main | grep -q IsViewable" || fail "not restored"
+wait_for 5 active_is "$main" || fail "restored window not active"
+geometry "$main"
+[ "$WIDTH" = 353 ] && [ "$HEIGHT" = 223 ] || fail "restored size ${WIDTH}x$HEIGHT"
+
+step "entering the number field under ru,us locks the US group, and it stays"
+setxkbmap -layout ru,us
+"$probe" 0
+[ "$("$probe")" = 0 ] || fail "group not reset to ru"
+click_old_base
+[ "$("$probe")" = 0 ] || fail "base field switched the layout"
+click_number
+wait_for 5 sh -c "[ \"\$('$probe')\" = 1 ]" || fail "number field did not switch to us"
+click_new_base
+[ "$("$probe")" = 1 ] || fail "layout restored on leaving"
+
+step "without a US layout the number field reads A-F by key position"
+setxkbmap -layout us
+click_number
+xdotool key --clearmodifiers ctrl+a BackSpace
+setxkbmap -layout ru
+# Cyrillic_ef and Cyrillic_a sit on the keys of A and F, Cyrillic_pe on G.
+xdotool key Cyrillic_ef Cyrillic_a Cyrillic_pe
+setxkbmap -layout us
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.2
+typed=$(xclip -selection clipboard -o 2>/dev/null)
+[ "$typed" = af ] || fail "typed by position: '$typed'"
+
+step "after the copy exits, the next start opens a window"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+wait_for 10 sh -c "! kill -0 $first 2>/dev/null" || fail "window close did not end the program"
+start_first || exit 1
+
+step "after the copy is killed with SIGKILL, the next start opens a window"
+kill -KILL "$first"
+wait "$first" 2>/dev/null
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
+start_first || exit 1
+# The new copy took the socket over: a second start reaches it.
+xdotool windowminimize --sync "$main"
+wait_for 5 sh -c "xwininfo -id $main | grep -q IsUnMapped"
+start_second
+wait_for 5 sh -c "xwininfo -id $main | grep -q IsViewable" || fail "new copy not restored"
+one_window || fail "$(window_count) windows"
+
+if [ "$failures" -gt 0 ]; then
+    echo "e2e: $failures failed" >&2
+    sed 's/^/radixel: /' "$work/radixel.log" >&2
+    exit 1
+fi
+echo "e2e: all steps passed"
