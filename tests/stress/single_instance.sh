@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Single instance under load, on its own X server (Xvfb) with openbox, driven with xdotool:
+#   1. 20 copies started at the same moment leave exactly one window;
+#   2. a copy killed with SIGKILL while it holds the marker never blocks the next start;
+#   3. 10,000 connections with garbage, oversized or slow writes leave the window responsive
+#      and still answering the real message (a second copy brings the minimised window back);
+#   4. another Unix user can neither connect to the socket nor squat the name (root only:
+#      the user is created for the test and removed afterwards).
+#
+#   tests/stress/single_instance.sh [RADIXEL] [CONNECTIONS]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=${1:-$here/../../build/default/src/app/radixel}
+connections=${2:-10000}
+marker=RadixelMapTorvel
+
+for tool in Xvfb openbox xdotool xdpyinfo python3; do
+    command -v "$tool" >/dev/null || { echo "single_instance: missing $tool; run scripts/deps.sh" >&2; exit 1; }
+done
+[ -x "$program" ] || { echo "single_instance: no radixel at $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+chmod 755 "$work"
+pids=()
+other_user=""
+cleanup() {
+    pkill_ours
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    [ -n "$other_user" ] && userdel "$other_user" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+say() { echo "single_instance: $*"; }
+fail() { echo "single_instance: FAIL: $*" >&2; failures=$((failures + 1)); }
+wait_for() { # seconds, command...
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 20))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 20 test -s "$work/display" || { echo "single_instance: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 test -e "$work/openbox-ready" || { echo "single_instance: openbox did not start" >&2; exit 1; }
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+socket=$XDG_RUNTIME_DIR/$marker
+
+# Every copy this script started is a child of it; these end them all, by their ids.
+copies=()
+pkill_ours() {
+    for pid in "${copies[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    for pid in "${copies[@]}"; do wait "$pid" 2>/dev/null; done
+    copies=()
+}
+live_copies() {
+    local n=0 pid
+    for pid in "${copies[@]}"; do kill -0 "$pid" 2>/dev/null && n=$((n + 1)); done
+    echo "$n"
+}
+windows() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null; }
+window_count() { windows | wc -l; }
+one_window() { [ "$(window_count)" -eq 1 ]; }
+no_window() { [ "$(window_count)" -eq 0 ]; }
+start() {
+    "$program" >>"$work/radixel.log" 2>&1 &
+    started=$!
+    copies+=($started)
+}
+start_first() {
+    start
+    first=$started
+    wait_for 30 one_window && main=$(windows | head -n 1)
+}
+# The real message: minimise the window, start a second copy, which must end with 0 at once,
+# and wait for the window to come back. Sets restore_ms.
+restore_probe() {
+    xdotool windowminimize "$main" 2>/dev/null
+    wait_for 5 no_window || return 1
+    local begin=$(date +%s%N)
+    "$program" >>"$work/radixel.log" 2>&1 &
+    local second=$!
+    copies+=($second)
+    wait_for 10 sh -c "! kill -0 $second 2>/dev/null" || return 1
+    wait "$second" || return 1
+    wait_for 10 one_window || return 1
+    restore_ms=$((($(date +%s%N) - begin) / 1000000))
+}
+
+say "1. 20 copies at the same moment"
+mkfifo "$work/gate"
+for _ in $(seq 20); do
+    # Each copy waits at the gate; closing it lets all of them go at once.
+    (read -r _ <"$work/gate"; exec "$program") >>"$work/radixel.log" 2>&1 &
+    copies+=($!)
+done
+sleep 0.5
+exec 7>"$work/gate"
+sleep 0.2
+exec 7>&-
+wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -ge 1 ]"
+sleep 3 # time for any late second window to show
+seen_windows=$(window_count)
+seen_live=$(live_copies)
+say "   copies started: 20, windows: $seen_windows, copies still running: $seen_live"
+[ "$seen_windows" -eq 1 ] || fail "20 copies at once left $seen_windows windows"
+[ "$seen_live" -eq 1 ] || fail "20 copies at once left $seen_live copies running"
+pkill_ours
+wait_for 10 no_window
+
+say "2. SIGKILL while holding the marker"
+kills=0
+for round in $(seq 10); do
+    start
+    # At different moments: before the window exists, while it starts, with it shown.
+    sleep "0.$((round * 7 % 10))"
+    kill -9 "$started"
+    wait "$started" 2>/dev/null
+    kills=$((kills + 1))
+done
+start_first || fail "no window after $kills copies were killed"
+kill -9 "$first"
+wait "$first" 2>/dev/null
+kills=$((kills + 1))
+wait_for 10 no_window
+start_first || fail "no window after killing the copy with a window"
+restore_probe || fail "the copy started after the kills does not answer a second copy"
+say "   copies killed with SIGKILL: $kills; next start: $(window_count) window, answers a second copy"
+
+say "3. $connections bad connections to the running copy"
+rss_before=$(awk '/VmRSS/{print $2}' "/proc/$first/status")
+fds_before=$(ls "/proc/$first/fd" | wc -l)
+python3 "$here/flood_socket.py" "$socket" "$connections" 64 >"$work/flood.out" 2>"$work/flood.err" &
+flood=$!
+probes=0
+answered=0
+worst=0
+while kill -0 "$flood" 2>/dev/null; do
+    probes=$((probes + 1))
+    if restore_probe; then
+        answered=$((answered + 1))
+        [ "$restore_ms" -gt "$worst" ] && worst=$restore_ms
+    fi
+    sleep 0.3
+done
+wait "$flood" || fail "the flood client failed: $(tail -n 3 "$work/flood.err")"
+say "   connections: $(cat "$work/flood.out")"
+say "   real messages during the flood: $probes sent, $answered answered (slowest ${worst} ms)"
+[ "$answered" -eq "$probes" ] || fail "$((probes - answered)) of $probes real messages lost during the flood"
+after=0
+for _ in 1 2 3; do restore_probe && after=$((after + 1)); done
+[ "$after" -eq 3 ] || fail "after the flood $after of 3 real messages answered"
+kill -0 "$first" 2>/dev/null || fail "the running copy died"
+rss_after=$(awk '/VmRSS/{print $2}' "/proc/$first/status" 2>/dev/null)
+fds_after=$(ls "/proc/$first/fd" 2>/dev/null | wc -l)
+say "   after: $after of 3 answered; windows $(window_count); RSS ${rss_before} -> ${rss_after} KiB;" \
+    "open files $fds_before -> $fds_after"
+[ "$(window_count)" -eq 1 ] || fail "$(window_count) windows after the flood"
+[ "$fds_after" -le $((fds_before + 2)) ] || fail "open files grew from $fds_before to $fds_after"
+
+say "4. another Unix user"
+if [ "$(id -u)" -ne 0 ]; then
+    say "   SKIPPED: needs root to create the second user (run as root to include it)"
+else
+    other_user=radixel-stress-$$
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$other_user" ||
+        { fail "useradd $other_user"; other_user=""; }
+fi
+if [ -n "$other_user" ]; then
+    as_other() { runuser -u "$other_user" -- "$@"; }
+    # Connecting, and taking the lock or the socket name, in the runtime directory.
+    verdict=$(as_other python3 - "$socket" <<'PY'
+import fcntl, os, socket, sys
+path = sys.argv[1]
+results = []
+for what, attempt in [
+        ("connect", lambda s: s.connect(path)),
+        ("bind", lambda s: s.bind(path + ".squat"))]:
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        attempt(s)
+        results.append(what + "=ALLOWED")
+    except OSError as e:
+        results.append(what + "=" + e.__class__.__name__)
+try:
+    fd = os.open(path + ".lock", os.O_RDWR)
+    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    results.append("lock=ALLOWED")
+except OSError as e:
+    results.append("lock=" + e.__class__.__name__)
+print(" ".join(results))
+PY
+)
+    say "   as $other_user in the runtime directory: $verdict"
+    case "$verdict" in *ALLOWED*) fail "another user got in: $verdict" ;; esac
+    restore_probe || fail "the running copy stopped answering after the other user's attempts"
+
+    # Without XDG_RUNTIME_DIR the name lives in <TMPDIR>/radixel-<uid>; the other user makes
+    # that directory first, with a listener of its own on the name, and counts who calls.
+    shared=$work/tmp
+    mkdir -m 1777 "$shared"
+    squat=$shared/radixel-$(id -u)
+    as_other python3 - "$squat" "$marker" >"$work/squat.out" 2>&1 <<'PY' &
+import os, socket, sys, time
+folder, name = sys.argv[1], sys.argv[2]
+os.mkdir(folder, 0o777)
+os.chmod(folder, 0o777)
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(os.path.join(folder, name))
+os.chmod(os.path.join(folder, name), 0o777)
+open(os.path.join(folder, name + ".lock"), "w").close()
+os.chmod(os.path.join(folder, name + ".lock"), 0o666)
+server.listen(16)
+server.settimeout(8)
+print("listening", flush=True)
+calls = 0
+try:
+    while True:
+        connection, _ = server.accept()
+        calls += 1
+except socket.timeout:
+    pass
+print("calls", calls, flush=True)
+PY
+    squatter=$!
+    pids+=($squatter)
+    wait_for 10 grep -q listening "$work/squat.out"
+    (unset XDG_RUNTIME_DIR; export TMPDIR=$shared; exec "$program") >>"$work/radixel.log" 2>&1 &
+    victim=$!
+    copies+=($victim)
+    sleep 3
+    victim_state=ended
+    kill -0 "$victim" 2>/dev/null && victim_state=running
+    kill -9 "$victim" 2>/dev/null
+    wait "$squatter" 2>/dev/null
+    calls=$(sed -n 's/^calls //p' "$work/squat.out")
+    say "   squatted fallback directory: the user's copy called the squatter $calls times;" \
+        "its copy $victim_state, refusing a directory it does not own"
+    [ "$calls" = 0 ] || fail "the user's copy talked to another user's listener"
+fi
+
+pkill_ours
+if [ "$failures" -gt 0 ]; then
+    say "$failures check(s) failed; log of the copies:"
+    tail -n 20 "$work/radixel.log"
+    exit 1
+fi
+say "all checks passed"
