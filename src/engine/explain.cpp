@@ -284,11 +284,11 @@ Expansion ExpandValue(const mpq_class& value, Base base) {
         remainder = remainder * jump % den;
     }
 
-    mpz_class period;
-    expansion.periodLengthKnown = PeriodLength(den, base, period);
-    expansion.period.length = expansion.periodLengthKnown ? period : mpz_class(0);
-    if (expansion.periodLengthKnown && period <= kMaxPeriodShown) {
-        expansion.period.head = NextDigits(remainder, den, base, period.get_ui());
+    const std::optional<mpz_class> period = PeriodLength(den, base);
+    expansion.periodLengthKnown = period.has_value();
+    expansion.period.length = period.value_or(0);
+    if (period && *period <= kMaxPeriodShown) {
+        expansion.period.head = NextDigits(remainder, den, base, period->get_ui());
     } else {
         expansion.period.head = NextDigits(remainder, den, base, kRunEnds);
     }
@@ -710,14 +710,17 @@ std::uint64_t PrePeriodLength(const mpz_class& denominator, Base base) {
     return longest;
 }
 
-bool PeriodLength(const mpz_class& denominator, Base base, mpz_class& length) {
+std::optional<mpz_class> PeriodLength(const mpz_class& denominator, Base base) {
     mpz_class rest = denominator;
     for (const unsigned long p : kSmallPrimes) {
         if (base % p == 0) {
             mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
         }
     }
-    length = rest == 1 ? 0 : 1;
+    if (rest == 1) {
+        return mpz_class(0);
+    }
+    mpz_class length = 1;
     for (const unsigned long p : kSmallPrimes) {
         if (base % p == 0) {
             continue;
@@ -729,7 +732,7 @@ bool PeriodLength(const mpz_class& denominator, Base base, mpz_class& length) {
         }
     }
     if (rest == 1) {
-        return true;
+        return length;
     }
     // A factor no base has: count the powers of base until one is 1 modulo it.
     mpz_class power = base % rest;
@@ -739,11 +742,10 @@ bool PeriodLength(const mpz_class& denominator, Base base, mpz_class& length) {
         ++order;
     }
     if (power != 1) {
-        length = 0;
-        return false;
+        return std::nullopt;
     }
     mpz_lcm(length.get_mpz_t(), length.get_mpz_t(), mpz_class(order).get_mpz_t());
-    return true;
+    return length;
 }
 
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {

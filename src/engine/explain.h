@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ enum class Accuracy { Exact, CutOff, Rounded };
 // Decimal output keeps 15 significant digits. The value is 0,d1d2d3... × 10^exponent.
 struct DecimalRounding {
     std::int64_t exponent = 0;
-    std::string firstDigits; // d1 to d16, or fewer when the value has fewer
+    std::string firstDigits; // d1 to d16
     bool moreDigits = false; // digits after d16 that are not all zero
     bool roundedUp = false;
     std::string kept; // the significant digits written, trailing zeros dropped
@@ -141,11 +142,11 @@ Text ExactText(const Explanation& explanation);
 // with the period where there is one.
 Text SummaryLine(const Explanation& explanation);
 
-// The order of base modulo the denominator's part prime to base: the length of the period of
-// any fraction with this denominator in lowest terms, 0 when such a fraction ends. Exposed for
-// the tests; false when the length is unknown (a prime factor above 13 and a period longer than
-// kMaxExpansionShown).
-bool PeriodLength(const mpz_class& denominator, Base base, mpz_class& length);
+// The length of the period of a fraction in lowest terms with this denominator, written in the
+// base: the order of base modulo the denominator's part prime to it; 0 when the fraction ends.
+// Nothing when the denominator has a prime factor above 13 and the period is longer than
+// kMaxExpansionShown, so that its length is not worked out.
+std::optional<mpz_class> PeriodLength(const mpz_class& denominator, Base base);
 
 // The number of fraction digits before the period of a fraction with this denominator.
 std::uint64_t PrePeriodLength(const mpz_class& denominator, Base base);

@@ -339,20 +339,21 @@ TEST(PeriodTest, MatchesLongDivisionOnRandomDenominators) {
         std::uint64_t pre = 0;
         mpz_class period;
         LongDivisionShape(den, base, pre, period);
-        mpz_class length;
-        ASSERT_TRUE(PeriodLength(den, base, length));
-        EXPECT_EQ(length, period) << den.get_str() << " in base " << int(base);
+        const std::optional<mpz_class> length = PeriodLength(den, base);
+        ASSERT_TRUE(length);
+        EXPECT_EQ(*length, period) << den.get_str() << " in base " << int(base);
         EXPECT_EQ(PrePeriodLength(den, base), pre) << den.get_str() << " in base " << int(base);
     }
 }
 
 TEST(PeriodTest, HighPowersUseTheLiftedOrder) {
     // 2 has order 2 * 3^(e-1) modulo 3^e; 3 has order 2^(e-2) modulo 2^e.
-    mpz_class length;
-    ASSERT_TRUE(PeriodLength(Power3(40), 2, length));
-    EXPECT_EQ(length, 2 * Power3(39));
-    ASSERT_TRUE(PeriodLength(mpz_class(1) << 100, 3, length));
-    EXPECT_EQ(length, mpz_class(1) << 98);
+    EXPECT_EQ(PeriodLength(Power3(40), 2), mpz_class(2 * Power3(39)));
+    EXPECT_EQ(PeriodLength(mpz_class(1) << 100, 3), mpz_class(mpz_class(1) << 98));
+    // 17 is no factor of a base: its period is found by counting, 8 digits in base 2.
+    EXPECT_EQ(PeriodLength(17 * 5, 2), mpz_class(8));
+    // 100003 is prime and 2 has order 100002 modulo it: too long to count.
+    EXPECT_EQ(PeriodLength(100'003, 2), std::nullopt);
 }
 
 // ---- The steps against the result they explain, on random inputs ---------------------------
@@ -554,6 +555,16 @@ INSTANTIATE_TEST_SUITE_P(BasePairs, HugeInputTest,
                          [](const auto& row) {
                              return ToUtf8(row.param.first) + "_to_" + ToUtf8(row.param.second);
                          });
+
+TEST(ExactTest, UncountedPeriodIsSaidToBeLong) {
+    const ConvertRequest request{u"10", u"2", u"1/100003"};
+    const mpq_class value(1, 100'003);
+    const Explanation e = ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)});
+    EXPECT_FALSE(e.exact.periodLengthKnown);
+    EXPECT_EQ(e.exact.period.head.size(), kRunEnds);
+    EXPECT_TRUE(ToUtf8(ExactText(e)).ends_with("…) — период длиннее 10000 знаков"))
+        << ToUtf8(ExactText(e));
+}
 
 TEST(HugeInputTest, LongPeriodIsGivenByItsLength) {
     // 1/3^k in base 2 has a period of 2·3^(k-1) digits.
