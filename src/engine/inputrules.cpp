@@ -1,6 +1,5 @@
 #include "inputrules.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -67,9 +66,24 @@ Text FilterText(TextView text, const CharSet& allowed) {
 }
 
 bool CheckNumber(TextView text, Base base) {
-    const CharSet& digits = BaseDigits(base);
-    return std::all_of(text.begin(), text.end(),
-                       [&](char16_t c) { return Contains(digits, AsciiUpper(c)); });
+    // The digit sets with lower case folded in, as plain tables: numbers run to a million
+    // characters, and one lookup per character keeps the check far below the conversion.
+    using Admitted = std::array<bool, 256>;
+    static const auto tables = [] {
+        std::array<Admitted, kMaxBase + 1> all{};
+        for (Base b = kMinBase; b <= kMaxBase; ++b) {
+            for (char16_t c = 0; c < 256; ++c) {
+                all[b][c] = Contains(BaseDigits(b), AsciiUpper(c));
+            }
+        }
+        return all;
+    }();
+    const Admitted& admitted = tables.at(base);
+    bool allAdmitted = true;
+    for (const char16_t c : text) {
+        allAdmitted &= c < admitted.size() && admitted[c];
+    }
+    return allAdmitted;
 }
 
 bool IsBaseAccepted(std::int64_t value) {
