@@ -204,8 +204,10 @@ std::string ScientificForm(const Significand& s, char separator) {
 
 std::string FixedForm(const Significand& s, char separator) {
     if (s.exponent <= 0) {
-        return "0" + std::string(1, separator) +
-               std::string(static_cast<std::size_t>(-s.exponent), '0') + s.digits;
+        std::string text = {'0', separator};
+        text.append(static_cast<std::size_t>(-s.exponent), '0');
+        text += s.digits;
+        return text;
     }
     const auto integerLength = static_cast<std::size_t>(s.exponent);
     if (s.digits.size() <= integerLength) {
@@ -217,7 +219,10 @@ std::string FixedForm(const Significand& s, char separator) {
 } // namespace
 
 Text FloatErrorMessage(TextView text) {
-    return u"'" + Text(text) + u"' is not a valid floating point value";
+    Text message = u"'";
+    message += text;
+    message += u"' is not a valid floating point value";
+    return message;
 }
 
 mpq_class StrToFloat(TextView text, char16_t decimalSeparator) {
@@ -237,10 +242,9 @@ Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     // since a locale separator need not be ASCII.
     constexpr char kPlaceholder = ',';
     const bool scientific = significand.exponent > kDecimalDigits || significand.exponent < -3;
-    const std::string ascii =
-        (sgn(value) < 0 ? "-" : "") + (scientific ? ScientificForm(significand, kPlaceholder)
-                                                  : FixedForm(significand, kPlaceholder));
-    Text text = FromAscii(ascii);
+    Text text = sgn(value) < 0 ? u"-" : u"";
+    text += FromAscii(scientific ? ScientificForm(significand, kPlaceholder)
+                                 : FixedForm(significand, kPlaceholder));
     for (char16_t& c : text) {
         if (c == kPlaceholder) {
             c = decimalSeparator;
