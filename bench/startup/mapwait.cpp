@@ -1,0 +1,121 @@
+// Starts a program and reports, in one line, the milliseconds from the start until a window
+// with the given title is mapped and viewable, and the program's resident memory then (KiB):
+//   mapwait TITLE PROGRAM [ARG...]
+// The program is ended with SIGTERM afterwards.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string WindowName(Display* display, Window window) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return name;
+}
+
+// Searches the window tree below root for a viewable window with the title.
+bool Viewable(Display* display, Window parent, const std::string& title) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
+        return false;
+    }
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        found = WindowName(display, children[i]) == title || Viewable(display, children[i], title);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0; // windows vanish while the tree is walked
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 3) {
+        std::fputs("usage: mapwait TITLE PROGRAM [ARG...]\n", stderr);
+        return 2;
+    }
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!display) {
+        std::fputs("mapwait: no display\n", stderr);
+        return 2;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    const std::string title = argv[1];
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    const Window root = DefaultRootWindow(display.get());
+    const auto deadline = start + std::chrono::seconds(30);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        shown = Viewable(display.get(), root, title);
+        if (!shown) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const long rss = ResidentKiB(child);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!shown) {
+        std::fputs("mapwait: no window\n", stderr);
+        return 1;
+    }
+    std::printf("%.1f %ld\n", ms, rss);
+    return 0;
+}

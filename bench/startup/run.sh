@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Start-up of radixel beside the smallest Qt Widgets window with the same four fields: the
+# time from starting the program until its window is mapped and viewable under Xvfb with
+# openbox, and the resident memory then. Not a test: it prints figures.
+#   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+program=${1:-$root/build/default/src/app/radixel}
+runs=${2:-15}
+[ -x "$program" ] || { echo "startup: no program at $program; build it first" >&2; exit 1; }
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The yardstick and the probe, built with the same compiler flags as a Release build.
+flags=(-std=c++20 -O2 -fPIC)
+c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
+c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
+
+wait_for() {
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "startup: timed out waiting for: $*" >&2
+    exit 1
+}
+for n in $(seq 191 240); do
+    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break
+done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+wait_for xdpyinfo
+openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
+pids+=($!)
+wait_for test -e "$work/openbox-ready"
+
+export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+# One warm-up run each fills the page cache; then the two alternate.
+"$work/mapwait" Minimal "$work/minimal" >/dev/null
+"$work/mapwait" Radixel "$program" >/dev/null
+: >"$work/minimal.txt"
+: >"$work/radixel.txt"
+for _ in $(seq "$runs"); do
+    "$work/mapwait" Minimal "$work/minimal" >>"$work/minimal.txt"
+    "$work/mapwait" Radixel "$program" >>"$work/radixel.txt"
+done
+
+# Median of a column.
+median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR]=$1} END {
+    print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+range() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {print lo "–" hi}'; }
+
+mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
+rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
+echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
+echo "|---|---|---|"
+echo "| minimal window, four fields | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
+echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
+awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" 'BEGIN {
+    printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, '"$runs"' }'
