@@ -33,12 +33,11 @@ wait_for() {
     echo "startup: timed out waiting for: $*" >&2
     exit 1
 }
-for n in $(seq 191 240); do
-    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break
-done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a display nobody uses and tells which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
+wait_for test -s "$work/display"
+export DISPLAY=:$(cat "$work/display")
 wait_for xdpyinfo
 openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
 pids+=($!)

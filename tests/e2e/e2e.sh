@@ -45,13 +45,11 @@ wait_for() {
     return 1
 }
 
-# A display nobody uses.
-for n in $(seq 90 140); do
-    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && break
-done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a display nobody uses and tells which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
+wait_for 20 test -s "$work/display" || { echo "e2e: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 wait_for 20 xdpyinfo || { echo "e2e: Xvfb did not start" >&2; exit 1; }
 openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -75,12 +73,12 @@ geometry() {
         /Height:/{print "HEIGHT=" $2}')"
 }
 start() {
-    "$program" >>"$work/radixel.log" 2>&1 &
+    "$program" "$@" >>"$work/radixel.log" 2>&1 &
     started=$!
 }
 # Starts the first copy and waits for its window.
 start_first() {
-    start
+    start "$@"
     pids+=($started)
     first=$started
     wait_for 30 one_window || { fail "no window after start"; return 1; }
@@ -204,13 +202,29 @@ step "after the copy is killed with SIGKILL, the next start opens a window"
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
-start_first || exit 1
+# Arguments mean nothing to the program; it opens its window all the same.
+start_first 16 2 ff --no-such-option || exit 1
 # The new copy took the socket over: a second start reaches it.
 xdotool windowminimize --sync "$main"
 wait_for 5 sh -c "xwininfo -id $main | grep -q IsUnMapped"
 start_second
 wait_for 5 sh -c "xwininfo -id $main | grep -q IsViewable" || fail "new copy not restored"
 one_window || fail "$(window_count) windows"
+
+step "a marker that cannot be created is reported and the program ends"
+kill "$first"
+wait "$first" 2>/dev/null
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
+XDG_RUNTIME_DIR=$work/missing "$program" >>"$work/radixel.log" 2>&1 &
+refused=$!
+pids+=($refused)
+wait_for 20 one_window || fail "no message box"
+geometry "$(windows | head -n 1)"
+[ "$WIDTH" != 353 ] || fail "a main window opened instead of the message box"
+xdotool key Return
+wait_for 10 sh -c "! kill -0 $refused 2>/dev/null" || fail "program did not end after the box"
+wait "$refused"
+[ $? -ne 0 ] || fail "refused start ended with 0"
 
 if [ "$failures" -gt 0 ]; then
     echo "e2e: $failures failed" >&2
