@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <memory>
 #include <utility>
 
 namespace radixel {
@@ -38,11 +37,19 @@ bool ClickButton::event(QEvent* event) {
         return true;
     }
     const bool outer = !std::exchange(inEvent_, true);
+    // Clears the flag whether the base handler returns or throws.
+    struct LeaveEvent {
+        bool& flag;
+        bool outer;
+        ~LeaveEvent() {
+            if (outer) {
+                flag = false;
+            }
+        }
+    };
     bool handled = false;
     {
-        // Restores the flag whether the base handler returns or throws.
-        const auto restore = std::unique_ptr<bool, void (*)(bool*)>(
-            outer ? &inEvent_ : nullptr, [](bool* flag) { *flag = false; });
+        const LeaveEvent leave{inEvent_, outer};
         handled = QPushButton::event(event);
     }
     if (outer && std::exchange(clickDue_, false) && onClick_) {

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,11 @@ public:
         timer_.start();
     }
 
-    void Expect(const char* className) { expected_ = QString::fromLatin1(className); }
+    // The inspector looks at the expected window before it is closed.
+    void Expect(const char* className, std::function<void(QWidget&)> inspect = {}) {
+        expected_ = QString::fromLatin1(className);
+        inspect_ = std::move(inspect);
+    }
 
     QStringList unexpected;
     QStringList seen;
@@ -63,6 +68,9 @@ private:
         if (!expected_.isEmpty() && name == expected_) {
             seen << name;
             seenOwners << modal->parentWidget();
+            if (inspect_) {
+                inspect_(*modal);
+            }
         } else {
             unexpected << name + QStringLiteral(" \"") + modal->windowTitle() + u'"';
         }
@@ -75,6 +83,7 @@ private:
 
     QTimer timer_;
     QString expected_;
+    std::function<void(QWidget&)> inspect_;
 };
 
 struct Box {
@@ -145,6 +154,7 @@ private slots:
 
     void msgBoxKinds_data();
     void msgBoxKinds();
+    void realMessageBoxIsModalOverTheWindowAndSpeaksRussian();
     void reportCatchesWhatLeavesAnyEventHandler();
     void aboutButtonShowsAFreshModalAboutWindow();
     void restoreFromMinimized();
@@ -932,6 +942,34 @@ void MainFormTest::msgBoxKinds() {
     QCOMPARE(int(box.buttons), buttons);
     QCOMPARE(box.text, QStringLiteral("первая\nвторая"));
     QCOMPARE(box.owner, form_.get());
+}
+
+void MainFormTest::realMessageBoxIsModalOverTheWindowAndSpeaksRussian() {
+    SetMessageBoxHandler({}); // the default: a real QMessageBox
+    QString title;
+    QString text;
+    QStringList buttons;
+    bool applicationModal = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    watchdog_->Expect("QMessageBox", [&](QWidget& window) {
+        auto& box = static_cast<QMessageBox&>(window);
+        title = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        applicationModal = box.isModal();
+        for (QAbstractButton* button : box.buttons()) {
+            buttons << button->text().remove(u'&');
+        }
+    });
+    form_->MsgBox(QStringLiteral("первая\rвторая"), TMsgKind::mkQuestion);
+    QCOMPARE(watchdog_->seen.size(), qsizetype(1));
+    QCOMPARE(watchdog_->seenOwners.front(), form_.get());
+    QVERIFY(applicationModal);
+    QCOMPARE(title, QStringLiteral("Вопрос"));
+    QCOMPARE(text, QStringLiteral("первая\nвторая"));
+    QCOMPARE(icon, QMessageBox::Question);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
 }
 
 namespace {
