@@ -3,7 +3,9 @@
 oversized write, a slow trickle, a message one byte short and left open, a message with a byte
 too many, or nothing at all. Prints how many of each were made and how many the system refused.
 
-    flood_socket.py SOCKET [COUNT] [PARALLEL]
+    flood_socket.py SOCKET [COUNT] [PARALLEL] [KIND]
+
+KIND limits the flood to one kind of misbehaviour (the function names below).
 """
 
 import asyncio
@@ -48,8 +50,8 @@ KINDS = [garbage, oversized, slow, short_and_open, one_too_many, silent]
 WEIGHTS = [40, 10, 15, 10, 15, 10]
 
 
-async def one(path, rng, counts):
-    kind = rng.choices(KINDS, WEIGHTS)[0]
+async def one(path, rng, counts, only):
+    kind = only or rng.choices(KINDS, WEIGHTS)[0]
     try:
         _, writer = await asyncio.open_unix_connection(path)
     except OSError as error:
@@ -65,14 +67,14 @@ async def one(path, rng, counts):
         counts["dropped by the listener"] += 1  # it may close on us mid-write; that is fine
 
 
-async def flood(path, count, parallel):
+async def flood(path, count, parallel, only):
     rng = random.Random(5)
     counts = collections.Counter()
     gate = asyncio.Semaphore(parallel)
 
     async def guarded():
         async with gate:
-            await one(path, rng, counts)
+            await one(path, rng, counts, only)
 
     await asyncio.gather(*(guarded() for _ in range(count)))
     return counts
@@ -82,7 +84,8 @@ def main() -> None:
     path = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     parallel = int(sys.argv[3]) if len(sys.argv) > 3 else 64
-    counts = asyncio.run(flood(path, count, parallel))
+    only = {kind.__name__: kind for kind in KINDS}[sys.argv[4]] if len(sys.argv) > 4 else None
+    counts = asyncio.run(flood(path, count, parallel, only))
     print(" ".join(f"{k}={v}" for k, v in sorted(counts.items())))
 
 

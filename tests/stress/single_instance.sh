@@ -140,26 +140,33 @@ start_first || fail "no window after killing the copy with a window"
 restore_probe || fail "the copy started after the kills does not answer a second copy"
 say "   copies killed with SIGKILL: $kills; next start: $(window_count) window, answers a second copy"
 
+# Floods the socket (flood_socket.py COUNT PARALLEL [KIND]) and sends the real message over and
+# over while it runs; every one must be answered.
+flood_phase() {
+    python3 "$here/flood_socket.py" "$socket" "$@" >"$work/flood.out" 2>"$work/flood.err" &
+    local flood=$!
+    local probes=0 answered=0 worst=0
+    while kill -0 "$flood" 2>/dev/null; do
+        probes=$((probes + 1))
+        if restore_probe; then
+            answered=$((answered + 1))
+            [ "$restore_ms" -gt "$worst" ] && worst=$restore_ms
+        fi
+        sleep 0.3
+    done
+    wait "$flood" || fail "the flood client failed: $(tail -n 3 "$work/flood.err")"
+    say "   connections: $(cat "$work/flood.out")"
+    say "   real messages during it: $probes sent, $answered answered (slowest ${worst} ms)"
+    [ "$answered" -eq "$probes" ] ||
+        fail "$((probes - answered)) of $probes real messages lost during the flood ($*)"
+}
+
 say "3. $connections bad connections to the running copy"
 rss_before=$(awk '/VmRSS/{print $2}' "/proc/$first/status")
 fds_before=$(ls "/proc/$first/fd" | wc -l)
-python3 "$here/flood_socket.py" "$socket" "$connections" 64 >"$work/flood.out" 2>"$work/flood.err" &
-flood=$!
-probes=0
-answered=0
-worst=0
-while kill -0 "$flood" 2>/dev/null; do
-    probes=$((probes + 1))
-    if restore_probe; then
-        answered=$((answered + 1))
-        [ "$restore_ms" -gt "$worst" ] && worst=$restore_ms
-    fi
-    sleep 0.3
-done
-wait "$flood" || fail "the flood client failed: $(tail -n 3 "$work/flood.err")"
-say "   connections: $(cat "$work/flood.out")"
-say "   real messages during the flood: $probes sent, $answered answered (slowest ${worst} ms)"
-[ "$answered" -eq "$probes" ] || fail "$((probes - answered)) of $probes real messages lost during the flood"
+flood_phase "$connections" 64
+say "   then 1,000 connections that each send 11 bytes and wait, 100 at a time"
+flood_phase 1000 100 short_and_open
 after=0
 for _ in 1 2 3; do restore_probe && after=$((after + 1)); done
 [ "$after" -eq 3 ] || fail "after the flood $after of 3 real messages answered"
