@@ -9,3 +9,15 @@ scripts/deps.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# Reliability (docs/reliability.md): the whole suite under ASan+UBSan, the engine tests under
+# valgrind, short fuzz runs with a fixed seed, bad input for the batch command line, and the
+# single-instance stress under Xvfb.
+cmake --preset sanitizers
+cmake --build --preset sanitizers
+ctest --preset sanitizers
+valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
+    build/default/tests/engine/engine_test --gtest_brief=1
+scripts/fuzz.sh 20000
+tests/stress/cli_bad_input.sh build/default/src/cli/radixel-convert
+tests/stress/single_instance.sh build/default/src/app/radixel
