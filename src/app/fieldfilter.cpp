@@ -22,9 +22,13 @@ QString Filtered(const QString& text, const CharSet& allowed) {
     return QString::fromStdU16String(FilterText(text.toStdU16String(), allowed));
 }
 
-// Keys that edit or move instead of typing; they reach the field as they are.
+// Keys that edit or move instead of typing; they reach the field as they are. Ctrl together
+// with Alt is AltGr on Windows, which types.
 bool IsCommand(const QKeyEvent& event) {
-    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    if ((control || modifiers.testFlag(Qt::MetaModifier)) &&
+        !(control && modifiers.testFlag(Qt::AltModifier))) {
         return true;
     }
     switch (event.key()) {

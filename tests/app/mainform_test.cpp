@@ -126,6 +126,8 @@ private slots:
     void typing();
     void backspaceAndEditingCommandsWork();
     void resultCanBeCopiedWithTheKeyboard();
+    void modifiedKeysThatTypeAreFiltered_data();
+    void modifiedKeysThatTypeAreFiltered();
     void paste_data();
     void paste();
     void contextMenuPasteIsFiltered();
@@ -441,6 +443,32 @@ void MainFormTest::resultCanBeCopiedWithTheKeyboard() {
     QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("11111111"));
     QCOMPARE(result->text(), QStringLiteral("11111111"));
+}
+
+void MainFormTest::modifiedKeysThatTypeAreFiltered_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const int altGr = int(Qt::ControlModifier | Qt::AltModifier); // as Windows reports it
+    QTest::newRow("AltGr letter outside the rule") << altGr << "ą"
+                                                   << "";
+    QTest::newRow("AltGr digit") << altGr << "5"
+                                 << "5";
+    QTest::newRow("Alt letter outside the rule") << int(Qt::AltModifier) << "g"
+                                                 << "";
+    QTest::newRow("Alt point") << int(Qt::AltModifier) << "."
+                               << ",";
+}
+
+void MainFormTest::modifiedKeysThatTypeAreFiltered() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QLineEdit* edit = Field("EditNum");
+    Focus(edit);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(edit, &press);
+    QCOMPARE(edit->text(), expected);
 }
 
 void MainFormTest::paste_data() {
