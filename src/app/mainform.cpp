@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
-#include <exception>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -164,12 +163,12 @@ bool TMainForm::event(QEvent* event) {
     }
     // A press on a button may have moved the focus. When the check reports something, the
     // click is off: its release goes to the message box, so the button must not stay down.
+    // Also when a check throws, and the report opens its box.
     struct ReleaseButtonsOnReport {
         TMainForm& form;
-        const int exceptions = std::uncaught_exceptions();
         bool passed = false;
         ~ReleaseButtonsOnReport() {
-            if (!passed || std::uncaught_exceptions() > exceptions) {
+            if (!passed) {
                 form.ui_->BtnConvert->setDown(false);
                 form.ui_->BtnAbout->setDown(false);
             }

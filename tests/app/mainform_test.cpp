@@ -669,17 +669,23 @@ void MainFormTest::numberExit() {
 
 void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow_data() {
     QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Expect>("expect");
     for (const char* move : {"Tab", "Shift+Tab", "click on a field", "click on Convert",
                              "click on About", "Space on Convert"}) {
-        QTest::newRow(move) << QString::fromLatin1(move);
+        QTest::addRow("%s, base 17", move)
+            << QString::fromLatin1(move) << "17" << Expect::BaseError;
+        QTest::addRow("%s, base 1,5", move) << QString::fromLatin1(move) << "1,5" << Expect::Report;
     }
 }
 
 void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow() {
     QFETCH(QString, move);
+    QFETCH(QString, typed);
+    QFETCH(Expect, expect);
     QLineEdit* edit = Field("EditNewBase");
     Focus(edit);
-    Type(edit, QStringLiteral("17"));
+    Type(edit, typed);
     if (move == u"Tab") {
         QTest::keyClick(edit, Qt::Key_Tab);
     } else if (move == u"Shift+Tab") {
@@ -698,10 +704,10 @@ void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow() {
         QTest::keyClick(Button("BtnConvert"), Qt::Key_Space);
     }
     Settle();
-    // Exactly the field's own box: a click whose exit check reports is not carried out, so
-    // neither the Convert warning nor the About window follows.
-    VerifyBoxes(Expect::BaseError);
-    QCOMPARE(edit->text(), QString());
+    // Exactly the field's own box, or the report of its error: a click whose exit check
+    // reports is not carried out, so neither the Convert warning nor the About window follows.
+    VerifyBoxes(expect, QStringLiteral("''1,5'' is not a valid integer value."));
+    QCOMPARE(edit->text(), expect == Expect::BaseError ? QString() : typed);
     QVERIFY(!Button("BtnConvert")->isDown());
     QVERIFY(!Button("BtnAbout")->isDown());
 }
