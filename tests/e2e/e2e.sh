@@ -144,8 +144,20 @@ click_new_base
 wait_for 5 box_shown 'Ошибка' || fail "no base error box"
 xdotool key Return
 wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Ошибка\$'"
+step "a click on Convert runs the exit check first, and only that"
+click_old_base
+xdotool type --delay 40 17
+click_convert
+wait_for 5 box_shown 'Ошибка' || fail "no base error box on Convert"
+xdotool key Return
+wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Ошибка\$'"
+sleep 0.5
+box_shown 'Внимание' && fail "Convert ran after a failed exit check"
 click_old_base
 xdotool type --delay 40 16
+click_convert
+box_shown 'Внимание' && fail "Convert warned with all fields filled"
+[ "$(result_text)" = 11111111 ] || fail "Convert after the check"
 
 step "a second start opens no window and activates the running one"
 xmessage -name other -title other "other window" &
