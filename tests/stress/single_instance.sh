@@ -62,8 +62,10 @@ socket=$XDG_RUNTIME_DIR/$marker
 # Every copy this script started is a child of it; these end them all, by their ids.
 copies=()
 pkill_ours() {
-    for pid in "${copies[@]}"; do kill -9 "$pid" 2>/dev/null; done
-    for pid in "${copies[@]}"; do wait "$pid" 2>/dev/null; done
+    {
+        for pid in "${copies[@]}"; do kill -9 "$pid"; done
+        for pid in "${copies[@]}"; do wait "$pid"; done
+    } 2>/dev/null
     copies=()
 }
 live_copies() {
@@ -127,13 +129,12 @@ for round in $(seq 10); do
     start
     # At different moments: before the window exists, while it starts, with it shown.
     sleep "0.$((round * 7 % 10))"
-    kill -9 "$started"
-    wait "$started" 2>/dev/null
+    # Braces: the shell's own "Killed" notice goes to /dev/null too.
+    { kill -9 "$started"; wait "$started"; } 2>/dev/null
     kills=$((kills + 1))
 done
 start_first || fail "no window after $kills copies were killed"
-kill -9 "$first"
-wait "$first" 2>/dev/null
+{ kill -9 "$first"; wait "$first"; } 2>/dev/null
 kills=$((kills + 1))
 wait_for 10 no_window
 start_first || fail "no window after killing the copy with a window"
