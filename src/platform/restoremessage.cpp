@@ -32,8 +32,8 @@ RestoreMessageReader::State RestoreMessageReader::Feed(std::span<const std::uint
     if (bytes.empty() || state_ == State::Rejected) {
         return state_;
     }
-    // A finished message followed by more bytes is oversized input, not a second message.
-    if (state_ == State::Restore || bytes.size() > kRestoreMessageSize - size_) {
+    // Bytes after the message, or after the end, make it something else.
+    if (state_ != State::Incomplete || bytes.size() > kRestoreMessageSize - size_) {
         state_ = State::Rejected;
         return state_;
     }
@@ -44,7 +44,14 @@ RestoreMessageReader::State RestoreMessageReader::Feed(std::span<const std::uint
         const bool restore = GetLittleEndian(buffer_.data()) == WM_RESTOREAPP &&
                              GetLittleEndian(buffer_.data() + 4) == 0 &&
                              GetLittleEndian(buffer_.data() + 8) == 0;
-        state_ = restore ? State::Restore : State::Rejected;
+        state_ = restore ? State::Complete : State::Rejected;
+    }
+    return state_;
+}
+
+RestoreMessageReader::State RestoreMessageReader::Finish() {
+    if (state_ != State::Restore) {
+        state_ = state_ == State::Complete ? State::Restore : State::Rejected;
     }
     return state_;
 }

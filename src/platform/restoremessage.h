@@ -19,17 +19,22 @@ using RestoreMessageBytes = std::array<std::uint8_t, kRestoreMessageSize>;
 
 RestoreMessageBytes EncodeRestoreMessage();
 
-// Reads what a connection delivers, in chunks of any size. It needs no event loop and keeps
-// no more than one message, so any input, however long or malformed, costs a fixed amount.
+// Reads what a connection delivers, in chunks of any size, and decides when it ends: the
+// connection carries the activation message when it closes after exactly those twelve bytes.
+// It needs no event loop and keeps no more than one message, so any input, however long or
+// malformed, costs a fixed amount.
 class RestoreMessageReader {
 public:
     enum class State {
         Incomplete, // fewer than twelve bytes so far
-        Restore,    // exactly the activation message
-        Rejected,   // anything else: another number, non-zero parameters, more bytes
+        Complete,   // exactly the message so far; it counts once the peer closes
+        Restore,    // closed after exactly the message
+        Rejected,   // anything else: another number, non-zero parameters, more bytes, too few
     };
 
     State Feed(std::span<const std::uint8_t> bytes);
+    // The peer has closed: nothing more arrives.
+    State Finish();
     State state() const noexcept { return state_; }
 
 private:

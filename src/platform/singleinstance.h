@@ -12,8 +12,10 @@
 //
 // Linux: the marker is an exclusive flock() on "<name>.lock" in the user's runtime directory
 // (XDG_RUNTIME_DIR, else a private 0700 directory), which the kernel drops when the process ends,
-// however it ends. The running copy listens on the local socket "<name>" beside it, open to the
-// same user only. Windows: a named file mapping, FindWindowW and PostMessageW.
+// however it ends. The copy that takes it listens at once on the local socket "<name>" beside
+// it, open to the same user only, so that copies started right after it find it even before its
+// window exists; connections wait in the queue until its event loop runs. Windows: a named file
+// mapping, FindWindowW and PostMessageW.
 namespace radixel::platform {
 
 class InstanceMarker {
@@ -21,7 +23,8 @@ public:
     // What the system gives: a file descriptor on Linux, a HANDLE on Windows.
     using Handle = std::intptr_t;
 
-    InstanceMarker(Handle handle, bool owner, QString listenName);
+    // The listening socket, when given, is already bound to listenName and listening.
+    InstanceMarker(Handle handle, bool owner, QString listenName, Handle listenSocket = -1);
     InstanceMarker(InstanceMarker&& other) noexcept;
     InstanceMarker& operator=(InstanceMarker&& other) noexcept;
     InstanceMarker(const InstanceMarker&) = delete;
@@ -33,6 +36,8 @@ public:
     bool IsOwner() const noexcept { return owner_; }
     // Where the owner listens for WM_RESTOREAPP (unused on Windows, where the window gets it).
     const QString& ListenName() const noexcept { return listenName_; }
+    // Hands the listening socket over (to RestoreListener); -1 when there is none.
+    Handle TakeListenSocket() noexcept;
 
 private:
     void Release() noexcept;
@@ -40,6 +45,7 @@ private:
     Handle handle_;
     bool owner_;
     QString listenName_;
+    Handle listenSocket_;
 };
 
 // The window of the copy that runs already.
@@ -66,14 +72,16 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
 // The system's text for an error code, as SysErrorMessage gives it.
 QString SystemErrorText(int code);
 
-// Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore for exactly
-// that message; every other input is dropped. Does nothing for a copy that is not the owner,
-// and nothing on Windows, where the message arrives at the window itself.
+// Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore for a
+// connection that closes after exactly that message; every other input is dropped. Does nothing for
+// a copy that is not the owner, and nothing on Windows, where the message arrives at the window
+// itself.
 class RestoreListener : public QObject {
     Q_OBJECT
 
 public:
-    RestoreListener(const InstanceMarker& marker, std::function<void()> onRestore,
+    // Takes the marker's listening socket.
+    RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
                     QObject* parent = nullptr);
     ~RestoreListener() override;
 

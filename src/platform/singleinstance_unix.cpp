@@ -3,10 +3,13 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -21,9 +25,16 @@ namespace radixel::platform {
 
 namespace {
 
-// A peer that has not sent its message by then is dropped, so idle connections cannot pile up.
-constexpr int kClientTimeoutMs = 2000;
-constexpr int kMaxClients = 8;
+// A peer that has not sent its message by then is dropped, so idle connections cannot pile up;
+// beyond the limit the one waiting longest makes room for the newest.
+constexpr int kClientTimeoutMs = 1000;
+constexpr std::size_t kMaxClients = 32;
+constexpr int kBacklog = SOMAXCONN;
+// How long a copy that finds the marker taken keeps trying to reach its holder, which listens
+// within microseconds of taking it.
+constexpr int kConnectTries = 10;
+constexpr auto kConnectPause = std::chrono::milliseconds(10);
+constexpr int kQueueFullTries = 100;
 
 class UniqueFd {
 public:
@@ -80,6 +91,8 @@ public:
     bool PostRestoreApp() override {
         const RestoreMessageBytes message = EncodeRestoreMessage();
         const ssize_t sent = ::send(socket_.get(), message.data(), message.size(), MSG_NOSIGNAL);
+        // The end of the connection completes the message.
+        ::shutdown(socket_.get(), SHUT_WR);
         return sent == static_cast<ssize_t>(message.size());
     }
 
@@ -89,21 +102,53 @@ private:
     UniqueFd socket_;
 };
 
-// Connects without waiting: a listener that is gone or has never started refuses at once.
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+// Connects: a listener that is gone or has never started refuses at once; a busy one is given
+// up to a second.
 UniqueFd ConnectTo(const std::string& path) {
     UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0) {
         return UniqueFd();
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int rc = 0;
-    do {
-        rc = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (rc != 0 && errno == EINTR);
-    // EAGAIN: the listener is there but its queue is full; it is alive, so it counts as found.
-    if (rc != 0 && errno != EAGAIN) {
+    const sockaddr_un address = SocketAddress(path);
+    // EAGAIN: the listener is there but its queue is full; wait a little for room.
+    for (int attempt = 0; attempt < kQueueFullTries; ++attempt) {
+        int rc = 0;
+        do {
+            rc = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address),
+                           sizeof address);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0) {
+            return socket;
+        }
+        if (errno != EAGAIN) {
+            break;
+        }
+        std::this_thread::sleep_for(kConnectPause);
+    }
+    return UniqueFd();
+}
+
+// Binds and listens on the socket of the marker's holder, open to this user only (the mode is
+// fixed at bind). Whatever socket file is there belongs to a copy that has ended.
+UniqueFd Listen(const std::string& path) {
+    ::unlink(path.c_str());
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0) {
+        return UniqueFd();
+    }
+    const sockaddr_un address = SocketAddress(path);
+    const mode_t mask = ::umask(0177);
+    const int bound =
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::umask(mask);
+    if (bound != 0 || ::listen(socket.get(), kBacklog) != 0) {
         return UniqueFd();
     }
     return socket;
@@ -115,12 +160,14 @@ QString SystemErrorText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-InstanceMarker::InstanceMarker(Handle handle, bool owner, QString listenName)
-    : handle_(handle), owner_(owner), listenName_(std::move(listenName)) {}
+InstanceMarker::InstanceMarker(Handle handle, bool owner, QString listenName, Handle listenSocket)
+    : handle_(handle), owner_(owner), listenName_(std::move(listenName)),
+      listenSocket_(listenSocket) {}
 
 InstanceMarker::InstanceMarker(InstanceMarker&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)), owner_(std::exchange(other.owner_, false)),
-      listenName_(std::move(other.listenName_)) {}
+      listenName_(std::move(other.listenName_)),
+      listenSocket_(std::exchange(other.listenSocket_, -1)) {}
 
 InstanceMarker& InstanceMarker::operator=(InstanceMarker&& other) noexcept {
     if (this != &other) {
@@ -128,8 +175,13 @@ InstanceMarker& InstanceMarker::operator=(InstanceMarker&& other) noexcept {
         handle_ = std::exchange(other.handle_, -1);
         owner_ = std::exchange(other.owner_, false);
         listenName_ = std::move(other.listenName_);
+        listenSocket_ = std::exchange(other.listenSocket_, -1);
     }
     return *this;
+}
+
+InstanceMarker::Handle InstanceMarker::TakeListenSocket() noexcept {
+    return std::exchange(listenSocket_, -1);
 }
 
 InstanceMarker::~InstanceMarker() {
@@ -137,9 +189,11 @@ InstanceMarker::~InstanceMarker() {
 }
 
 void InstanceMarker::Release() noexcept {
-    if (handle_ >= 0) {
-        ::close(static_cast<int>(handle_));
-        handle_ = -1;
+    for (Handle* fd : {&handle_, &listenSocket_}) {
+        if (*fd >= 0) {
+            ::close(static_cast<int>(*fd));
+            *fd = -1;
+        }
     }
 }
 
@@ -165,54 +219,55 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
     } while (rc != 0 && errno == EINTR);
     const QString socketPath = QString::fromStdString(base);
     if (rc == 0) {
-        return InstanceMarker(lock.release(), true, socketPath);
+        UniqueFd listening = Listen(base);
+        return InstanceMarker(lock.release(), true, socketPath, listening.release());
     }
     if (errno != EWOULDBLOCK) {
         return MarkerFailure{SystemErrorText(errno)};
     }
-    if (UniqueFd socket = ConnectTo(base); socket.get() >= 0) {
-        return std::make_unique<SocketWindow>(std::move(socket));
+    for (int attempt = 0; attempt < kConnectTries; ++attempt) {
+        if (UniqueFd socket = ConnectTo(base); socket.get() >= 0) {
+            return std::make_unique<SocketWindow>(std::move(socket));
+        }
+        std::this_thread::sleep_for(kConnectPause);
     }
     return InstanceMarker(-1, false, socketPath);
 }
 
 struct RestoreListener::Impl {
     std::function<void()> onRestore;
-    int clients = 0;
+    std::deque<QPointer<QLocalSocket>> clients; // oldest first
     // Last, so that the sockets it owns go before the fields their handlers use.
     QLocalServer server;
 
     void Accept();
     void Serve(QLocalSocket* client, RestoreMessageReader& reader);
+    void Ended(QLocalSocket* client, RestoreMessageReader& reader);
+    void Close(QLocalSocket* client);
 };
 
 void RestoreListener::Impl::Accept() {
     while (QLocalSocket* client = server.nextPendingConnection()) {
-        if (clients >= kMaxClients) {
-            client->abort();
-            client->deleteLater();
-            continue;
+        while (clients.size() >= kMaxClients) {
+            if (QLocalSocket* oldest = clients.front()) {
+                Close(oldest);
+            } else {
+                clients.pop_front();
+            }
         }
-        ++clients;
-        // Server as context: its receiver-side connections go before it deletes its sockets.
-        QObject::connect(client, &QObject::destroyed, &server, [this] { --clients; });
-        // The reader lives as long as the connection to readyRead, that is, as the socket.
+        clients.push_back(client);
+        // The reader lives as long as the connections below, that is, as the socket.
         auto reader = std::make_shared<RestoreMessageReader>();
         QObject::connect(client, &QLocalSocket::readyRead, client,
                          [this, client, reader] { Serve(client, *reader); });
-        QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        QTimer::singleShot(kClientTimeoutMs, client, [client] {
-            client->abort();
-            client->deleteLater();
-        });
+        QObject::connect(client, &QLocalSocket::disconnected, client,
+                         [this, client, reader] { Ended(client, *reader); });
+        QTimer::singleShot(kClientTimeoutMs, client, [this, client] { Close(client); });
         Serve(client, *reader);
     }
 }
 
 void RestoreListener::Impl::Serve(QLocalSocket* client, RestoreMessageReader& reader) {
-    if (reader.state() != RestoreMessageReader::State::Incomplete) {
-        return; // decided already; the socket goes with the next pass of the event loop
-    }
     // One byte past the message is enough to see that the input is oversized.
     char chunk[kRestoreMessageSize + 1];
     qint64 got = 0;
@@ -220,31 +275,47 @@ void RestoreListener::Impl::Serve(QLocalSocket* client, RestoreMessageReader& re
            (got = client->read(chunk, sizeof chunk)) > 0) {
         reader.Feed({reinterpret_cast<const std::uint8_t*>(chunk), static_cast<std::size_t>(got)});
     }
-    if (reader.state() == RestoreMessageReader::State::Incomplete) {
-        return;
+    if (reader.state() == RestoreMessageReader::State::Rejected) {
+        Close(client);
     }
-    const bool restore = reader.state() == RestoreMessageReader::State::Restore;
-    // Closed by its destructor: closing it here, inside its own signal, is not safe.
-    client->deleteLater();
+}
+
+// The peer has closed its end: it sent what it had to send.
+void RestoreListener::Impl::Ended(QLocalSocket* client, RestoreMessageReader& reader) {
+    Serve(client, reader);
+    const bool restore = reader.Finish() == RestoreMessageReader::State::Restore;
+    Close(client);
     if (restore) {
         onRestore();
     }
 }
 
-RestoreListener::RestoreListener(const InstanceMarker& marker, std::function<void()> onRestore,
+// Ends a connection from this side; none of its handlers runs after this.
+void RestoreListener::Impl::Close(QLocalSocket* client) {
+    std::erase_if(clients, [client](const QPointer<QLocalSocket>& c) {
+        return c.isNull() || c.data() == client;
+    });
+    QObject::disconnect(client, nullptr, nullptr, nullptr);
+    // Deleted later, not closed here: this may run inside one of the socket's own signals.
+    client->deleteLater();
+}
+
+RestoreListener::RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
                                  QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
     impl_->onRestore = std::move(onRestore);
-    if (!marker.IsOwner()) {
+    const InstanceMarker::Handle socket = marker.TakeListenSocket();
+    if (!marker.IsOwner() || socket < 0) {
         return;
     }
     QLocalServer& server = impl_->server;
+    // The socket was made open to this user only when it was bound.
     server.setSocketOptions(QLocalServer::UserAccessOption);
-    // Whatever socket is left there belongs to a copy that has ended: the marker is ours.
-    QLocalServer::removeServer(marker.ListenName());
-    if (server.listen(marker.ListenName())) {
+    if (server.listen(static_cast<qintptr>(socket))) {
         connect(&server, &QLocalServer::newConnection, &server,
                 [impl = impl_.get()] { impl->Accept(); });
+    } else {
+        ::close(static_cast<int>(socket));
     }
 }
 

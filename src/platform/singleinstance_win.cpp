@@ -37,12 +37,14 @@ QString SystemErrorText(int code) {
     return text.trimmed();
 }
 
-InstanceMarker::InstanceMarker(Handle handle, bool owner, QString listenName)
-    : handle_(handle), owner_(owner), listenName_(std::move(listenName)) {}
+InstanceMarker::InstanceMarker(Handle handle, bool owner, QString listenName, Handle listenSocket)
+    : handle_(handle), owner_(owner), listenName_(std::move(listenName)),
+      listenSocket_(listenSocket) {}
 
 InstanceMarker::InstanceMarker(InstanceMarker&& other) noexcept
     : handle_(std::exchange(other.handle_, 0)), owner_(std::exchange(other.owner_, false)),
-      listenName_(std::move(other.listenName_)) {}
+      listenName_(std::move(other.listenName_)),
+      listenSocket_(std::exchange(other.listenSocket_, -1)) {}
 
 InstanceMarker& InstanceMarker::operator=(InstanceMarker&& other) noexcept {
     if (this != &other) {
@@ -50,8 +52,14 @@ InstanceMarker& InstanceMarker::operator=(InstanceMarker&& other) noexcept {
         handle_ = std::exchange(other.handle_, 0);
         owner_ = std::exchange(other.owner_, false);
         listenName_ = std::move(other.listenName_);
+        listenSocket_ = std::exchange(other.listenSocket_, -1);
     }
     return *this;
+}
+
+// The window itself receives WM_RESTOREAPP; there is no socket.
+InstanceMarker::Handle InstanceMarker::TakeListenSocket() noexcept {
+    return std::exchange(listenSocket_, -1);
 }
 
 InstanceMarker::~InstanceMarker() {
@@ -86,7 +94,7 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
 
 struct RestoreListener::Impl {};
 
-RestoreListener::RestoreListener(const InstanceMarker& marker, std::function<void()> onRestore,
+RestoreListener::RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
                                  QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
     // The window receives WM_RESTOREAPP in its own nativeEvent.

@@ -3,19 +3,24 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace radixel::platform {
 namespace {
@@ -103,16 +108,35 @@ TEST_F(SingleInstance, FirstCopyOwnsTheMarkerFile) {
 }
 
 TEST_F(SingleInstance, SecondCopyFindingNobodyListeningRunsWithoutTakingTheSocket) {
-    const InstanceMarker first = TakeMarker();
-    const InstanceMarker second = TakeMarker();
+    // A holder of the marker that has not started listening.
+    const int held = ::open(Path(kMarker + QStringLiteral(".lock")).toLocal8Bit().constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    InstanceMarker second = TakeMarker();
     EXPECT_FALSE(second.IsOwner());
     const RestoreListener listener(second, [] {});
     EXPECT_FALSE(listener.IsListening());
     EXPECT_FALSE(QFileInfo::exists(Path(kMarker)));
+    ::close(held);
+}
+
+TEST_F(SingleInstance, OwnerListensBeforeItHasAnEventLoop) {
+    // The first copy has no window and runs no event loop yet: a second copy still finds it,
+    // and its message waits until the listener is set up.
+    InstanceMarker first = TakeMarker();
+    ASSERT_TRUE(first.IsOwner());
+    InstanceLookup lookup = FindRunningInstance(kTitle, kMarker);
+    auto* window = std::get_if<std::unique_ptr<RunningWindow>>(&lookup);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE((*window)->PostRestoreApp());
+    int restored = 0;
+    const RestoreListener listener(first, [&restored] { ++restored; });
+    EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
 }
 
 TEST_F(SingleInstance, SecondCopyFindsTheRunningWindowAndRestoresIt) {
-    const InstanceMarker first = TakeMarker();
+    InstanceMarker first = TakeMarker();
     int restored = 0;
     const RestoreListener listener(first, [&restored] { ++restored; });
     ASSERT_TRUE(listener.IsListening());
@@ -127,7 +151,7 @@ TEST_F(SingleInstance, SecondCopyFindsTheRunningWindowAndRestoresIt) {
 }
 
 TEST_F(SingleInstance, SocketIsOpenToTheUserOnly) {
-    const InstanceMarker first = TakeMarker();
+    InstanceMarker first = TakeMarker();
     const RestoreListener listener(first, [] {});
     ASSERT_TRUE(listener.IsListening());
     struct stat info {};
@@ -137,7 +161,7 @@ TEST_F(SingleInstance, SocketIsOpenToTheUserOnly) {
 }
 
 TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
-    const InstanceMarker first = TakeMarker();
+    InstanceMarker first = TakeMarker();
     int restored = 0;
     const RestoreListener listener(first, [&restored] { ++restored; });
     ASSERT_TRUE(listener.IsListening());
@@ -150,9 +174,6 @@ TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
                                  valid + QByteArray(1, '\0'), valid + valid,
                                  QByteArray(1 << 20, '\xF4'), valid.left(11)};
 
-    QLocalSocket silent; // connects and never writes: must not hold the others up
-    silent.connectToServer(first.ListenName());
-    ASSERT_TRUE(silent.waitForConnected(2000));
     for (const QByteArray& input : inputs) {
         QLocalSocket client;
         client.connectToServer(first.ListenName());
@@ -162,9 +183,32 @@ TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
         Settle();
         client.abort();
     }
+    // The message itself, from a peer that keeps the connection open past the listener's
+    // patience: only a connection that ends after the message counts.
+    {
+        QLocalSocket held;
+        held.connectToServer(first.ListenName());
+        ASSERT_TRUE(held.waitForConnected(2000));
+        held.write(valid);
+        held.waitForBytesWritten(200);
+        const QDeadlineTimer patience(1500);
+        while (!patience.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        held.abort();
+    }
     Settle();
     EXPECT_EQ(restored, 0);
 
+    // Peers that connect and never write, more than the listener keeps: they must not shut
+    // the real message out.
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(first.ListenName());
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        QCoreApplication::processEvents();
+    }
     InstanceLookup lookup = FindRunningInstance(kTitle, kMarker);
     auto* window = std::get_if<std::unique_ptr<RunningWindow>>(&lookup);
     ASSERT_NE(window, nullptr);
@@ -182,7 +226,7 @@ TEST_F(SingleInstance, StaleSocketOfAnEndedCopyIsTakenOver) {
     ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(stale);
 
-    const InstanceMarker first = TakeMarker();
+    InstanceMarker first = TakeMarker();
     ASSERT_TRUE(first.IsOwner());
     int restored = 0;
     const RestoreListener listener(first, [&restored] { ++restored; });
@@ -213,7 +257,9 @@ TEST_F(SingleInstance, MarkerGoesWithAProcessKilledOutright) {
     ::close(ready[0]);
     ASSERT_EQ(state, 'y');
 
-    EXPECT_FALSE(TakeMarker().IsOwner());
+    // The child holds the marker and listens: a second copy reaches it.
+    const InstanceLookup second = FindRunningInstance(kTitle, kMarker);
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<RunningWindow>>(second));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
