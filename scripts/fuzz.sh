@@ -42,12 +42,13 @@ for target in "${targets[@]}"; do
     common=(-max_len=1048576 -len_control=100 -timeout=30 -rss_limit_mb=2048
             -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-")
     if [ "$mode" = runs ]; then
-        # A fresh copy of the seeds, so every run starts from the same corpus.
+        # The same inputs every time: a fresh copy of the seeds, no rereading of the corpus
+        # on a timer, and fixed addresses, since compared pointers feed the mutations.
         work="$build/run/$target"
         rm -rf "$work" && mkdir -p "$work" && cp "$seeds/$target"/* "$work"/
         echo "== $target: $runs runs, seed 1"
-        "$binary" "${common[@]}" -seed=1 -runs="$runs" "$work" 2>"$build/$target.log" ||
-            { tail -n 60 "$build/$target.log"; exit 1; }
+        setarch "$(uname -m)" -R "$binary" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
+            "$work" 2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
     else
         corpus="$build/corpus/$target"
         mkdir -p "$corpus"

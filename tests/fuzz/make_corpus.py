@@ -47,13 +47,16 @@ SEEDS = {
         ",\n-2\n2\n1", ",\n016\n02\nF", ",\n10\n10\n9999999999999995", ",\n14\n14\n41,C92",
         ",\n6\n12\n3,5", ",\n16\n10\n" + "F" * 64, ",\n10\n16\n1\x00", b",\n16\n2\n\xc3(",
     ],
-    # chunks: a length byte, then that many bytes
+    # events: 0xFF closes, any other byte is a chunk of that many bytes (mod 16)
     "restoremessage_fuzz": [
-        b"\x0c" + MESSAGE, b"".join(b"\x01" + bytes([c]) for c in MESSAGE),
-        b"\x06" + MESSAGE[:6] + b"\x00\x06" + MESSAGE[6:], b"\x0c" + MESSAGE + b"\x01\x00",
-        b"\x0d" + MESSAGE + b"\x00", b"\x0b" + MESSAGE[:11], b"\x0c\xf5\x05" + b"\x00" * 10,
-        b"\x0c" + MESSAGE[:4] + b"\x01" + b"\x00" * 7, b"\x0c" + MESSAGE[:8] + b"\x00\x00\x00\x80",
-        b"\x0f" + b"\xff" * 15, b"\x00\x00\x00",
+        b"\x0c" + MESSAGE + b"\xff", b"\x0c" + MESSAGE,
+        b"".join(b"\x01" + bytes([c]) for c in MESSAGE) + b"\xff",
+        b"\x06" + MESSAGE[:6] + b"\x00\x06" + MESSAGE[6:] + b"\xff\xff",
+        b"\x0c" + MESSAGE + b"\x01\x00\xff", b"\x0c" + MESSAGE + b"\xff\x01\x00",
+        b"\x0d" + MESSAGE + b"\x00", b"\x0b" + MESSAGE[:11] + b"\xff",
+        b"\x0c\xf5\x05" + b"\x00" * 10 + b"\xff", b"\x0c" + MESSAGE[:4] + b"\x01" + b"\x00" * 7,
+        b"\x0c" + MESSAGE[:8] + b"\x00\x00\x00\x80", b"\x0f" + b"\xfe" * 15, b"\xff",
+        b"\x00\x00\x00",
     ],
 }
 

@@ -1,9 +1,12 @@
-// The single-instance message reader, fed what a connection might deliver. Input: chunks, each
-// a length byte (its value mod 16; 0 is an empty read) and that many bytes.
+// The single-instance message reader, fed what a connection might deliver. Input: events, each
+// a byte: 0xFF is the peer closing (Finish), any other value is a chunk of that many bytes
+// (mod 16; 0 is an empty read) taken from what follows.
 //
-// Properties: after every chunk the state is what the bytes so far call for: Incomplete below
-// twelve bytes, Restore for exactly the encoded WM_RESTOREAPP, Rejected for anything else, and
-// Rejected never turns back; Feed returns the state it leaves.
+// Properties: after every event the state is what the connection so far calls for: Incomplete
+// below twelve bytes, Complete for exactly the encoded WM_RESTOREAPP while open, Restore once a
+// connection that carried exactly that closes, Rejected for anything else (other bytes, more
+// bytes, bytes after the close, a close before twelve bytes); Rejected never turns back, and
+// Feed and Finish return the state they leave.
 
 #include "restoremessage.h"
 
@@ -17,18 +20,31 @@ namespace {
 using radixel::platform::kRestoreMessageSize;
 using State = radixel::platform::RestoreMessageReader::State;
 
-State Expected(const std::vector<std::uint8_t>& received) {
-    if (received.size() < kRestoreMessageSize) {
-        return State::Incomplete;
-    }
-    const auto message = radixel::platform::EncodeRestoreMessage();
-    return std::equal(received.begin(), received.end(), message.begin(), message.end())
-               ? State::Restore
-               : State::Rejected;
-}
+constexpr std::uint8_t kClose = 0xFF;
 
-[[noreturn]] void Broken(const char* property, std::size_t received) {
-    std::fprintf(stderr, "property broken: %s (after %zu bytes)\n", property, received);
+struct Connection {
+    std::vector<std::uint8_t> received;
+    bool closed = false;
+    bool bytesAfterClose = false;
+
+    State Expected() const {
+        const auto message = radixel::platform::EncodeRestoreMessage();
+        const bool exact =
+            std::equal(received.begin(), received.end(), message.begin(), message.end());
+        if (bytesAfterClose || received.size() > kRestoreMessageSize ||
+            (received.size() == kRestoreMessageSize && !exact)) {
+            return State::Rejected;
+        }
+        if (closed) {
+            return exact ? State::Restore : State::Rejected;
+        }
+        return exact ? State::Complete : State::Incomplete;
+    }
+};
+
+[[noreturn]] void Broken(const char* property, const Connection& connection) {
+    std::fprintf(stderr, "property broken: %s (after %zu bytes%s)\n", property,
+                 connection.received.size(), connection.closed ? ", closed" : "");
     std::abort();
 }
 
@@ -36,22 +52,29 @@ State Expected(const std::vector<std::uint8_t>& received) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     radixel::platform::RestoreMessageReader reader;
-    std::vector<std::uint8_t> received;
+    Connection connection;
     bool rejected = false;
     std::size_t pos = 0;
     while (pos < size) {
-        const std::size_t wanted = data[pos++] % 16U;
-        const std::size_t length = std::min(wanted, size - pos);
-        const std::span<const std::uint8_t> chunk(data + pos, length);
-        pos += length;
-        received.insert(received.end(), chunk.begin(), chunk.end());
-
-        const State state = reader.Feed(chunk);
-        if (state != reader.state()) {
-            Broken("Feed returns the reader's state", received.size());
+        const std::uint8_t event = data[pos++];
+        State state{};
+        if (event == kClose) {
+            connection.closed = true;
+            state = reader.Finish();
+        } else {
+            const std::size_t length = std::min<std::size_t>(event % 16U, size - pos);
+            const std::span<const std::uint8_t> chunk(data + pos, length);
+            pos += length;
+            connection.received.insert(connection.received.end(), chunk.begin(), chunk.end());
+            connection.bytesAfterClose =
+                connection.bytesAfterClose || (connection.closed && !chunk.empty());
+            state = reader.Feed(chunk);
         }
-        if (state != (rejected ? State::Rejected : Expected(received))) {
-            Broken("the state is what the bytes so far call for", received.size());
+        if (state != reader.state()) {
+            Broken("Feed and Finish return the reader's state", connection);
+        }
+        if (state != (rejected ? State::Rejected : connection.Expected())) {
+            Broken("the state is what the connection so far calls for", connection);
         }
         rejected = rejected || state == State::Rejected;
     }
