@@ -3,6 +3,7 @@
 #include "appconstants.h"
 #include "converterror.h"
 #include "msgbox.h"
+#include "radixel/appicon.h"
 #include "text.h"
 
 #include <QFontDatabase>
@@ -15,6 +16,8 @@ namespace radixel {
 
 RadixelApplication::RadixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(AppTitle.toString());
+    // Every window of the program, message boxes included, carries the program's icon.
+    setWindowIcon(AppIcon());
 }
 
 bool RadixelApplication::notify(QObject* receiver, QEvent* event) {

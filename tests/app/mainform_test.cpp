@@ -264,6 +264,11 @@ void MainFormTest::VerifyBoxes(Expect expect, const QString& reportText) {
 
 void MainFormTest::windowLayout() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Radixel"));
+    // The program's icon, at every size it comes in.
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    }
     QCOMPARE(form_->size(), QSize(353, 223));
     QCOMPARE(form_->minimumSize(), QSize(353, 223));
     QCOMPARE(form_->maximumSize(), QSize(353, 223));
