@@ -1,5 +1,7 @@
 #include "clickbutton.h"
 
+#include "application.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <utility>
@@ -32,28 +34,18 @@ void ClickButton::NoteClick() {
 bool ClickButton::event(QEvent* event) {
     if (event->type() == kDeferredClick) {
         if (std::exchange(clickDue_, false) && onClick_) {
-            onClick_();
+            RadixelApplication::Dispatch(onClick_);
         }
         return true;
     }
+    // Clicks noted while the outermost event is handled run once it is done.
     const bool outer = !std::exchange(inEvent_, true);
-    // Clears the flag whether the base handler returns or throws.
-    struct LeaveEvent {
-        bool& flag;
-        bool outer;
-        ~LeaveEvent() {
-            if (outer) {
-                flag = false;
-            }
-        }
-    };
-    bool handled = false;
-    {
-        const LeaveEvent leave{inEvent_, outer};
-        handled = QPushButton::event(event);
+    const bool handled = QPushButton::event(event);
+    if (outer) {
+        inEvent_ = false;
     }
     if (outer && std::exchange(clickDue_, false) && onClick_) {
-        onClick_();
+        RadixelApplication::Dispatch(onClick_);
     }
     return handled;
 }

@@ -5,9 +5,10 @@
 
 namespace radixel {
 
-// A push button whose click handler runs inside the button's own event handling, not in a slot.
-// The handlers of the main window may throw ConvertError, which must reach the application's
-// report through event dispatch alone: Qt forbids exceptions through signal-slot calls.
+// A push button whose click handler is run by the application at the event-dispatch boundary,
+// not in a slot. The handlers of the main window may throw ConvertError, which must reach the
+// application's report through event dispatch alone: Qt forbids exceptions through signal-slot
+// calls.
 class ClickButton : public QPushButton {
     Q_OBJECT
 

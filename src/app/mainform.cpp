@@ -2,6 +2,7 @@
 
 #include "aboutform.h"
 #include "appconstants.h"
+#include "application.h"
 #include "clickbutton.h"
 #include "fieldfilter.h"
 #include "inputrules.h"
@@ -161,20 +162,22 @@ bool TMainForm::event(QEvent* event) {
     if (event->type() != kExitCheck) {
         return QWidget::event(event);
     }
-    // A press on a button may have moved the focus. When the check reports something, the
-    // click is off: its release goes to the message box, so the button must not stay down.
-    // Also when a check throws, and the report opens its box.
-    struct ReleaseButtonsOnReport {
-        TMainForm& form;
-        bool passed = false;
-        ~ReleaseButtonsOnReport() {
-            if (!passed) {
-                form.ui_->BtnConvert->setDown(false);
-                form.ui_->BtnAbout->setDown(false);
+    RadixelApplication::Dispatch([this] {
+        // A press on a button may have moved the focus. When the check reports something, the
+        // click is off: its release goes to the message box, so the button must not stay down.
+        // Also when a check throws, and the report opens its box.
+        struct ReleaseButtonsOnReport {
+            TMainForm& form;
+            bool passed = false;
+            ~ReleaseButtonsOnReport() {
+                if (!passed) {
+                    form.ui_->BtnConvert->setDown(false);
+                    form.ui_->BtnAbout->setDown(false);
+                }
             }
-        }
-    } guard{*this};
-    guard.passed = RunDueExits();
+        } guard{*this};
+        guard.passed = RunDueExits();
+    });
     return true;
 }
 

@@ -22,7 +22,8 @@ class KeyboardLayout;
 
 // The main window: four labelled fields, Convert and About. Its handlers apply the input rules
 // as the user types and leaves the fields, and run the Convert command. Handlers that may throw
-// ConvertError are called from event handlers only; the application's notify() reports it.
+// ConvertError are handed from event handlers to RadixelApplication::Dispatch, never called
+// from a slot; the application's notify() reports the error.
 class TMainForm : public QWidget {
     Q_OBJECT
 

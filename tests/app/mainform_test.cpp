@@ -1013,17 +1013,19 @@ void MainFormTest::realMessageBoxIsModalOverTheWindowAndSpeaksRussian() {
 
 namespace {
 
-// A widget whose key handler throws, as the window's handlers may.
+// A widget whose key handler dispatches a handler that throws, as the window's handlers may.
 class Thrower : public QWidget {
 public:
     QString message;
 
 protected:
     void keyPressEvent(QKeyEvent* /*event*/) override {
-        if (message == u"std") {
-            throw std::runtime_error("Out of memory");
-        }
-        throw ConvertError(message.toStdU16String());
+        RadixelApplication::Dispatch([this] {
+            if (message == u"std") {
+                throw std::runtime_error("Out of memory");
+            }
+            throw ConvertError(message.toStdU16String());
+        });
     }
 };
 
