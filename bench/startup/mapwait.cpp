@@ -4,7 +4,6 @@
 // The program is ended with SIGTERM afterwards.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>

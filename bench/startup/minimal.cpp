@@ -8,8 +8,8 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.setFixedSize(353, 223);
-    const QRect fields[] = {{277, 16, 70, 26}, {277, 66, 70, 26}, {176, 103, 171, 26},
-                            {176, 144, 171, 26}};
+    const QRect fields[] = {
+        {277, 16, 70, 26}, {277, 66, 70, 26}, {176, 103, 171, 26}, {176, 144, 171, 26}};
     for (const QRect& geometry : fields) {
         auto* field = new QLineEdit(&window); // owned by the window
         field->setGeometry(geometry);
