@@ -10,6 +10,9 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+# The Debian package: built with CPack, installed here, and the installed programs run.
+RADIXEL_REMOVE_PACKAGE=1 scripts/check-package.sh
+
 # Reliability (docs/reliability.md): the whole suite under ASan+UBSan, the engine tests under
 # valgrind, short fuzz runs with a fixed seed, bad input for the batch command line, and the
 # single-instance stress under Xvfb.
