@@ -4,12 +4,15 @@
 
 namespace radixel {
 
+QString AppId() {
+    return QStringLiteral(RADIXEL_APP_ID);
+}
+
 QIcon AppIcon() {
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         icon.addFile(
-            QStringLiteral(":/radixel/icons/hicolor/%1x%1/apps/io.github.radixel.Radixel.png")
-                .arg(size),
+            QStringLiteral(":/radixel/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId()),
             QSize(size, size));
     }
     return icon;

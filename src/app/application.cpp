@@ -18,6 +18,7 @@ RadixelApplication::RadixelApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(AppTitle.toString());
     // Every window of the program, message boxes included, carries the program's icon.
     setWindowIcon(AppIcon());
+    setDesktopFileName(AppId());
 }
 
 bool RadixelApplication::notify(QObject* receiver, QEvent* event) {
