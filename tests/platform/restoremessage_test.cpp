@@ -37,6 +37,10 @@ struct ReadCase {
     State finished; // after the peer has closed
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RestoreMessageRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(RestoreMessageRead, DecidesOnWhatArrivedWhenTheConnectionEnds) {

@@ -12,6 +12,10 @@ struct GroupCase {
     std::optional<int> group;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.symbols;
+}
+
 class UsGroup : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(UsGroup, IsFoundInTheSymbolsName) {
