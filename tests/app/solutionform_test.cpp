@@ -1,0 +1,257 @@
+// The "Решение" window on the offscreen platform: its controls, the text it shows, Copy, Esc,
+// and its place over the main window. It shows no message box; any would be a fault, and a
+// watchdog ends a modal run that nobody closes.
+#include "application.h"
+#include "msgbox.h"
+#include "solutionform.h"
+
+#include <QClipboard>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace radixel;
+
+namespace {
+
+const QString kSteps = QStringLiteral(
+    "Перевод числа 12 из системы счисления с основанием 10 в систему с основанием 2.\n"
+    "1. Целая часть 12: делим на основание 2 и записываем остаток.\n"
+    "   12 : 2 = 6, остаток 0\n"
+    "    6 : 2 = 3, остаток 0\n"
+    "    3 : 2 = 1, остаток 1\n"
+    "    1 : 2 = 0, остаток 1\n"
+    "Результат: 1100\n");
+
+// Runs the check on the window that exec() opens, then presses Esc in it. Should Esc fail to
+// close it, the timer ends the run after a while so that the test fails instead of hanging.
+class ModalRun : public QObject {
+public:
+    explicit ModalRun(std::function<void(QDialog&)> check) : check_(std::move(check)) {
+        QTimer::singleShot(0, this, &ModalRun::Inspect);
+        QTimer::singleShot(5000, this, &ModalRun::GiveUp);
+    }
+
+    bool inspected = false;
+    bool gaveUp = false;
+
+private:
+    void Inspect() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            QTimer::singleShot(10, this, &ModalRun::Inspect);
+            return;
+        }
+        inspected = true;
+        check_(*dialog);
+        QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    void GiveUp() {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            gaveUp = true;
+            dialog->done(QDialog::Accepted);
+        }
+    }
+
+    std::function<void(QDialog&)> check_;
+};
+
+} // namespace
+
+class SolutionFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls();
+    void showsTheStepsAsGiven_data();
+    void showsTheStepsAsGiven();
+    void copyTakesTheWholeText();
+    void selectionCopiesWithTheKeyboard();
+    void escapeCloses_data();
+    void escapeCloses();
+    void execIsModalOverTheOwnerAndCentred();
+    void staysOnTheScreenNearItsEdge();
+
+private:
+    QPlainTextEdit* Memo(const TSolutionForm& form) const {
+        return form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"));
+    }
+    QPushButton* CopyButton(const TSolutionForm& form) const {
+        return form.findChild<QPushButton*>(QStringLiteral("BtnCopy"));
+    }
+
+    std::unique_ptr<QWidget> owner_;
+    QStringList boxes_;
+    MessageBoxHandler previousHandler_;
+};
+
+void SolutionFormTest::init() {
+    boxes_.clear();
+    previousHandler_ = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+        boxes_ << request.text;
+        return QMessageBox::Ok;
+    });
+    // A stand-in for the main window, of its size.
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(353, 223);
+    owner_->move(200, 150);
+    owner_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+}
+
+void SolutionFormTest::cleanup() {
+    owner_.reset();
+    SetMessageBoxHandler(std::move(previousHandler_));
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join(u", ")));
+}
+
+void SolutionFormTest::controls() {
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Решение"));
+    QVERIFY(form.isModal());
+    QCOMPARE(form.parentWidget(), owner_.get());
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    QPlainTextEdit* memo = Memo(form);
+    QVERIFY(memo != nullptr);
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(memo->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+    // The step tables line up only in a fixed-width font.
+    QVERIFY2(QFontInfo(memo->font()).fixedPitch(), qPrintable(QFontInfo(memo->font()).family()));
+    const QFontMetrics metrics(memo->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111")),
+             metrics.horizontalAdvance(QStringLiteral(" : =")));
+
+    QPushButton* copy = CopyButton(form);
+    QVERIFY(copy != nullptr);
+    QCOMPARE(copy->text(), QStringLiteral("Копировать"));
+
+    // Large enough for a step line of 70 characters, small enough for an 800 × 600 screen.
+    QVERIFY(memo->width() >= metrics.horizontalAdvance(QString(70, u'0')));
+    QVERIFY(form.width() <= 800 && form.height() <= 600);
+    QVERIFY(form.minimumWidth() > 0 && form.minimumWidth() < form.width());
+}
+
+void SolutionFormTest::showsTheStepsAsGiven_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("table") << kSteps;
+    QTest::newRow("one line") << QStringLiteral("Результат: 0\n");
+    // A line far wider than the window is wrapped on screen, not cut.
+    QTest::newRow("long line") << QStringLiteral("Точная запись: 0,(") + QString(500, u'7') +
+                                      QStringLiteral(")\n");
+}
+
+void SolutionFormTest::showsTheStepsAsGiven() {
+    QFETCH(QString, steps);
+    TSolutionForm form(owner_.get(), steps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPlainTextEdit* memo = Memo(form);
+    QCOMPARE(memo->toPlainText(), steps);
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    // The first line is in view at the start.
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+}
+
+void SolutionFormTest::copyTakesTheWholeText() {
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    // A part selected does not narrow what the button copies.
+    QPlainTextEdit* memo = Memo(form);
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    QTest::mouseClick(CopyButton(form), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSteps);
+    QVERIFY(form.isVisible());
+}
+
+void SolutionFormTest::selectionCopiesWithTheKeyboard() {
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPlainTextEdit* memo = Memo(form);
+    QCOMPARE(form.focusWidget(), memo);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSteps.section(u'\n', 0, 0));
+    // Read-only: typing changes nothing.
+    QTest::keyClicks(memo, QStringLiteral("12"));
+    QCOMPARE(memo->toPlainText(), kSteps);
+}
+
+void SolutionFormTest::escapeCloses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("MemoSolution") << QStringLiteral("MemoSolution");
+    QTest::newRow("BtnCopy") << QStringLiteral("BtnCopy");
+}
+
+void SolutionFormTest::escapeCloses() {
+    QFETCH(QString, focus);
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* widget = form.findChild<QWidget*>(focus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+}
+
+void SolutionFormTest::execIsModalOverTheOwnerAndCentred() {
+    TSolutionForm form(owner_.get(), kSteps);
+    QPoint offset(-1000, -1000);
+    const ModalRun run([&](QDialog& shown) {
+        QCOMPARE(&shown, &form);
+        offset = shown.geometry().center() - owner_->geometry().center();
+    });
+    QCOMPARE(form.exec(), int(QDialog::Rejected));
+    QVERIFY(run.inspected);
+    QVERIFY2(!run.gaveUp, "Esc did not close the window");
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void SolutionFormTest::staysOnTheScreenNearItsEdge() {
+    const QRect area = owner_->screen()->availableGeometry();
+    owner_->move(area.topLeft());
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(area.contains(form.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                 .arg(form.x())
+                                                                 .arg(form.y())
+                                                                 .arg(form.width())
+                                                                 .arg(form.height())));
+    QVERIFY(form.geometry().intersects(owner_->geometry()));
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    RadixelApplication app(argc, argv);
+    LoadRussianTranslation(app);
+    RegisterFontSubstitutes();
+    SolutionFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "solutionform_test.moc"
