@@ -24,7 +24,7 @@ chmod 755 "$work"
 pids=()
 other_user=""
 cleanup() {
-    pkill_ours
+    kill_copies
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
     [ -n "$other_user" ] && userdel "$other_user" 2>/dev/null
@@ -61,7 +61,7 @@ socket=$XDG_RUNTIME_DIR/$marker
 
 # Every copy this script started is a child of it; these end them all, by their ids.
 copies=()
-pkill_ours() {
+kill_copies() {
     {
         for pid in "${copies[@]}"; do kill -9 "$pid"; done
         for pid in "${copies[@]}"; do wait "$pid"; done
@@ -120,7 +120,7 @@ seen_live=$(live_copies)
 say "   copies started: 20, windows: $seen_windows, copies still running: $seen_live"
 [ "$seen_windows" -eq 1 ] || fail "20 copies at once left $seen_windows windows"
 [ "$seen_live" -eq 1 ] || fail "20 copies at once left $seen_live copies running"
-pkill_ours
+kill_copies
 wait_for 10 no_window
 
 say "2. SIGKILL while holding the marker"
@@ -260,7 +260,7 @@ PY
     [ "$calls" = 0 ] || fail "the user's copy talked to another user's listener"
 fi
 
-pkill_ours
+kill_copies
 if [ "$failures" -gt 0 ]; then
     say "$failures check(s) failed; log of the copies:"
     tail -n 20 "$work/radixel.log"
