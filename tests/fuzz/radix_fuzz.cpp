@@ -72,11 +72,9 @@ void CheckOwnBaseRoundTrip(TextView text, Base base) {
 
     const Text upper = AsciiUpper(text);
     const std::size_t comma = upper.find(kSeparator);
-    Text integer = upper.substr(0, comma);
-    integer.erase(0, std::min(integer.find_first_not_of(u'0'), integer.size()));
-    if (integer.empty()) {
-        integer = u"0";
-    }
+    const TextView integerDigits = TextView(upper).substr(0, comma);
+    const std::size_t first = integerDigits.find_first_not_of(u'0');
+    const Text integer = first == TextView::npos ? Text(u"0") : Text(integerDigits.substr(first));
     const Text fraction = comma == Text::npos ? Text() : upper.substr(comma + 1);
 
     const std::size_t writtenComma = written.find(kSeparator);
