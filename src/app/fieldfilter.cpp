@@ -186,6 +186,9 @@ bool FieldFilter::ContextMenu(const QContextMenuEvent& event) {
         connect(paste, &QAction::triggered, this,
                 [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
     }
+    if (menuExtension_) {
+        menuExtension_(*menu);
+    }
     menu->popup(event.globalPos());
     return true;
 }

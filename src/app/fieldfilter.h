@@ -4,12 +4,14 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QMouseEvent;
 
 namespace radixel {
@@ -26,12 +28,15 @@ public:
     // True when keys that type nothing admitted are to be read by their position instead, as
     // the letters A to F of a US keyboard. Empty for fields that never do.
     using ReadsKeyPositions = std::function<bool()>;
+    // Adds the field's own entries to its context menu, after the standard ones.
+    using MenuExtension = std::function<void(QMenu& menu)>;
 
     FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPressHandler keyPress,
                 ReadsKeyPositions readsKeyPositions = {});
 
     // Inserts at the cursor what the rule admits of the text, replacing the selection.
     void InsertFiltered(const QString& text);
+    void SetMenuExtension(MenuExtension extension) { menuExtension_ = std::move(extension); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +53,7 @@ private:
     const CharSet& allowed_;
     KeyPressHandler keyPress_;
     ReadsKeyPositions readsKeyPositions_;
+    MenuExtension menuExtension_;
 };
 
 } // namespace radixel

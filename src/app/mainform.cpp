@@ -8,13 +8,17 @@
 #include "inputrules.h"
 #include "keyboardlayout.h"
 #include "restoremessage.h"
+#include "solutionform.h"
 #include "ui_mainform.h"
 #include "windowactivation.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <utility>
@@ -120,14 +124,21 @@ void TMainForm::SetUpFields() {
     new FieldFilter(
         ui_->EditNum, NumberKeys(), [this](char16_t& key) { EditNumKeyPress(ui_->EditNum, key); },
         [this] { return ReadsKeyPositions(); });
-    new FieldFilter(
+    auto* resultFilter = new FieldFilter(
         ui_->EditResult, NumberKeys(),
         [this](char16_t& key) { EditNumKeyPress(ui_->EditResult, key); },
         [this] { return ReadsKeyPositions(); });
+    resultFilter->SetMenuExtension([this](QMenu& menu) { AddSolutionEntry(menu); });
 
     for (QLineEdit* field : {ui_->EditOldBase, ui_->EditNewBase, ui_->EditNum}) {
         field->installEventFilter(this);
+        // Whatever changes an input, the result shown no longer comes from it.
+        connect(field, &QLineEdit::textChanged, this, &TMainForm::ForgetExplanation);
     }
+    // The result field is set by each conversion; only the user's edits make it another number.
+    connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ForgetExplanation);
+    // Installed after its filter, so it sees F1 first.
+    ui_->EditResult->installEventFilter(this);
     ui_->BtnConvert->SetOnClick(
         [this] { ClickAfterExits(&TMainForm::BtnConvertClick, ui_->BtnConvert); });
     ui_->BtnAbout->SetOnClick(
@@ -135,6 +146,10 @@ void TMainForm::SetUpFields() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->EditResult) {
+        // The result field has no exit check.
+        return ResultFieldEvent(*event) || QWidget::eventFilter(watched, event);
+    }
     const bool focusOut = event->type() == QEvent::FocusOut;
     if ((focusOut || event->type() == QEvent::FocusIn) && MovesWithinWindow(*event)) {
         if (auto* field = qobject_cast<QLineEdit*>(watched)) {
@@ -237,9 +252,11 @@ void TMainForm::BtnConvertClick(QObject* /*sender*/) {
     const Text oldBase = FieldText(ui_->EditOldBase);
     const Text newBase = FieldText(ui_->EditNewBase);
     const Text number = FieldText(ui_->EditNum);
-    const ConvertOutcome outcome = RunConvert({oldBase, newBase, number, DecimalSeparator()});
+    const ConvertRequest request{oldBase, newBase, number, DecimalSeparator()};
+    const ConvertOutcome outcome = RunConvert(request);
     if (const auto* conversion = std::get_if<Conversion>(&outcome)) {
         ui_->EditResult->setText(QString::fromStdU16String(conversion->result));
+        KeepExplanation(request, *conversion);
         return;
     }
     Reject(std::get<Rejection>(outcome));
@@ -248,6 +265,47 @@ void TMainForm::BtnConvertClick(QObject* /*sender*/) {
 void TMainForm::BtnAboutClick(QObject* /*sender*/) {
     TAboutForm aboutForm(this);
     aboutForm.exec();
+}
+
+// Worked out from the very conversion whose result the field shows, so that the two agree.
+void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion& conversion) {
+    explanation_ = ExplainConversion(request, conversion);
+    ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)));
+}
+
+void TMainForm::ForgetExplanation() {
+    explanation_.reset();
+    ui_->EditResult->setToolTip({});
+}
+
+void TMainForm::AddSolutionEntry(QMenu& menu) {
+    menu.addSeparator();
+    QAction* solution = menu.addAction(QStringLiteral("Показать решение…"));
+    solution->setShortcut(QKeySequence(Qt::Key_F1));
+    solution->setShortcutVisibleInContextMenu(true);
+    solution->setEnabled(explanation_.has_value());
+    connect(solution, &QAction::triggered, this,
+            [this] { RadixelApplication::Dispatch([this] { ShowSolution(); }); });
+}
+
+void TMainForm::ShowSolution() {
+    if (!explanation_) {
+        return;
+    }
+    TSolutionForm solutionForm(this, QString::fromStdU16String(StepsText(*explanation_)));
+    solutionForm.exec();
+}
+
+bool TMainForm::ResultFieldEvent(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.key() != Qt::Key_F1 || key.modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    RadixelApplication::Dispatch([this] { ShowSolution(); });
+    return true;
 }
 
 bool TMainForm::Reject(const std::optional<Rejection>& rejection) {

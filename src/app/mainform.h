@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convertcommand.h"
+#include "explain.h"
 #include "msgbox.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QLineEdit;
+class QMenu;
 
 namespace Ui {
 class TMainForm;
@@ -23,7 +25,8 @@ class KeyboardLayout;
 // The main window: four labelled fields, Convert and About. Its handlers apply the input rules
 // as the user types and leaves the fields, and run the Convert command. Handlers that may throw
 // ConvertError are handed from event handlers to RadixelApplication::Dispatch, never called
-// from a slot; the application's notify() reports the error.
+// from a slot; the application's notify() reports the error. The explanation of the result
+// shown is kept for the result field's tooltip and the "Решение" window until a field changes.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -60,6 +63,13 @@ private:
     void BtnConvertClick(QObject* sender);
     void BtnAboutClick(QObject* sender);
 
+    void KeepExplanation(const ConvertRequest& request, const Conversion& conversion);
+    void ForgetExplanation();
+    void AddSolutionEntry(QMenu& menu);
+    // The "Решение" window for the last result; nothing before the first conversion.
+    void ShowSolution();
+    bool ResultFieldEvent(const QEvent& event); // true when it used the event
+
     // Exit checks wait for the event loop, so that a message box never opens in the middle of
     // the focus change that caused it. A button click runs the one still due first.
     void ScheduleExit(QLineEdit* field);
@@ -78,6 +88,8 @@ private:
     std::deque<QLineEdit*> dueExits_;
     int reports_ = 0; // message boxes shown, to tell whether exit checks passed
     bool frameCentred_ = false;
+    // Of the result shown, from the conversion that made it; empty once a field has changed.
+    std::optional<Explanation> explanation_;
 };
 
 } // namespace radixel

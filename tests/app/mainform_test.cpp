@@ -1,8 +1,10 @@
 // The main window on the offscreen platform: layout, key filters, exit checks, the Convert
-// command, message boxes and the error report. Message boxes are answered through the
-// program's seam; a watchdog closes and fails any other modal window.
+// command, the explanation of its result, message boxes and the error report. Message boxes are
+// answered through the program's seam; a watchdog closes and fails any other modal window.
 #include "application.h"
+#include "convertcommand.h"
 #include "converterror.h"
+#include "explain.h"
 #include "keyboardlayout.h"
 #include "mainform.h"
 #include "msgbox.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +157,16 @@ private slots:
     void decimalResultUsesTheLocaleSeparator();
     void directClickStillReportsThroughEventDispatch();
 
+    void resultTooltip_data();
+    void resultTooltip();
+    void solutionEntryInTheResultMenu();
+    void f1OpensTheSolution_data();
+    void f1OpensTheSolution();
+    void solutionWindowCopiesAndClosesOnEsc();
+    void editForgetsTheExplanation_data();
+    void editForgetsTheExplanation();
+    void newConversionReplacesTheExplanation();
+
     void msgBoxKinds_data();
     void msgBoxKinds();
     void realMessageBoxIsModalOverTheWindowAndSpeaksRussian();
@@ -184,6 +197,50 @@ private:
         Settle();
     }
     void VerifyBoxes(Expect expect, const QString& reportText = {});
+    void Convert(const QString& oldBase, const QString& newBase, const QString& number) {
+        Field("EditOldBase")->setText(oldBase);
+        Field("EditNewBase")->setText(newBase);
+        Field("EditNum")->setText(number);
+        QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+        Settle();
+    }
+    // The result field's context menu, open.
+    QMenu* OpenResultMenu() {
+        QLineEdit* edit = Field("EditResult");
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &menuEvent);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static QAction* SolutionEntry(const QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == u"Показать решение…") {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    // Notes the steps of every "Решение" window opened from here on.
+    void ExpectSolutionWindow(QStringList& steps) {
+        watchdog_->Expect("radixel::TSolutionForm", [&steps](QWidget& window) {
+            QCOMPARE(window.windowTitle(), QStringLiteral("Решение"));
+            auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"));
+            QVERIFY(memo != nullptr);
+            steps << memo->toPlainText();
+        });
+    }
+    // The steps the engine gives for the conversion with the locale's separator.
+    static QString EngineSteps(const QString& oldBase, const QString& newBase,
+                               const QString& number) {
+        const Text oldText = oldBase.toStdU16String();
+        const Text newText = newBase.toStdU16String();
+        const Text numberText = number.toStdU16String();
+        const ConvertRequest request{oldText, newText, numberText,
+                                     QLocale::system().decimalPoint().at(0).unicode()};
+        const ConvertOutcome outcome = RunConvert(request);
+        return QString::fromStdU16String(
+            StepsText(ExplainConversion(request, std::get<Conversion>(outcome))));
+    }
     // Types text one character per key press, as a keyboard would; unlike QTest::keyClicks
     // it takes any character, Cyrillic and beyond the basic plane included.
     static void Type(QWidget* widget, const QString& text) {
@@ -944,6 +1001,212 @@ void MainFormTest::directClickStillReportsThroughEventDispatch() {
     Button("BtnConvert")->click();
     QTRY_COMPARE(boxes_.size(), 1U);
     VerifyBoxes(Expect::Report, QStringLiteral("'1,2,3' is not a valid floating point value."));
+}
+
+// --- The explanation of the result -------------------------------------------------------
+
+void MainFormTest::resultTooltip_data() {
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("newBase");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("FF") << "16"
+                        << "2"
+                        << "FF"
+                        << "11111111 — точно";
+    QTest::newRow("0,1 to base 2") << "10"
+                                   << "2"
+                                   << "0,1"
+                                   << "0,0(0011) — обрезано после 6 знаков, период 0011";
+    QTest::newRow("1,7 to base 16") << "10"
+                                    << "16"
+                                    << "1,7"
+                                    << "1,B(3) — обрезано после 6 знаков, период 3";
+    QTest::newRow("0,1 from base 3") << "3"
+                                     << "10"
+                                     << "0,1"
+                                     << "0,(3) — округлено до 15 значащих цифр, период 3";
+}
+
+void MainFormTest::resultTooltip() {
+    QFETCH(QString, oldBase);
+    QFETCH(QString, newBase);
+    QFETCH(QString, number);
+    QFETCH(QString, tooltip);
+    if (newBase == u"10") {
+        // The number's separator is the decimal writer's; the wording keeps its comma.
+        tooltip.replace(tooltip.indexOf(u','), 1, QLocale::system().decimalPoint());
+    }
+    QLineEdit* result = Field("EditResult");
+    QCOMPARE(result->toolTip(), QString());
+    Convert(oldBase, newBase, number);
+    VerifyBoxes(Expect::Nothing);
+    QCOMPARE(result->toolTip(), tooltip);
+}
+
+void MainFormTest::solutionEntryInTheResultMenu() {
+    QStringList steps;
+    ExpectSolutionWindow(steps);
+    const int standardEntries = [] {
+        QLineEdit plain;
+        const std::unique_ptr<QMenu> menu(plain.createStandardContextMenu());
+        return int(menu->actions().size());
+    }();
+
+    // Before the first conversion the entry is there, but off.
+    QMenu* menu = OpenResultMenu();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(int(menu->actions().size()), standardEntries + 2); // a separator and the entry
+    QAction* entry = SolutionEntry(*menu);
+    QVERIFY(entry != nullptr);
+    QVERIFY(!entry->isEnabled());
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F1));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    Settle();
+    menu->close();
+    QCOMPARE(steps.size(), 0);
+
+    Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("FF"));
+    menu = OpenResultMenu();
+    QVERIFY(menu != nullptr);
+    entry = SolutionEntry(*menu);
+    QVERIFY(entry != nullptr);
+    QVERIFY(entry->isEnabled());
+    // Clicked as a person would: the menu closes, then the window opens over the main one.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_COMPARE(steps.size(), 1);
+    QCOMPARE(watchdog_->seenOwners.back(), form_.get());
+    QVERIFY(steps.front().startsWith(QStringLiteral(
+        "Перевод числа FF из системы счисления с основанием 16 в систему с основанием 2.\n")));
+    QVERIFY(steps.front().contains(QStringLiteral("\n   255 : 2 = 127, остаток 1\n")));
+    QVERIFY(steps.front().endsWith(QStringLiteral("\nРезультат: 11111111\n"
+                                                  "Точная запись: 11111111\n"
+                                                  "Результат точный.\n")));
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(Field("EditResult")->text(), QStringLiteral("11111111"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::f1OpensTheSolution_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("result field") << "EditResult" << true << true;
+    QTest::newRow("result field before a conversion") << "EditResult" << false << false;
+    QTest::newRow("number field") << "EditNum" << true << false;
+}
+
+void MainFormTest::f1OpensTheSolution() {
+    QFETCH(QString, field);
+    QFETCH(bool, converted);
+    QFETCH(bool, opens);
+    QStringList steps;
+    ExpectSolutionWindow(steps);
+    if (converted) {
+        Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("12,25"));
+    }
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    Focus(edit);
+    QTest::keyClick(edit, Qt::Key_F1);
+    Settle();
+    if (!opens) {
+        QCOMPARE(steps.size(), 0);
+        VerifyBoxes(Expect::Nothing);
+        return;
+    }
+    QTRY_COMPARE(steps.size(), 1);
+    // The steps of the very conversion shown, decimal separator included.
+    QCOMPARE(steps.front(),
+             EngineSteps(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("12,25")));
+    QVERIFY(steps.front().contains(QStringLiteral("Результат: 1100,01\n")));
+    // Closed, the window gives the focus back to the field.
+    QCOMPARE(form_->focusWidget(), edit);
+    VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::solutionWindowCopiesAndClosesOnEsc() {
+    Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("0,1"));
+    QString shown;
+    bool closedByEsc = false;
+    watchdog_->Expect("radixel::TSolutionForm", [&](QWidget& window) {
+        shown = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"))->toPlainText();
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BtnCopy")),
+                          Qt::LeftButton);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+        closedByEsc = !window.isVisible();
+    });
+    QGuiApplication::clipboard()->clear();
+    QLineEdit* result = Field("EditResult");
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_COMPARE(watchdog_->seen.size(), qsizetype(1));
+    QVERIFY(closedByEsc);
+    QVERIFY(shown.contains(QStringLiteral("Точная запись: 0,0(0011)\n")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+    // Closed, it is gone, and the window is as it was.
+    QTRY_VERIFY(form_->findChildren<QDialog*>().isEmpty());
+    QCOMPARE(result->text(), QStringLiteral("0,000110"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::editForgetsTheExplanation_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("EditOldBase") << "EditOldBase";
+    QTest::newRow("EditNewBase") << "EditNewBase";
+    QTest::newRow("EditNum") << "EditNum";
+    QTest::newRow("EditResult") << "EditResult";
+}
+
+void MainFormTest::editForgetsTheExplanation() {
+    QFETCH(QString, field);
+    QStringList steps;
+    ExpectSolutionWindow(steps);
+    // One-digit bases: a field emptied by the edit passes its exit check.
+    Convert(QStringLiteral("8"), QStringLiteral("2"), QStringLiteral("17"));
+    QLineEdit* result = Field("EditResult");
+    QCOMPARE(result->toolTip(), QStringLiteral("1111 — точно"));
+
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    Focus(edit);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(result->toolTip(), QString());
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    Settle();
+    QCOMPARE(steps.size(), 0);
+    QMenu* menu = OpenResultMenu();
+    QVERIFY(menu != nullptr);
+    QVERIFY(SolutionEntry(*menu) != nullptr);
+    QVERIFY(!SolutionEntry(*menu)->isEnabled());
+    menu->close();
+    VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::newConversionReplacesTheExplanation() {
+    QStringList steps;
+    ExpectSolutionWindow(steps);
+    QLineEdit* result = Field("EditResult");
+    Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("FF"));
+    Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
+    QCOMPARE(result->toolTip(), QStringLiteral("11 — точно"));
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_COMPARE(steps.size(), 1);
+    QVERIFY(steps.back().contains(QStringLiteral("Результат: 11\n")));
+    QVERIFY(!steps.back().contains(QStringLiteral("11111111")));
+
+    // A refused conversion leaves none behind.
+    Field("EditNum")->clear();
+    QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+    Settle();
+    VerifyBoxes(Expect::Missing);
+    QCOMPARE(result->text(), QStringLiteral("11"));
+    QCOMPARE(result->toolTip(), QString());
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    Settle();
+    QCOMPARE(steps.size(), 1);
 }
 
 // --- Message boxes, report, About, restore --------------------------------------------------
