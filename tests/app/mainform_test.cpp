@@ -154,6 +154,7 @@ private slots:
     void convertRefusals();
     void convertAfterAPassingExitCheck();
     void secondConvertReplacesTheResult();
+    void resultLongerThanTheNumberFieldIsShownWhole();
     void decimalResultUsesTheLocaleSeparator();
     void directClickStillReportsThroughEventDispatch();
 
@@ -980,6 +981,18 @@ void MainFormTest::secondConvertReplacesTheResult() {
     QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
     Settle();
     QCOMPARE(result->text(), QStringLiteral("11"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::resultLongerThanTheNumberFieldIsShownWhole() {
+    // A full number field in base 16 has four times as many binary digits.
+    QLineEdit* number = Field("EditNum");
+    Field("EditOldBase")->setText(QStringLiteral("16"));
+    Field("EditNewBase")->setText(QStringLiteral("2"));
+    number->setText(QString(number->maxLength(), u'F'));
+    QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+    Settle();
+    QCOMPARE(Field("EditResult")->text(), QString(4 * number->maxLength(), u'1'));
     VerifyBoxes(Expect::Nothing);
 }
 
