@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -104,11 +105,21 @@ void TMainForm::SetUpWindow() {
 }
 
 // The window opens centred as a whole, frame included; the frame is known only once the window
-// is shown, so the first placement centres the client area and this corrects it.
+// manager has framed the window, so the first placement centres the client area and this
+// corrects it. On a slow start the frame may come after the first paint: look again a little
+// later, for a bounded time, since a window manager may draw no frame at all.
 void TMainForm::CentreFrame() {
+    constexpr int kFrameChecks = 50;
+    constexpr int kFrameCheckDelayMs = 20;
     const QScreen* shownOn = screen();
     const QRect frame = frameGeometry();
-    if (shownOn == nullptr || frame == geometry()) {
+    if (shownOn == nullptr) {
+        return;
+    }
+    if (frame == geometry()) {
+        if (++frameChecks_ < kFrameChecks) {
+            QTimer::singleShot(kFrameCheckDelayMs, this, &TMainForm::CentreFrame);
+        }
         return;
     }
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), shownOn->geometry())

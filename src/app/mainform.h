@@ -88,6 +88,7 @@ private:
     std::deque<QLineEdit*> dueExits_;
     int reports_ = 0; // message boxes shown, to tell whether exit checks passed
     bool frameCentred_ = false;
+    int frameChecks_ = 0;
     // Of the result shown, from the conversion that made it; empty once a field has changed.
     std::optional<Explanation> explanation_;
 };
