@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSize>
+#include <QStringView>
 #include <algorithm>
 
 namespace radixel {
@@ -17,6 +18,16 @@ namespace {
 constexpr int kFormFontPixels = 11;
 constexpr int kButtonFontPixels = 16;
 constexpr QSize kMinimumSize(320, 200);
+// Lines longer than this are digit runs of a huge number.
+constexpr qsizetype kLongLine = 1000;
+
+qsizetype LongestLine(const QString& text) {
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        longest = std::max(longest, line.size());
+    }
+    return longest;
+}
 
 QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -34,6 +45,11 @@ TSolutionForm::TSolutionForm(QWidget* owner, const QString& steps)
     ui_->setupUi(this);
     setMinimumSize(kMinimumSize);
     ApplyFonts();
+    // A digit run has no word to break at, and looking for one along a line of a hundred
+    // thousand digits takes over a second; such a text wraps anywhere.
+    if (LongestLine(steps) > kLongLine) {
+        ui_->MemoSolution->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
     ui_->MemoSolution->setPlainText(steps);
     ui_->MemoSolution->setFocus();
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::BtnCopyClick);

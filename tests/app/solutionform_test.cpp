@@ -147,21 +147,31 @@ void SolutionFormTest::controls() {
 
 void SolutionFormTest::showsTheStepsAsGiven_data() {
     QTest::addColumn<QString>("steps");
-    QTest::newRow("table") << kSteps;
-    QTest::newRow("one line") << QStringLiteral("Результат: 0\n");
-    // A line far wider than the window is wrapped on screen, not cut.
-    QTest::newRow("long line") << QStringLiteral("Точная запись: 0,(") + QString(500, u'7') +
-                                      QStringLiteral(")\n");
+    QTest::addColumn<bool>("wrapsAnywhere");
+    QTest::newRow("table") << kSteps << false;
+    QTest::newRow("one line") << QStringLiteral("Результат: 0\n") << false;
+    // Lines far wider than the window are wrapped on screen, not cut; prose at its spaces.
+    QTest::newRow("long period") << QStringLiteral("Точная запись: 0,(") + QString(500, u'7') +
+                                        QStringLiteral(")\n")
+                                 << false;
+    // The result of a huge number: a run of digits this long would take seconds to wrap at
+    // word boundaries.
+    QTest::newRow("huge result") << kSteps + QStringLiteral("Результат: ") + QString(131068, u'1') +
+                                        u'\n'
+                                 << true;
 }
 
 void SolutionFormTest::showsTheStepsAsGiven() {
     QFETCH(QString, steps);
+    QFETCH(bool, wrapsAnywhere);
     TSolutionForm form(owner_.get(), steps);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QPlainTextEdit* memo = Memo(form);
     QCOMPARE(memo->toPlainText(), steps);
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(memo->wordWrapMode(),
+             wrapsAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The first line is in view at the start.
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
 }
