@@ -111,11 +111,16 @@ step "first start opens the window centred, active, with Convert focused"
 start_first || exit 1
 geometry "$main"
 [ "$WIDTH" = 353 ] && [ "$HEIGHT" = 223 ] || fail "client size ${WIDTH}x$HEIGHT"
-# Centred as a whole, the frame the window manager adds included.
-read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-dx=$((X - left + (WIDTH + left + right) / 2 - 640))
-dy=$((Y - top + (HEIGHT + top + bottom) / 2 - 512))
-[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "not centred: off by $dx,$dy"
+# Centred as a whole, the frame the window manager adds included. The window corrects its
+# place once it has been framed, which on a loaded machine comes a moment after it shows.
+centred() {
+    geometry "$main"
+    read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    dx=$((X - left + (WIDTH + left + right) / 2 - 640))
+    dy=$((Y - top + (HEIGHT + top + bottom) / 2 - 512))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+wait_for 5 centred || { centred; fail "not centred: off by $dx,$dy"; }
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window may be maximized"
 wait_for 5 active_is "$main" || fail "window not active after start"
 # Space presses the focused control: Convert, which reports that values are missing.
