@@ -110,8 +110,7 @@ void BM_PasteAndConvert(benchmark::State& state) {
     for (const char16_t separator : {u',', u'.'}) {
         const auto outcome = radixel::RunConvert({oldText, newText, digits, separator});
         expected = QString::fromStdU16String(std::get<radixel::Conversion>(outcome).result);
-        // The result field keeps the first 32,767 characters of a longer result.
-        matches = matches || (!shown.isEmpty() && shown == expected.left(kFieldLimit));
+        matches = matches || (!shown.isEmpty() && shown == expected);
     }
     if (!matches) {
         Stop(QStringLiteral("result field differs from the engine: %1 characters shown, %2 "
