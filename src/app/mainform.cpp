@@ -181,7 +181,7 @@ void TMainForm::ScheduleExit(QLineEdit* field) {
 
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !frameCentred_) {
-        // By the first paint the window manager has framed the window.
+        // Shown by the first paint; the frame may still be on its way, which CentreFrame waits for.
         frameCentred_ = true;
         QMetaObject::invokeMethod(this, &TMainForm::CentreFrame, Qt::QueuedConnection);
     }
