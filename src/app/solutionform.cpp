@@ -1,12 +1,12 @@
 #include "solutionform.h"
 
+#include "placement.h"
 #include "ui_solutionform.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QSize>
 #include <QStringView>
 #include <algorithm>
@@ -58,8 +58,10 @@ TSolutionForm::TSolutionForm(QWidget* owner, const QString& steps)
 TSolutionForm::~TSolutionForm() = default;
 
 void TSolutionForm::setVisible(bool visible) {
+    // The owner is much smaller than this window, so plain centring could push it off an
+    // edge; the placement keeps it on the owner's screen, shrunk to fit a small one.
     if (visible && !isVisible()) {
-        CentreOverOwner();
+        CentreOverOwner(*this);
     }
     QDialog::setVisible(visible);
 }
@@ -69,33 +71,6 @@ void TSolutionForm::ApplyFonts() {
     setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
     ui_->BtnCopy->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
     ui_->MemoSolution->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-}
-
-// Centred on the owner's client area and kept on the owner's screen, shrunk to fit a small
-// one: the owner is much smaller than this window, so plain centring could push it off an
-// edge.
-void TSolutionForm::CentreOverOwner() {
-    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (owner == nullptr) {
-        return;
-    }
-    QRect placed(QPoint(), size());
-    placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-    if (const QScreen* screen = owner->screen(); screen != nullptr) {
-        // The frame is taken to be the owner's; this window's is not known before showing.
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        const QRect area = screen->availableGeometry().marginsRemoved(frame);
-        placed.setSize(placed.size().boundedTo(area.size()).expandedTo(minimumSize()));
-        placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-        placed.moveLeft(std::clamp(placed.left(), area.left(),
-                                   std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
-    }
-    setGeometry(placed);
 }
 
 void TSolutionForm::BtnCopyClick() {

@@ -24,7 +24,6 @@ public:
 
 private:
     void ApplyFonts();
-    void CentreOverOwner();
     void BtnCopyClick();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;

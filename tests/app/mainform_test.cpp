@@ -9,6 +9,7 @@
 #include "mainform.h"
 #include "msgbox.h"
 #include "text.h"
+#include "windowtestmain.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -1355,13 +1356,7 @@ void MainFormTest::restoreActivatesTheWindow() {
 }
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    RadixelApplication app(argc, argv);
-    LoadRussianTranslation(app);
-    RegisterFontSubstitutes();
-    MainFormTest test;
-    return QTest::qExec(&test, argc, argv);
+    return radixel::RunWindowTest<MainFormTest>(argc, argv);
 }
 
 #include "mainform_test.moc"

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "msgbox.h"
 #include "solutionform.h"
+#include "windowtestmain.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -255,13 +256,7 @@ void SolutionFormTest::staysOnTheScreenNearItsEdge() {
 }
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    RadixelApplication app(argc, argv);
-    LoadRussianTranslation(app);
-    RegisterFontSubstitutes();
-    SolutionFormTest test;
-    return QTest::qExec(&test, argc, argv);
+    return radixel::RunWindowTest<SolutionFormTest>(argc, argv);
 }
 
 #include "solutionform_test.moc"

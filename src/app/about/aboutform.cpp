@@ -2,6 +2,7 @@
 
 #include "aboutinfo.h"
 #include "appconstants.h"
+#include "placement.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
 #include "webpage.h"
@@ -12,9 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QScreen>
 #include <QUrl>
-#include <algorithm>
 
 namespace radixel {
 
@@ -80,35 +79,9 @@ TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::setVisible(bool visible) {
     if (visible) {
-        CentreOverOwner();
+        CentreOverOwner(*this);
     }
     QDialog::setVisible(visible);
-}
-
-// Centres the client area on the owner's. Both windows wear the same frame, so their outer
-// bounds are centred too; QDialog's own placement mixes the owner's frame position with its
-// client size and ends up half a title bar too high.
-void TAboutForm::CentreOverOwner() {
-    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (owner == nullptr) {
-        return;
-    }
-    QRect placed(QPoint(), size());
-    placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-    // Keep the whole window, frame included, on the screen when the owner hangs off its
-    // edge; the frame is taken to be the owner's, as this one is not known before showing.
-    if (const QScreen* screen = owner->screen(); screen != nullptr) {
-        const QMargins frame(owner->geometry().left() - owner->frameGeometry().left(),
-                             owner->geometry().top() - owner->frameGeometry().top(),
-                             owner->frameGeometry().right() - owner->geometry().right(),
-                             owner->frameGeometry().bottom() - owner->geometry().bottom());
-        const QRect area = screen->availableGeometry().marginsRemoved(frame);
-        placed.moveLeft(std::clamp(placed.left(), area.left(),
-                                   std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
-    }
-    setGeometry(placed);
 }
 
 // Pixel heights cannot be written in the form description, so the fonts are set here.

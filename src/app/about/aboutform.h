@@ -39,7 +39,6 @@ protected:
 
 private:
     void ApplyFonts();
-    void CentreOverOwner();
     void FormCreate();
     bool FormKeyPress(const QKeyEvent& event); // true when it used the key
     void LblProgSiteMouseEnter();
