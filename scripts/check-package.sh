@@ -15,6 +15,8 @@ fail() {
     echo "check-package: $*" >&2
     exit 1
 }
+x_prefix=check-package
+. "$root/scripts/lib/xserver.sh"
 
 "$root/scripts/deps.sh"
 
@@ -60,57 +62,18 @@ echo "radixel-convert 16 2 ff -> $result"
 echo "== The installed radixel under Xvfb"
 runtime=$(mktemp -d) # the program's runtime directory, private to this check
 chmod 700 "$runtime"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$runtime"
+x_on_exit() {
     if [ "${RADIXEL_REMOVE_PACKAGE:-0}" = 1 ]; then
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y radixel >/dev/null
     fi
 }
-trap cleanup EXIT
-
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-wait_for() { # seconds, description, command...
-    local seconds=$1 what=$2
-    shift 2
-    for _ in $(seq $((seconds * 10))); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "check-package: timed out waiting for $what" >&2
-    return 1
-}
-wait_for 20 "Xvfb on $display" xdpyinfo || fail "Xvfb did not start"
-# openbox runs its startup command once it manages the screen; a window mapped earlier can
-# be caught half-managed.
-openbox --startup "touch $runtime/openbox-ready" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 20 "openbox" test -e "$runtime/openbox-ready" || fail "openbox did not start"
+x_server_start "$runtime" 1024x768
 
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb /usr/bin/radixel >"$runtime/radixel.log" 2>&1 &
 app=$!
-pids+=("$app")
+x_track "$app"
 find_window() { xdotool search --onlyvisible --name '^Radixel$' | head -n 1; }
-if ! wait_for 30 "the window titled Radixel" \
-    sh -c "xdotool search --onlyvisible --name '^Radixel\$'"; then
+if ! wait_for 30 sh -c "xdotool search --onlyvisible --name '^Radixel\$'"; then
     xwininfo -root -tree | grep -i radixel >&2 || true
     fail "no visible window titled Radixel; radixel said: $(cat "$runtime/radixel.log")"
 fi
@@ -132,8 +95,7 @@ done
 # The About button opens the About window over the main one; Esc closes it again.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool mousemove --window "$window" 275 199 click 1
-if ! wait_for 10 "the About window" \
-    sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
+if ! wait_for 10 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
     fail "the About button opened no window titled О программе"
 fi
 about=$(xdotool search --onlyvisible --name '^О программе$' | head -n 1)
@@ -141,8 +103,7 @@ xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$window")" ||
     fail "the About window does not belong to the main window"
 xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
 xdotool key Escape
-wait_for 10 "the About window to close" \
-    sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
     fail "Esc did not close the About window"
 echo "About window $about opened over the main window and closed with Esc"
 

@@ -10,38 +10,16 @@ program=${1:-$root/build/default/src/app/radixel}
 runs=${2:-15}
 [ -x "$program" ] || { echo "startup: no program at $program; build it first" >&2; exit 1; }
 
+x_prefix=startup
+. "$root/scripts/lib/xserver.sh"
 work=$(mktemp -d)
 chmod 700 "$work"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+x_server_start "$work" 1280x1024
 
 # The yardstick and the probe, built with the same compiler flags as a Release build.
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
-
-wait_for() {
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    echo "startup: timed out waiting for: $*" >&2
-    exit 1
-}
-# Xvfb picks a display nobody uses and tells which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
-wait_for xdpyinfo
-openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
-pids+=($!)
-wait_for test -e "$work/openbox-ready"
 
 export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 # One warm-up run each fills the page cache; then the two alternate.

@@ -15,15 +15,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
 fi
 
+x_prefix=e2e
+. "$(dirname "$0")/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 chmod 700 "$work"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 failures=0
 step() { echo "e2e: $*"; }
@@ -34,27 +29,7 @@ fail() {
     done
     failures=$((failures + 1))
 }
-# Polls a command for up to the given seconds; true once it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 20))); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Xvfb picks a display nobody uses and tells which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { echo "e2e: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-wait_for 20 xdpyinfo || { echo "e2e: Xvfb did not start" >&2; exit 1; }
-openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -e "$work/openbox-ready" || { echo "e2e: openbox did not start" >&2; exit 1; }
-wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+x_server_start "$work" 1280x1024
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -79,7 +54,7 @@ start() {
 # Starts the first copy and waits for its window.
 start_first() {
     start "$@"
-    pids+=($started)
+    x_track "$started"
     first=$started
     wait_for 30 one_window || { fail "no window after start"; return 1; }
     main=$(windows | head -n 1)
@@ -167,7 +142,7 @@ box_shown 'Внимание' && fail "Convert warned with all fields filled"
 step "a second start opens no window and activates the running one"
 xmessage -name other -title other "other window" &
 other=$!
-pids+=($other)
+x_track "$other"
 wait_for 10 sh -c "xdotool search --onlyvisible --name '^other\$'" || fail "no other window"
 otherwin=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
 xdotool windowactivate --sync "$otherwin" 2>/dev/null
@@ -234,7 +209,7 @@ wait "$first" 2>/dev/null
 wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
 XDG_RUNTIME_DIR=$work/missing "$program" >>"$work/radixel.log" 2>&1 &
 refused=$!
-pids+=($refused)
+x_track "$refused"
 wait_for 20 one_window || fail "no message box"
 geometry "$(windows | head -n 1)"
 [ "$WIDTH" != 353 ] || fail "a main window opened instead of the message box"

@@ -19,39 +19,21 @@ for tool in Xvfb openbox xdotool xdpyinfo python3; do
 done
 [ -x "$program" ] || { echo "single_instance: no radixel at $program" >&2; exit 1; }
 
+x_prefix=single_instance
+. "$here/../../scripts/lib/xserver.sh"
 work=$(mktemp -d)
+# Open to the second user of check 4, who must still be kept out of the runtime directory.
 chmod 755 "$work"
-pids=()
 other_user=""
-cleanup() {
+x_on_exit() {
     kill_copies
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
     [ -n "$other_user" ] && userdel "$other_user" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 failures=0
 say() { echo "single_instance: $*"; }
 fail() { echo "single_instance: FAIL: $*" >&2; failures=$((failures + 1)); }
-wait_for() { # seconds, command...
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 20))); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { echo "single_instance: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -e "$work/openbox-ready" || { echo "single_instance: openbox did not start" >&2; exit 1; }
+x_server_start "$work" 1280x1024
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -244,7 +226,7 @@ except socket.timeout:
 print("calls", calls, flush=True)
 PY
     squatter=$!
-    pids+=($squatter)
+    x_track "$squatter"
     wait_for 10 grep -q listening "$work/squat.out"
     (unset XDG_RUNTIME_DIR; export TMPDIR=$shared; exec "$program") >>"$work/radixel.log" 2>&1 &
     victim=$!

@@ -1,0 +1,60 @@
+# Sourced by the scripts that run radixel on a private X server: Xvfb on a display nobody
+# uses, with openbox, so that windows get frames, placement and activation as on a desktop.
+#   x_prefix=NAME                  the prefix of the messages (default: the script's name)
+#   x_server_start WORKDIR [WxH]   starts both, exports DISPLAY; WORKDIR goes at exit
+#   x_track PID...                 ends these processes at exit too
+#   wait_for SECONDS COMMAND...    polls COMMAND; true once it succeeds
+#   wait_or_die SECONDS COMMAND... the same, or says what it waited for and exits 1
+# A script that has more to undo at exit defines x_on_exit; it runs after the processes
+# are ended and before WORKDIR is removed.
+
+x_prefix=${x_prefix:-$(basename "$0" .sh)}
+x_pids=()
+x_work=""
+
+x_track() { x_pids+=("$@"); }
+
+x_cleanup() {
+    local pid
+    for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    if declare -F x_on_exit >/dev/null; then x_on_exit || true; fi
+    if [ -n "$x_work" ]; then rm -rf "$x_work"; fi
+}
+trap x_cleanup EXIT
+
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 20))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+wait_or_die() {
+    wait_for "$@" && return 0
+    shift
+    echo "$x_prefix: timed out waiting for: $*" >&2
+    exit 1
+}
+
+# Xvfb picks the display itself and writes its number once it accepts connections; openbox
+# runs its startup command once it manages the screen (a window mapped earlier can be caught
+# half-managed).
+x_server_start() {
+    local work=$1 screen=${2:-1280x1024}
+    x_work=$work
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    x_track $!
+    wait_for 30 test -s "$work/display" || { echo "$x_prefix: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(head -n 1 "$work/display")
+    wait_for 30 xdpyinfo || { echo "$x_prefix: Xvfb did not start" >&2; exit 1; }
+    openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+    x_track $!
+    wait_for 30 test -e "$work/openbox-ready" ||
+        { echo "$x_prefix: openbox did not start" >&2; exit 1; }
+    wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || true
+}
