@@ -1,6 +1,7 @@
 #include "decimal.h"
 
 #include "converterror.h"
+#include "exact.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,12 +28,6 @@ TextView TrimBlanks(TextView text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-mpz_class PowerOfTen(std::int64_t exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(exponent));
-    return power;
 }
 
 // A cursor over decimal text; each reader consumes what it recognises.
@@ -126,13 +121,13 @@ std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) 
     }
     const std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits.size());
     if (scale < 0) {
-        mpq_class value(mantissa, PowerOfTen(-scale));
+        mpq_class value(mantissa, Power(10, static_cast<unsigned long>(-scale)));
         value.canonicalize();
         return value;
     }
     // An integer is canonical as it stands; the mantissa is moved in, not copied.
     if (scale > 0) {
-        mantissa *= PowerOfTen(scale);
+        mantissa *= Power(10, static_cast<unsigned long>(scale));
     }
     mpq_class value;
     value.get_num().swap(mantissa);
@@ -146,39 +141,12 @@ struct Significand {
     std::int64_t exponent;
 };
 
-// floor(magnitude * 10^(15 - exponent)) and its remainder over the scaled denominator.
-void ScaleToDigits(const mpq_class& magnitude, std::int64_t exponent, mpz_class& quotient,
-                   mpz_class& remainder, mpz_class& divisor) {
-    const std::int64_t shift = kDecimalDigits - exponent;
-    const mpz_class numerator =
-        shift >= 0 ? mpz_class(magnitude.get_num() * PowerOfTen(shift)) : magnitude.get_num();
-    divisor =
-        shift >= 0 ? magnitude.get_den() : mpz_class(magnitude.get_den() * PowerOfTen(-shift));
-    mpz_fdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(),
-                divisor.get_mpz_t());
-}
-
 Significand RoundToSignificand(const mpq_class& magnitude) {
-    static const mpz_class kLowest = PowerOfTen(kDecimalDigits - 1);
-    static const mpz_class kBeyond = PowerOfTen(kDecimalDigits);
+    static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
+    static const mpz_class kBeyond = Power(10, kDecimalDigits);
 
-    // The digit counts of numerator and denominator put E within one of its true value.
-    std::int64_t exponent =
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-    mpz_class quotient;
-    mpz_class remainder;
-    mpz_class divisor;
-    while (true) {
-        ScaleToDigits(magnitude, exponent, quotient, remainder, divisor);
-        if (quotient >= kBeyond) {
-            ++exponent;
-        } else if (quotient < kLowest) {
-            --exponent;
-        } else {
-            break;
-        }
-    }
+    std::int64_t exponent = DecimalExponent(magnitude);
+    auto [quotient, remainder, divisor] = ScaleByPowerOfTen(magnitude, kDecimalDigits - exponent);
     if (2 * remainder >= divisor) {
         ++quotient;
         if (quotient == kBeyond) {

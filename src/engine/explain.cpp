@@ -1,6 +1,7 @@
 #include "explain.h"
 
 #include "decimal.h"
+#include "exact.h"
 
 #include <algorithm>
 #include <array>
@@ -40,21 +41,9 @@ Text Number(std::uint64_t n) {
     return FromAscii(std::to_string(n));
 }
 
-Text Signed(std::int64_t n) {
-    return FromAscii(std::to_string(n));
-}
-
-mpz_class Power(unsigned long base, unsigned long exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), base, exponent);
-    return power;
-}
-
 std::string DigitsOf(const mpz_class& n, Base base) {
-    std::string digits = n.get_str(base);
-    std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    std::string digits;
+    AppendIntegerDigits(digits, n, base);
     return digits;
 }
 
@@ -170,7 +159,7 @@ Text DecimalText(const mpq_class& value, char16_t separator) {
 }
 
 Text PowerText(unsigned base, std::int64_t exponent) {
-    return Number(base) + u"^" + Signed(exponent);
+    return Number(base) + u"^" + IntToStr(exponent);
 }
 
 Text DigitName(int digit) {
@@ -371,43 +360,21 @@ void MultiplyFraction(Explanation& explanation, mpz_class remainder, const mpz_c
 }
 
 DecimalRounding RoundDecimal(const mpq_class& magnitude) {
-    static const mpz_class kLowest = Power(10, kDecimalDigits);
-    static const mpz_class kBeyond = Power(10, kDecimalDigits + 1);
+    // Rounding 999…9 up gives a sixteenth digit, which moves the exponent.
+    static const mpz_class kCarried = Power(10, kDecimalDigits);
     DecimalRounding rounding;
-    std::int64_t exponent =
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-    mpz_class digits;
-    mpz_class rest;
-    while (true) {
-        // digits = floor(magnitude × 10^(16 - exponent)), which must have 16 digits.
-        const std::int64_t shift = kDecimalDigits + 1 - exponent;
-        const mpz_class num =
-            shift >= 0
-                ? mpz_class(magnitude.get_num() * Power(10, static_cast<unsigned long>(shift)))
-                : magnitude.get_num();
-        const mpz_class den =
-            shift >= 0
-                ? magnitude.get_den()
-                : mpz_class(magnitude.get_den() * Power(10, static_cast<unsigned long>(-shift)));
-        mpz_fdiv_qr(digits.get_mpz_t(), rest.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
-        if (digits >= kBeyond) {
-            ++exponent;
-        } else if (digits < kLowest) {
-            --exponent;
-        } else {
-            break;
-        }
-    }
+    const std::int64_t exponent = DecimalExponent(magnitude);
+    // The first sixteen digits: the fifteen kept and the one that decides the rounding.
+    const ScaledValue first = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - exponent);
     rounding.exponent = exponent;
-    rounding.firstDigits = digits.get_str();
-    rounding.moreDigits = rest != 0;
+    rounding.firstDigits = first.quotient.get_str();
+    rounding.moreDigits = first.remainder != 0;
     rounding.roundedUp = rounding.firstDigits.back() >= '5';
-    mpz_class kept = digits / 10;
+    mpz_class kept = first.quotient / 10;
     rounding.keptExponent = exponent;
     if (rounding.roundedUp) {
         ++kept;
-        if (kept == kLowest) {
+        if (kept == kCarried) {
             kept /= 10;
             ++rounding.keptExponent;
         }
@@ -430,12 +397,7 @@ void WriteDecimal(Explanation& explanation) {
     if (IsRounded(explanation.rounding)) {
         explanation.accuracy = Accuracy::Rounded;
         explanation.errorBound =
-            mpq_class(1, 2) *
-            (explanation.rounding.exponent >= kDecimalDigits
-                 ? mpq_class(Power(10, static_cast<unsigned long>(explanation.rounding.exponent -
-                                                                  kDecimalDigits)))
-                 : mpq_class(1, Power(10, static_cast<unsigned long>(
-                                              kDecimalDigits - explanation.rounding.exponent))));
+            mpq_class(1, 2) * SignedPower(10, explanation.rounding.exponent - kDecimalDigits);
     }
 }
 
@@ -535,9 +497,7 @@ void AddReading(Lines& lines, const Explanation& explanation, int section) {
               u"вес (основание " +
               Number(base) + u" в степени номера разряда) и складываем.");
     const auto writeTerm = [&](const PlaceTerm& term) {
-        const mpq_class weight =
-            term.place >= 0 ? mpq_class(Power(base, static_cast<unsigned long>(term.place)))
-                            : mpq_class(1, Power(base, static_cast<unsigned long>(-term.place)));
+        const mpq_class weight = SignedPower(base, term.place);
         Text digit(1, static_cast<char16_t>(term.digitChar));
         if (term.digit >= 10) {
             digit += u"(" + Number(static_cast<std::uint64_t>(term.digit)) + u")";
@@ -688,7 +648,7 @@ void AddExactness(Lines& lines, const Explanation& explanation) {
                   u" значащих цифр: разница с точным значением не больше половины единицы "
                   u"15-й значащей цифры, 0" +
                   Text(1, separator) + u"5 · 10^" +
-                  Signed(explanation.rounding.exponent - kDecimalDigits) + u".");
+                  IntToStr(explanation.rounding.exponent - kDecimalDigits) + u".");
         break;
     }
 }

@@ -1,8 +1,9 @@
 #include "radix.h"
 
+#include "exact.h"
+
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,23 +85,6 @@ mpz_class ValueOfDigits(TextView text, Base base) {
         return ValueOfOversizedDigits(DigitValues(text), base);
     }
     return FromDigitString(digits, base);
-}
-
-mpz_class Power(Base base, std::size_t exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), base, exponent);
-    return power;
-}
-
-// Appends the digits of an integer, upper case, written by GMP straight into the text; a
-// negative integer gets GMP's "-".
-void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base) {
-    const std::size_t start = text.size();
-    // Room for the digits (sizeinbase may be one too many), a sign and GMP's terminating zero.
-    text.resize(start + mpz_sizeinbase(integer.get_mpz_t(), base) + 2);
-    // A negative base asks GMP for upper-case letters.
-    mpz_get_str(text.data() + start, -static_cast<int>(base), integer.get_mpz_t());
-    text.resize(start + std::strlen(text.data() + start));
 }
 
 // Fraction digits of remainder/denominator (0 <= remainder < denominator), cut off after six

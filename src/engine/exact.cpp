@@ -1,0 +1,53 @@
+#include "exact.h"
+
+#include <cstring>
+
+namespace radixel {
+
+mpz_class Power(unsigned long base, unsigned long exponent) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), base, exponent);
+    return power;
+}
+
+mpq_class SignedPower(unsigned long base, std::int64_t exponent) {
+    return exponent >= 0 ? mpq_class(Power(base, static_cast<unsigned long>(exponent)))
+                         : mpq_class(1, Power(base, static_cast<unsigned long>(-exponent)));
+}
+
+void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base) {
+    const std::size_t start = text.size();
+    // Room for the digits (sizeinbase may be one too many), a sign and GMP's terminating zero.
+    text.resize(start + mpz_sizeinbase(integer.get_mpz_t(), base) + 2);
+    // A negative base asks GMP for upper-case letters.
+    mpz_get_str(text.data() + start, -static_cast<int>(base), integer.get_mpz_t());
+    text.resize(start + std::strlen(text.data() + start));
+}
+
+std::int64_t DecimalExponent(const mpq_class& magnitude) {
+    // The digit counts of numerator and denominator put E within two of its true value.
+    std::int64_t exponent =
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
+    while (magnitude >= SignedPower(10, exponent)) {
+        ++exponent;
+    }
+    while (magnitude < SignedPower(10, exponent - 1)) {
+        --exponent;
+    }
+    return exponent;
+}
+
+ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift) {
+    ScaledValue scaled;
+    const auto places = static_cast<unsigned long>(shift >= 0 ? shift : -shift);
+    const mpz_class numerator =
+        shift >= 0 ? mpz_class(magnitude.get_num() * Power(10, places)) : magnitude.get_num();
+    scaled.divisor =
+        shift >= 0 ? magnitude.get_den() : mpz_class(magnitude.get_den() * Power(10, places));
+    mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(), numerator.get_mpz_t(),
+                scaled.divisor.get_mpz_t());
+    return scaled;
+}
+
+} // namespace radixel

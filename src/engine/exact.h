@@ -1,0 +1,34 @@
+#pragma once
+
+// Exact-arithmetic pieces shared by the readers, the writers and the explanation of a
+// conversion, so that they all count digits and powers the same way.
+
+#include "radix.h"
+
+#include <cstdint>
+#include <gmpxx.h>
+#include <string>
+
+namespace radixel {
+
+mpz_class Power(unsigned long base, unsigned long exponent);
+
+// base^exponent for an exponent of either sign.
+mpq_class SignedPower(unsigned long base, std::int64_t exponent);
+
+// Appends the digits of an integer in the base, upper case, written by GMP straight into the
+// text; a negative integer gets GMP's "-".
+void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base);
+
+// The decimal exponent E of a positive value: 10^(E-1) <= magnitude < 10^E.
+std::int64_t DecimalExponent(const mpq_class& magnitude);
+
+// floor(magnitude * 10^shift), and the remainder over the scaled denominator (the divisor).
+struct ScaledValue {
+    mpz_class quotient;
+    mpz_class remainder;
+    mpz_class divisor;
+};
+ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift);
+
+} // namespace radixel
