@@ -70,25 +70,28 @@ struct OutputMode {
     bool steps = false;
 };
 
+// The output of one conversion, or the message of its failure.
+struct Converted {
+    bool ok;
+    Text text;
+};
+
 struct Converter {
     Text oldBase;
     Text newBase;
     char16_t separator;
     OutputMode mode;
 
-    // The output lines, or the message of the failure.
-    std::variant<Text, Text> Convert(TextView number) const {
+    Converted Convert(TextView number) const {
         try {
             const radixel::ConvertRequest request{oldBase, newBase, number, separator};
             const auto outcome = radixel::RunConvert(request);
             if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
-                return std::variant<Text, Text>(std::in_place_index<0>, Output(request, *done));
+                return {true, Output(request, *done)};
             }
-            return std::variant<Text, Text>(std::in_place_index<1>,
-                                            std::get<radixel::Rejection>(outcome).message);
+            return {false, std::get<radixel::Rejection>(outcome).message};
         } catch (const radixel::ConvertError& error) {
-            return std::variant<Text, Text>(std::in_place_index<1>,
-                                            radixel::ReportText(error.message()));
+            return {false, radixel::ReportText(error.message())};
         }
     }
 
@@ -109,12 +112,12 @@ private:
 };
 
 int ConvertOne(const Converter& converter, std::string_view number) {
-    const auto converted = converter.Convert(AsTyped(number));
-    if (converted.index() == 0) {
-        std::cout << radixel::ToUtf8(std::get<0>(converted)) << '\n';
+    const Converted converted = converter.Convert(AsTyped(number));
+    if (converted.ok) {
+        std::cout << radixel::ToUtf8(converted.text) << '\n';
         return kExitOk;
     }
-    std::cerr << MessageLine(std::get<1>(converted)) << '\n';
+    std::cerr << MessageLine(converted.text) << '\n';
     return kExitRejected;
 }
 
@@ -141,16 +144,15 @@ int ConvertStream(const Converter& converter) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const auto converted = converter.Convert(AsTyped(line));
-        if (converted.index() == 0) {
-            std::cout << radixel::ToUtf8(std::get<0>(converted)) << '\n';
+        const Converted converted = converter.Convert(AsTyped(line));
+        if (converted.ok) {
+            std::cout << radixel::ToUtf8(converted.text) << '\n';
             if (converter.mode.steps) {
                 std::cout << '\n';
             }
         } else {
             std::cout << '\n';
-            std::cerr << "строка " << lineNumber << ": " << MessageLine(std::get<1>(converted))
-                      << '\n';
+            std::cerr << "строка " << lineNumber << ": " << MessageLine(converted.text) << '\n';
             status = kExitRejected;
         }
     }
