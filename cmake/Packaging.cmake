@@ -1,19 +1,9 @@
 # Installation to the standard places and the Debian package built from it by CPack.
 #   cmake --install <build> [--prefix /usr]       binaries, icons, desktop entry, metainfo
 #   cpack --config <build>/CPackConfig.cmake -G DEB
-# Included at the end of the top-level list, when every program target is known.
-
-foreach(program IN ITEMS radixel radixel-convert)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-endforeach()
+# Each directory installs its own programs and files; this adds the licence and the package.
 
 if(NOT WIN32)
-    install(DIRECTORY ${RADIXEL_RESOURCES_DIR}/icons/hicolor
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-    install(FILES ${RADIXEL_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${RADIXEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     # Debian keeps the licence under the package's name.
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/radixel
             RENAME copyright)

@@ -10,7 +10,7 @@ QString AppId() {
 
 QIcon AppIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {RADIXEL_ICON_SIZES}) {
         icon.addFile(
             QStringLiteral(":/radixel/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId()),
             QSize(size, size));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs them.
+# Builds the libFuzzer targets with clang in build/fuzz (the fuzz preset) and runs them.
 #
 #   scripts/fuzz.sh [RUNS]                  each target RUNS inputs (default 20000) from its seed
 #                                           corpus with a fixed seed: the same inputs every time
@@ -28,10 +28,8 @@ elif [ $# -gt 0 ]; then
 fi
 [ ${#targets[@]} -eq 0 ] && targets=($(ls "$seeds"))
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DRADIXEL_BUILD_FUZZ=ON \
-    -DRADIXEL_BUILD_GUI=OFF -DRADIXEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -1,8 +1,8 @@
 // Timings of the Convert command: short texts, and long integers beside plain GMP string
 // conversions of the same inputs, so the cost of the engine's own layers shows as a ratio.
 
-#include "convertcommand.h"
-#include "text.h"
+#include "engine/convertcommand.h"
+#include "engine/text.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

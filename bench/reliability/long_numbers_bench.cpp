@@ -3,8 +3,8 @@
 // would freeze on paste. Arguments: old base, new base, shape (0: all integer digits,
 // 1: 16,383 digits on each side of ",").
 
-#include "convertcommand.h"
-#include "radix.h"
+#include "engine/convertcommand.h"
+#include "engine/radix.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -3,12 +3,12 @@
 // of bases, on the offscreen platform. Any message box, a cut paste or a result other than the
 // engine's stops the run, so the times are those of real conversions.
 
-#include "application.h"
-#include "convertcommand.h"
-#include "keyboardlayout.h"
-#include "mainform.h"
-#include "msgbox.h"
-#include "radix.h"
+#include "app/application.h"
+#include "app/mainform.h"
+#include "app/msgbox.h"
+#include "engine/convertcommand.h"
+#include "engine/radix.h"
+#include "platform/keyboardlayout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

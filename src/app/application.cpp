@@ -1,10 +1,10 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "appconstants.h"
-#include "converterror.h"
-#include "msgbox.h"
+#include "app/common/appconstants.h"
+#include "app/msgbox.h"
+#include "engine/converterror.h"
+#include "engine/text.h"
 #include "radixel/appicon.h"
-#include "text.h"
 
 #include <QFontDatabase>
 #include <QLibraryInfo>

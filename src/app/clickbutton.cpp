@@ -1,6 +1,6 @@
-#include "clickbutton.h"
+#include "app/clickbutton.h"
 
-#include "application.h"
+#include "app/application.h"
 
 #include <QCoreApplication>
 #include <QEvent>

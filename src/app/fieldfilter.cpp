@@ -1,6 +1,6 @@
-#include "fieldfilter.h"
+#include "app/fieldfilter.h"
 
-#include "keyboardlayout.h"
+#include "platform/keyboardlayout.h"
 
 #include <QAction>
 #include <QClipboard>

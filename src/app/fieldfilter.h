@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputrules.h"
+#include "engine/inputrules.h"
 
 #include <QObject>
 #include <functional>

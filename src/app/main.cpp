@@ -1,10 +1,10 @@
 // The main block: one running copy; a second start hands over to it and ends.
-#include "appconstants.h"
-#include "application.h"
-#include "keyboardlayout.h"
-#include "mainform.h"
-#include "msgbox.h"
-#include "singleinstance.h"
+#include "app/application.h"
+#include "app/common/appconstants.h"
+#include "app/mainform.h"
+#include "app/msgbox.h"
+#include "platform/keyboardlayout.h"
+#include "platform/singleinstance.h"
 
 #include <cstdlib>
 #include <variant>

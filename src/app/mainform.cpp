@@ -1,16 +1,16 @@
-#include "mainform.h"
+#include "app/mainform.h"
 
-#include "aboutform.h"
-#include "appconstants.h"
-#include "application.h"
-#include "clickbutton.h"
-#include "fieldfilter.h"
-#include "inputrules.h"
-#include "keyboardlayout.h"
-#include "restoremessage.h"
-#include "solutionform.h"
+#include "app/about/aboutform.h"
+#include "app/application.h"
+#include "app/clickbutton.h"
+#include "app/common/appconstants.h"
+#include "app/fieldfilter.h"
+#include "app/solutionform.h"
+#include "engine/inputrules.h"
+#include "platform/keyboardlayout.h"
+#include "platform/restoremessage.h"
+#include "platform/windowactivation.h"
 #include "ui_mainform.h"
-#include "windowactivation.h"
 
 #include <QAction>
 #include <QFocusEvent>

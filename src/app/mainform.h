@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convertcommand.h"
-#include "explain.h"
-#include "msgbox.h"
+#include "app/msgbox.h"
+#include "engine/convertcommand.h"
+#include "engine/explain.h"
 
 #include <QWidget>
 #include <deque>

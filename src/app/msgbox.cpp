@@ -1,6 +1,6 @@
-#include "msgbox.h"
+#include "app/msgbox.h"
 
-#include "appconstants.h"
+#include "app/common/appconstants.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "solutionform.h"
+#include "app/solutionform.h"
 
-#include "placement.h"
+#include "app/common/placement.h"
 #include "ui_solutionform.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // radixel-convert: the Convert command of the window on the command line.
 
-#include "convertcommand.h"
-#include "converterror.h"
-#include "explain.h"
-#include "text.h"
+#include "engine/convertcommand.h"
+#include "engine/converterror.h"
+#include "engine/explain.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,9 +1,9 @@
-#include "convertcommand.h"
+#include "engine/convertcommand.h"
 
-#include "converterror.h"
-#include "decimal.h"
-#include "inputrules.h"
-#include "messages.h"
+#include "engine/converterror.h"
+#include "engine/decimal.h"
+#include "engine/inputrules.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "radix.h"
-#include "text.h"
+#include "engine/radix.h"
+#include "engine/text.h"
 
 #include <optional>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "converterror.h"
+#include "engine/converterror.h"
 
 namespace radixel {
 

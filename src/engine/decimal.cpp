@@ -1,7 +1,7 @@
-#include "decimal.h"
+#include "engine/decimal.h"
 
-#include "converterror.h"
-#include "exact.h"
+#include "engine/converterror.h"
+#include "engine/exact.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "exact.h"
+#include "engine/exact.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // Exact-arithmetic pieces shared by the readers, the writers and the explanation of a
 // conversion, so that they all count digits and powers the same way.
 
-#include "radix.h"
+#include "engine/radix.h"
 
 #include <cstdint>
 #include <gmpxx.h>

@@ -1,7 +1,7 @@
-#include "explain.h"
+#include "engine/explain.h"
 
-#include "decimal.h"
-#include "exact.h"
+#include "engine/decimal.h"
+#include "engine/exact.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convertcommand.h"
-#include "radix.h"
-#include "text.h"
+#include "engine/convertcommand.h"
+#include "engine/radix.h"
+#include "engine/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "inputrules.h"
+#include "engine/inputrules.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "radix.h"
+#include "engine/radix.h"
 
-#include "exact.h"
+#include "engine/exact.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "keyboardlayout.h"
+#include "platform/keyboardlayout.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "restoremessage.h"
+#include "platform/restoremessage.h"
 
 namespace radixel::platform {
 

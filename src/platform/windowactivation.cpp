@@ -1,4 +1,4 @@
-#include "windowactivation.h"
+#include "platform/windowactivation.h"
 
 // X11 and Wayland: the window manager stacks and activates on Qt's requests alone.
 namespace radixel::platform {

@@ -1,14 +1,14 @@
 // The main window on the offscreen platform: layout, key filters, exit checks, the Convert
 // command, the explanation of its result, message boxes and the error report. Message boxes are
 // answered through the program's seam; a watchdog closes and fails any other modal window.
-#include "application.h"
-#include "convertcommand.h"
-#include "converterror.h"
-#include "explain.h"
-#include "keyboardlayout.h"
-#include "mainform.h"
-#include "msgbox.h"
-#include "text.h"
+#include "app/application.h"
+#include "app/mainform.h"
+#include "app/msgbox.h"
+#include "engine/convertcommand.h"
+#include "engine/converterror.h"
+#include "engine/explain.h"
+#include "engine/text.h"
+#include "platform/keyboardlayout.h"
 #include "windowtestmain.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // The "Решение" window on the offscreen platform: its controls, the text it shows, Copy, Esc,
 // and its place over the main window. It shows no message box; any would be a fault, and a
 // watchdog ends a modal run that nobody closes.
-#include "application.h"
-#include "msgbox.h"
-#include "solutionform.h"
+#include "app/application.h"
+#include "app/msgbox.h"
+#include "app/solutionform.h"
 #include "windowtestmain.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "convertcommand.h"
-#include "converterror.h"
-#include "messages.h"
+#include "engine/convertcommand.h"
+#include "engine/converterror.h"
+#include "engine/messages.h"
 
 #include <gtest/gtest.h>
 

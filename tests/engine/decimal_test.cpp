@@ -1,5 +1,5 @@
-#include "converterror.h"
-#include "decimal.h"
+#include "engine/converterror.h"
+#include "engine/decimal.h"
 
 #include <gtest/gtest.h>
 

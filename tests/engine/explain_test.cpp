@@ -1,7 +1,7 @@
-#include "convertcommand.h"
-#include "decimal.h"
-#include "explain.h"
-#include "radix.h"
+#include "engine/convertcommand.h"
+#include "engine/decimal.h"
+#include "engine/explain.h"
+#include "engine/radix.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "radix.h"
+#include "engine/radix.h"
 
 #include <gtest/gtest.h>
 #include <random>

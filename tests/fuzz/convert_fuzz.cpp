@@ -5,12 +5,12 @@
 // base and a result that stands for the value it read, or fails with one of the program's own
 // messages, each with the kind and field that belong to it.
 
-#include "convertcommand.h"
-#include "converterror.h"
-#include "decimal.h"
+#include "engine/convertcommand.h"
+#include "engine/converterror.h"
+#include "engine/decimal.h"
+#include "engine/inputrules.h"
+#include "engine/messages.h"
 #include "fuzzsupport.h"
-#include "inputrules.h"
-#include "messages.h"
 
 #include <set>
 

@@ -7,10 +7,10 @@
 // half a unit of the fifteenth significant digit (less than one unit, with rounding to spare).
 // Values with non-decimal denominators come from ConvertToDec on the same text.
 
-#include "converterror.h"
-#include "decimal.h"
+#include "engine/converterror.h"
+#include "engine/decimal.h"
+#include "engine/radix.h"
 #include "fuzzsupport.h"
-#include "radix.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // Helpers shared by the fuzz targets: splitting an input into fields and failing loudly with the
 // offending texts, so a crash report reads as a broken property, not just an abort.
 
-#include "text.h"
+#include "engine/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,9 +6,9 @@
 // a text that passes CheckNumber with at most one "," comes back with all its integer digits
 // and its first six fraction digits.
 
+#include "engine/inputrules.h"
+#include "engine/radix.h"
 #include "fuzzsupport.h"
-#include "inputrules.h"
-#include "radix.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // bytes, bytes after the close, a close before twelve bytes); Rejected never turns back, and
 // Feed and Finish return the state they leave.
 
-#include "restoremessage.h"
+#include "platform/restoremessage.h"
 
 #include <algorithm>
 #include <cstdio>

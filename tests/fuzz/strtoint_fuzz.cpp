@@ -4,8 +4,8 @@
 // 32-bit signed range are read, to that value; every other text fails with
 // "''text'' is not a valid integer value"; IntToStr of the value reads back to it.
 
-#include "converterror.h"
-#include "decimal.h"
+#include "engine/converterror.h"
+#include "engine/decimal.h"
 #include "fuzzsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "restoremessage.h"
+#include "platform/restoremessage.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "restoremessage.h"
-#include "singleinstance.h"
+#include "platform/restoremessage.h"
+#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

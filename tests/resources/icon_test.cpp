@@ -19,7 +19,7 @@ private slots:
 
 namespace {
 
-const QList<int> kSizes{16, 32, 48, 64, 128, 256};
+const QList<int> kSizes{RADIXEL_ICON_SIZES};
 
 QString ResourcesDir() {
     return QStringLiteral(RADIXEL_RESOURCES_DIR);

@@ -1,11 +1,11 @@
-#include "aboutform.h"
+#include "app/about/aboutform.h"
 
 #include "aboutinfo.h"
-#include "appconstants.h"
-#include "placement.h"
+#include "app/about/webpage.h"
+#include "app/common/appconstants.h"
+#include "app/common/placement.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
-#include "webpage.h"
 
 #include <QEnterEvent>
 #include <QFont>

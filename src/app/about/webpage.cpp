@@ -1,4 +1,4 @@
-#include "webpage.h"
+#include "app/about/webpage.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "aboutform.h"
+#include "app/about/aboutform.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>

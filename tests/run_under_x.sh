@@ -4,7 +4,7 @@
 #   run_under_x.sh command [args...]
 set -euo pipefail
 x_prefix=run_under_x
-. "$(dirname "$0")/../../../scripts/lib/xserver.sh"
+. "$(dirname "$0")/../scripts/lib/xserver.sh"
 work=$(mktemp -d)
 x_server_start "$work" 1024x768
 

@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "app/common/placement.h"
 
 #include <QMargins>
 #include <QRect>
