@@ -12,7 +12,7 @@ shot_start "${1:-}"
 shot_convert 16 2 ff
 shot_capture "$main" "$root/docs/screenshot.png"
 
-xdotool mousemove --window "$main" 275 199 click 1
+shot_click BtnAbout
 about=$(shot_window 'О программе')
 sleep 1
 shot_capture "$about" "$root/docs/about.png"

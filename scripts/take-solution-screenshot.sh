@@ -19,7 +19,7 @@ shot_start "${1:-}"
 
 shot_convert 10 2 12,3
 # Into the result field, then F1.
-xdotool mousemove --window "$main" 261 157 click 1
+shot_click EditResult
 xdotool key F1
 solution=$(shot_window 'Решение')
 sleep 1

@@ -7,7 +7,7 @@ program=$1
 probe=$2
 
 missing=()
-for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip; do
+for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -16,7 +16,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 x_prefix=e2e
-. "$(dirname "$0")/../../scripts/lib/xserver.sh"
+lib=$(dirname "$0")/../../scripts/lib
+. "$lib/xserver.sh"
+. "$lib/xwindow.sh"
+. "$lib/facts.sh"
+title=$(radixel_code_string AppTitle) || exit 1
+# The window's size and the places of its controls, as the form lays them out; read here so
+# that the clicks made in subshells find them read already.
+x_widget_rect "$radixel_main_form" || exit 1
+form_width=$WIDGET_WIDTH form_height=$WIDGET_HEIGHT
 work=$(mktemp -d)
 chmod 700 "$work"
 
@@ -37,16 +45,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-windows() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null; }
+windows() { x_windows "$title"; }
 window_count() { windows | wc -l; }
-one_window() { [ "$(window_count)" -eq 1 ]; }
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# X, Y, WIDTH, HEIGHT of a window's client area on the screen.
-geometry() {
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "X=" $4}
-        /Absolute upper-left Y/{print "Y=" $4} /Width:/{print "WIDTH=" $2}
-        /Height:/{print "HEIGHT=" $2}')"
-}
+one_window() { x_windows_are 1 "$title"; }
+no_window() { x_windows_are 0 "$title"; }
+is_main_size() { [ "$WIDTH" = "$form_width" ] && [ "$HEIGHT" = "$form_height" ]; }
 start() {
     "$program" "$@" >>"$work/radixel.log" 2>&1 &
     started=$!
@@ -67,45 +70,46 @@ start_second() {
     local rc=$?
     [ "$rc" -eq 0 ] || fail "second copy ended with $rc"
 }
-click() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.2; }
-# Control centres in client coordinates.
-click_convert() { click 77 199; }
-click_old_base() { click 312 29; }
-click_new_base() { click 312 79; }
-click_number() { click 261 116; }
-click_result() { click 261 157; }
+click() { x_click_widget "$main" "$radixel_main_form" "$1"; sleep 0.2; }
+click_convert() { click BtnConvert; }
+click_old_base() { click EditOldBase; }
+click_new_base() { click EditNewBase; }
+click_number() { click EditNum; }
+click_result() { click EditResult; }
 result_text() {
     click_result
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.2
     xclip -selection clipboard -o 2>/dev/null
 }
-box_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+box_shown() { x_window_shown "$1"; }
+box_gone() { x_windows_are 0 "$1"; }
 
 step "first start opens the window centred, active, with Convert focused"
 start_first || exit 1
-geometry "$main"
-[ "$WIDTH" = 353 ] && [ "$HEIGHT" = 223 ] || fail "client size ${WIDTH}x$HEIGHT"
+x_geometry "$main"
+is_main_size || fail "client size ${WIDTH}x$HEIGHT, not ${form_width}x$form_height"
 # Centred as a whole, the frame the window manager adds included. The window corrects its
 # place once it has been framed, which on a loaded machine comes a moment after it shows.
+x_screen_size
 centred() {
-    geometry "$main"
-    read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-    dx=$((X - left + (WIDTH + left + right) / 2 - 640))
-    dy=$((Y - top + (HEIGHT + top + bottom) / 2 - 512))
+    x_geometry "$main"
+    x_frame_extents "$main"
+    dx=$((X - LEFT + (WIDTH + LEFT + RIGHT) / 2 - SCREEN_WIDTH / 2))
+    dy=$((Y - TOP + (HEIGHT + TOP + BOTTOM) / 2 - SCREEN_HEIGHT / 2))
     [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
 wait_for 5 centred || { centred; fail "not centred: off by $dx,$dy"; }
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window may be maximized"
-wait_for 5 active_is "$main" || fail "window not active after start"
+wait_for 5 x_active_is "$main" || fail "window not active after start"
 # Space presses the focused control: Convert, which reports that values are missing.
 xdotool key --window "$main" space
 wait_for 5 box_shown 'Внимание' || fail "Space did not run Convert"
 xdotool key Return
-wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Внимание\$'" || fail "box stayed"
+wait_for 5 box_gone 'Внимание' || fail "box stayed"
 
 step "typing 16, 2, ff and pressing Convert gives 11111111"
-wait_for 5 active_is "$main"
+wait_for 5 x_active_is "$main"
 xdotool key --window "$main" Tab
 xdotool type --delay 40 16
 xdotool key Tab
@@ -123,14 +127,14 @@ xdotool type --delay 40 17
 click_new_base
 wait_for 5 box_shown 'Ошибка' || fail "no base error box"
 xdotool key Return
-wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Ошибка\$'"
+wait_for 5 box_gone 'Ошибка'
 step "a click on Convert runs the exit check first, and only that"
 click_old_base
 xdotool type --delay 40 17
 click_convert
 wait_for 5 box_shown 'Ошибка' || fail "no base error box on Convert"
 xdotool key Return
-wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Ошибка\$'"
+wait_for 5 box_gone 'Ошибка'
 sleep 0.5
 box_shown 'Внимание' && fail "Convert ran after a failed exit check"
 click_old_base
@@ -143,22 +147,21 @@ step "a second start opens no window and activates the running one"
 xmessage -name other -title other "other window" &
 other=$!
 x_track "$other"
-wait_for 10 sh -c "xdotool search --onlyvisible --name '^other\$'" || fail "no other window"
-otherwin=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
+otherwin=$(x_wait_window 10 other) || fail "no other window"
 xdotool windowactivate --sync "$otherwin" 2>/dev/null
-wait_for 5 active_is "$otherwin" || fail "could not activate the other window"
+wait_for 5 x_active_is "$otherwin" || fail "could not activate the other window"
 start_second
-wait_for 5 active_is "$main" || fail "running window not activated"
+wait_for 5 x_active_is "$main" || fail "running window not activated"
 one_window || fail "$(window_count) windows after a second start"
 
 step "a minimized window is restored by a second start"
 xdotool windowminimize --sync "$main"
-wait_for 5 sh -c "xwininfo -id $main | grep -q IsUnMapped" || fail "did not minimize"
+wait_for 5 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
 start_second
-wait_for 5 sh -c "xwininfo -id $main | grep -q IsViewable" || fail "not restored"
-wait_for 5 active_is "$main" || fail "restored window not active"
-geometry "$main"
-[ "$WIDTH" = 353 ] && [ "$HEIGHT" = 223 ] || fail "restored size ${WIDTH}x$HEIGHT"
+wait_for 5 x_map_state_is "$main" IsViewable || fail "not restored"
+wait_for 5 x_active_is "$main" || fail "restored window not active"
+x_geometry "$main"
+is_main_size || fail "restored size ${WIDTH}x$HEIGHT"
 
 step "entering the number field under ru,us locks the US group, and it stays"
 setxkbmap -layout ru,us
@@ -193,26 +196,26 @@ start_first || exit 1
 step "after the copy is killed with SIGKILL, the next start opens a window"
 kill -KILL "$first"
 wait "$first" 2>/dev/null
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
+wait_for 10 no_window
 # Arguments mean nothing to the program; it opens its window all the same.
 start_first 16 2 ff --no-such-option || exit 1
 # The new copy took the socket over: a second start reaches it.
 xdotool windowminimize --sync "$main"
-wait_for 5 sh -c "xwininfo -id $main | grep -q IsUnMapped"
+wait_for 5 x_map_state_is "$main" IsUnMapped
 start_second
-wait_for 5 sh -c "xwininfo -id $main | grep -q IsViewable" || fail "new copy not restored"
+wait_for 5 x_map_state_is "$main" IsViewable || fail "new copy not restored"
 one_window || fail "$(window_count) windows"
 
 step "a marker that cannot be created is reported and the program ends"
 kill "$first"
 wait "$first" 2>/dev/null
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -eq 0 ]"
+wait_for 10 no_window
 XDG_RUNTIME_DIR=$work/missing "$program" >>"$work/radixel.log" 2>&1 &
 refused=$!
 x_track "$refused"
 wait_for 20 one_window || fail "no message box"
-geometry "$(windows | head -n 1)"
-[ "$WIDTH" != 353 ] || fail "a main window opened instead of the message box"
+x_geometry "$(windows | head -n 1)"
+[ "$WIDTH" != "$form_width" ] || fail "a main window opened instead of the message box"
 xdotool key Return
 wait_for 10 sh -c "! kill -0 $refused 2>/dev/null" || fail "program did not end after the box"
 wait "$refused"
