@@ -1,10 +1,14 @@
 #include "engine/converterror.h"
 #include "engine/decimal.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
 namespace radixel {
 namespace {
+
+using testing_names::RowName;
+using testing_names::SeparatorSuffix;
 
 struct ReadCase {
     const char16_t* text;
@@ -32,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{u"25e-2", u',', "1/4"}, ReadCase{u"1,5E+1", u',', "15"},
                     // A "." locale reads its own separator and the "," the fields produce.
                     ReadCase{u"1.5", u'.', "3/2"}, ReadCase{u"1,5", u'.', "3/2"},
-                    ReadCase{u"00012", u',', "12"}));
+                    ReadCase{u"00012", u',', "12"}),
+    [](const testing::TestParamInfo<ReadCase>& row) {
+        return RowName(row.param.text) + SeparatorSuffix(row.param.separator);
+    });
 
 class StrToFloatErrorTest : public testing::TestWithParam<const char16_t*> {};
 
@@ -48,7 +55,10 @@ TEST_P(StrToFloatErrorTest, RejectsWithTheTextInTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatErrorTest,
                          testing::Values(u"1,2,3", u"", u"  ", u"-", u"1.5", u"1E", u"E5", u"1e+",
-                                         u"12a", u"1 2", u"1E1000001", u"1E-99999999999999999999"));
+                                         u"12a", u"1 2", u"1E1000001", u"1E-99999999999999999999"),
+                         [](const testing::TestParamInfo<const char16_t*>& row) {
+                             return RowName(row.param);
+                         });
 
 TEST(StrToFloat, LargestExponentIsStillRead) {
     const mpq_class value = StrToFloat(u"1E-1000000", u',');
@@ -90,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"99999999999999949/100", u',', u"999999999999999"},
                     WriteCase{"123456789012345678901234567890", u',', u"1,23456789012346E29"},
                     WriteCase{"1/3", u'.', u"0.333333333333333"}, WriteCase{"21/2", u'.', u"10.5"},
-                    WriteCase{"12345/1000", u'.', u"12.345"}));
+                    WriteCase{"12345/1000", u'.', u"12.345"}),
+    [](const testing::TestParamInfo<WriteCase>& row) {
+        return RowName(row.param.value) + SeparatorSuffix(row.param.separator);
+    });
 
 struct IntCase {
     const char16_t* text;
@@ -107,11 +120,11 @@ TEST_P(StrToIntTest, ReadsThe32BitRange) {
     EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest,
-                         testing::Values(IntCase{u"16", 16}, IntCase{u"016", 16},
-                                         IntCase{u"-2", -2}, IntCase{u"+5", 5},
-                                         IntCase{u"2147483647", 2147483647},
-                                         IntCase{u"-2147483648", -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StrToIntTest,
+    testing::Values(IntCase{u"16", 16}, IntCase{u"016", 16}, IntCase{u"-2", -2}, IntCase{u"+5", 5},
+                    IntCase{u"2147483647", 2147483647}, IntCase{u"-2147483648", -2147483647 - 1}),
+    [](const testing::TestParamInfo<IntCase>& row) { return RowName(row.param.text); });
 
 class StrToIntErrorTest : public testing::TestWithParam<const char16_t*> {};
 
@@ -128,7 +141,10 @@ TEST_P(StrToIntErrorTest, RejectsWithDoubledApostrophes) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToIntErrorTest,
                          testing::Values(u"", u"1,5", u"1.5", u"-", u"2147483648", u"-2147483649",
-                                         u"99999999999999999999", u"1a", u" 1", u","));
+                                         u"99999999999999999999", u"1a", u" 1", u","),
+                         [](const testing::TestParamInfo<const char16_t*>& row) {
+                             return RowName(row.param);
+                         });
 
 TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
     EXPECT_EQ(ReportText(u"'1,2,3' is not a valid floating point value"),

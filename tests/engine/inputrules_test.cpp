@@ -1,9 +1,12 @@
 #include "engine/inputrules.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
 namespace radixel {
 namespace {
+
+using testing_names::RowName;
 
 struct KeyCase {
     const char* name;
@@ -79,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, CheckNumberTest,
                                          NumberCase{u"G", 16, false}, NumberCase{u"-1", 10, false},
                                          NumberCase{u" 1", 10, false},
                                          NumberCase{u"\u0141", 16, false},
-                                         NumberCase{u"\u0130", 10, false}));
+                                         NumberCase{u"\u0130", 10, false}),
+                         [](const testing::TestParamInfo<NumberCase>& row) {
+                             return RowName(row.param.text) + "_base" +
+                                    std::to_string(row.param.base);
+                         });
 
 TEST(BaseDigits, HoldTheCommaAndExactlyTheDigitsBelowTheBase) {
     for (int base = kMinBase; base <= kMaxBase; ++base) {

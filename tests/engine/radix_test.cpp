@@ -1,4 +1,5 @@
 #include "engine/radix.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -6,6 +7,8 @@
 
 namespace radixel {
 namespace {
+
+using testing_names::RowName;
 
 struct ReadCase {
     const char* text;
@@ -37,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // No 32-bit wrapping.
                     ReadCase{"80000000", 16, "2147483648"},
                     ReadCase{"FFFFFFFFFFFFFFFFFFFF", 16, "1208925819614629174706175"},
-                    ReadCase{"41,C92", 14, "19861/343"}));
+                    ReadCase{"41,C92", 14, "19861/343"}),
+    [](const testing::TestParamInfo<ReadCase>& row) {
+        return RowName(row.param.text) + "_base" + std::to_string(row.param.base);
+    });
 
 struct WriteCase {
     const char* value;
@@ -72,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"1/100000000", 2, "0,"}, WriteCase{"100000001/100000000", 10, "1,"},
                     WriteCase{"100000011/100000000", 10, "1,000000"},
                     WriteCase{"4294967295", 2, "11111111111111111111111111111111"},
-                    WriteCase{"3/2", 12, "1,6"}, WriteCase{"7/2", 12, "3,6"}));
+                    WriteCase{"3/2", 12, "1,6"}, WriteCase{"7/2", 12, "3,6"}),
+    [](const testing::TestParamInfo<WriteCase>& row) {
+        return RowName(row.param.value) + "_base" + std::to_string(row.param.base);
+    });
 
 TEST(RadixRoundTrip, ExactValuesSurviveAWayThereAndBack) {
     // Doubles broke both of these: 41,C92 came back as 41,C91DDD and 3,5 as 3,9BBBBB.
