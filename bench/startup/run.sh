@@ -12,6 +12,8 @@ runs=${2:-15}
 
 x_prefix=startup
 . "$root/scripts/lib/xserver.sh"
+. "$root/scripts/lib/facts.sh"
+title=$(radixel_code_string AppTitle)
 work=$(mktemp -d)
 chmod 700 "$work"
 x_server_start "$work" 1280x1024
@@ -24,12 +26,12 @@ c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
 export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 # One warm-up run each fills the page cache; then the two alternate.
 "$work/mapwait" Minimal "$work/minimal" >/dev/null
-"$work/mapwait" Radixel "$program" >/dev/null
+"$work/mapwait" "$title" "$program" >/dev/null
 : >"$work/minimal.txt"
 : >"$work/radixel.txt"
 for _ in $(seq "$runs"); do
     "$work/mapwait" Minimal "$work/minimal" >>"$work/minimal.txt"
-    "$work/mapwait" Radixel "$program" >>"$work/radixel.txt"
+    "$work/mapwait" "$title" "$program" >>"$work/radixel.txt"
 done
 
 # Median of a column.

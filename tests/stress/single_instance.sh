@@ -12,7 +12,6 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=${1:-$here/../../build/default/src/app/radixel}
 connections=${2:-10000}
-marker=RadixelMapTorvel
 
 for tool in Xvfb openbox xdotool xdpyinfo python3; do
     command -v "$tool" >/dev/null || { echo "single_instance: missing $tool; run scripts/deps.sh" >&2; exit 1; }
@@ -21,6 +20,11 @@ done
 
 x_prefix=single_instance
 . "$here/../../scripts/lib/xserver.sh"
+. "$here/../../scripts/lib/xwindow.sh"
+. "$here/../../scripts/lib/facts.sh"
+# The socket's name and the window's title, as the program defines them.
+marker=$(radixel_code_string InstanceMapName) || exit 1
+title=$(radixel_code_string AppTitle) || exit 1
 work=$(mktemp -d)
 # Open to the second user of check 4, who must still be kept out of the runtime directory.
 chmod 755 "$work"
@@ -55,10 +59,10 @@ live_copies() {
     for pid in "${copies[@]}"; do kill -0 "$pid" 2>/dev/null && n=$((n + 1)); done
     echo "$n"
 }
-windows() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null; }
+windows() { x_windows "$title"; }
 window_count() { windows | wc -l; }
-one_window() { [ "$(window_count)" -eq 1 ]; }
-no_window() { [ "$(window_count)" -eq 0 ]; }
+one_window() { x_windows_are 1 "$title"; }
+no_window() { x_windows_are 0 "$title"; }
 start() {
     "$program" >>"$work/radixel.log" 2>&1 &
     started=$!
@@ -95,7 +99,7 @@ sleep 0.5
 exec 7>"$work/gate"
 sleep 0.2
 exec 7>&-
-wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --name '^Radixel\$' | wc -l) -ge 1 ]"
+wait_for 30 x_window_shown "$title"
 sleep 3 # time for any late second window to show
 seen_windows=$(window_count)
 seen_live=$(live_copies)
