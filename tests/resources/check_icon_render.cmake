@@ -1,12 +1,19 @@
 # The PNGs kept in the repository must show the current SVG: each is rendered afresh and
 # compared pixel by pixel, with a little room for renderer versions.
-#   cmake -DICONS=<resources/icons> -DWORK=<dir> -P check_icon_render.cmake
+#   cmake -DICONS=<resources/icons> -DAPP_ID=<id> -DICON_SIZES=16,32,... -DWORK=<dir>
+#         -P check_icon_render.cmake
+foreach(var ICONS APP_ID ICON_SIZES WORK)
+    if(NOT ${var})
+        message(FATAL_ERROR "${var} not given")
+    endif()
+endforeach()
 find_program(RSVG NAMES rsvg-convert REQUIRED)
 find_program(COMPARE NAMES compare REQUIRED)
 file(MAKE_DIRECTORY ${WORK})
-set(id io.github.radixel.Radixel)
+set(id ${APP_ID})
+string(REPLACE "," ";" sizes "${ICON_SIZES}")
 set(stale)
-foreach(size 16 32 48 64 128 256)
+foreach(size IN LISTS sizes)
     set(kept ${ICONS}/hicolor/${size}x${size}/apps/${id}.png)
     set(fresh ${WORK}/${id}-${size}.png)
     execute_process(COMMAND ${RSVG} --width ${size} --height ${size} --format png
