@@ -134,54 +134,30 @@ std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) 
     return value;
 }
 
-// The value rounded to 15 significant digits as digits d1..d15 and the exponent E with
-// value = 0.d1d2...d15 * 10^E.
-struct Significand {
-    std::string digits;
-    std::int64_t exponent;
-};
-
-Significand RoundToSignificand(const mpq_class& magnitude) {
-    static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
-    static const mpz_class kBeyond = Power(10, kDecimalDigits);
-
-    std::int64_t exponent = DecimalExponent(magnitude);
-    auto [quotient, remainder, divisor] = ScaleByPowerOfTen(magnitude, kDecimalDigits - exponent);
-    if (2 * remainder >= divisor) {
-        ++quotient;
-        if (quotient == kBeyond) {
-            quotient = kLowest;
-            ++exponent;
-        }
-    }
-    std::string digits = quotient.get_str(10);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return {std::move(digits), exponent};
-}
-
-std::string ScientificForm(const Significand& s, char separator) {
-    std::string text(1, s.digits.front());
-    if (s.digits.size() > 1) {
+// The digits of 0,digits × 10^exponent in scientific form: "5,96046447753906E-8".
+std::string ScientificForm(const std::string& digits, std::int64_t exponent, char separator) {
+    std::string text(1, digits.front());
+    if (digits.size() > 1) {
         text.push_back(separator);
-        text.append(s.digits, 1);
+        text.append(digits, 1);
     }
     text.push_back('E');
-    text += std::to_string(s.exponent - 1);
+    text += std::to_string(exponent - 1);
     return text;
 }
 
-std::string FixedForm(const Significand& s, char separator) {
-    if (s.exponent <= 0) {
+std::string FixedForm(const std::string& digits, std::int64_t exponent, char separator) {
+    if (exponent <= 0) {
         std::string text = {'0', separator};
-        text.append(static_cast<std::size_t>(-s.exponent), '0');
-        text += s.digits;
+        text.append(static_cast<std::size_t>(-exponent), '0');
+        text += digits;
         return text;
     }
-    const auto integerLength = static_cast<std::size_t>(s.exponent);
-    if (s.digits.size() <= integerLength) {
-        return s.digits + std::string(integerLength - s.digits.size(), '0');
+    const auto integerLength = static_cast<std::size_t>(exponent);
+    if (digits.size() <= integerLength) {
+        return digits + std::string(integerLength - digits.size(), '0');
     }
-    return s.digits.substr(0, integerLength) + separator + s.digits.substr(integerLength);
+    return digits.substr(0, integerLength) + separator + digits.substr(integerLength);
 }
 
 } // namespace
@@ -201,18 +177,47 @@ mpq_class StrToFloat(TextView text, char16_t decimalSeparator) {
     return std::move(*value);
 }
 
+DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
+    static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
+    static const mpz_class kBeyond = Power(10, kDecimalDigits);
+
+    DecimalRounding rounding;
+    rounding.exponent = DecimalExponent(magnitude);
+    // The first sixteen digits: the fifteen kept and the one that decides.
+    const ScaledValue first = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - rounding.exponent);
+    mpz_class kept;
+    const unsigned long deciding = mpz_fdiv_q_ui(kept.get_mpz_t(), first.quotient.get_mpz_t(), 10);
+    rounding.leading = kept.get_str(10);
+    rounding.deciding = static_cast<char>('0' + deciding);
+    rounding.exact = deciding == 0 && first.remainder == 0;
+    rounding.roundedUp = deciding >= 5;
+    rounding.digitsExponent = rounding.exponent;
+    if (rounding.roundedUp) {
+        ++kept;
+        if (kept == kBeyond) {
+            kept = kLowest;
+            ++rounding.digitsExponent;
+        }
+    }
+    rounding.digits = kept.get_str(10);
+    rounding.digits.erase(rounding.digits.find_last_not_of('0') + 1);
+    return rounding;
+}
+
 Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     if (sgn(value) == 0) {
         return u"0";
     }
-    const Significand significand = RoundToSignificand(abs(value));
+    const DecimalRounding rounding = RoundToSignificantDigits(abs(value));
+    const std::string& digits = rounding.digits;
+    const std::int64_t exponent = rounding.digitsExponent;
     // The separator is written as a placeholder and replaced by the caller's code unit below,
     // since a locale separator need not be ASCII.
     constexpr char kPlaceholder = ',';
-    const bool scientific = significand.exponent > kDecimalDigits || significand.exponent < -3;
+    const bool scientific = exponent > kDecimalDigits || exponent < -3;
     Text text = sgn(value) < 0 ? u"-" : u"";
-    text += FromAscii(scientific ? ScientificForm(significand, kPlaceholder)
-                                 : FixedForm(significand, kPlaceholder));
+    text += FromAscii(scientific ? ScientificForm(digits, exponent, kPlaceholder)
+                                 : FixedForm(digits, exponent, kPlaceholder));
     for (char16_t& c : text) {
         if (c == kPlaceholder) {
             c = decimalSeparator;

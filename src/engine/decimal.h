@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <string>
 
 namespace radixel {
 
@@ -19,6 +20,21 @@ inline constexpr int kDecimalDigits = 15;
 // and an exponent. Anything else throws ConvertError "'text' is not a valid floating point
 // value".
 mpq_class StrToFloat(TextView text, char16_t decimalSeparator);
+
+// A positive value rounded to 15 significant digits, as FloatToStr writes it. With E the decimal
+// exponent of the value (0,d1d2d3... × 10^E), d1 to d15 are kept and d16 decides: 5 or more
+// rounds d15 up.
+struct DecimalRounding {
+    std::int64_t exponent = 0; // E
+    std::string leading;       // d1 to d15, before rounding
+    char deciding = '0';       // d16
+    bool exact = true;         // d16 and every digit after it are 0: nothing is lost
+    bool roundedUp = false;
+    std::string digits; // the digits written: rounded, trailing zeros dropped
+    // E of the rounded value: one more than E when 99...9 rounds up to 100...0.
+    std::int64_t digitsExponent = 0;
+};
+DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude);
 
 // Writes a value with 15 significant digits, rounding on the sixteenth, in fixed form for
 // decimal exponents -3..15 and in scientific form ("1E15", "9E-5") outside them.

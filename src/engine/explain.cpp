@@ -359,42 +359,12 @@ void MultiplyFraction(Explanation& explanation, mpz_class remainder, const mpz_c
     explanation.errorBound = mpq_class(1, Power(base, static_cast<unsigned long>(written)));
 }
 
-DecimalRounding RoundDecimal(const mpq_class& magnitude) {
-    // Rounding 999…9 up gives a sixteenth digit, which moves the exponent.
-    static const mpz_class kCarried = Power(10, kDecimalDigits);
-    DecimalRounding rounding;
-    const std::int64_t exponent = DecimalExponent(magnitude);
-    // The first sixteen digits: the fifteen kept and the one that decides the rounding.
-    const ScaledValue first = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - exponent);
-    rounding.exponent = exponent;
-    rounding.firstDigits = first.quotient.get_str();
-    rounding.moreDigits = first.remainder != 0;
-    rounding.roundedUp = rounding.firstDigits.back() >= '5';
-    mpz_class kept = first.quotient / 10;
-    rounding.keptExponent = exponent;
-    if (rounding.roundedUp) {
-        ++kept;
-        if (kept == kCarried) {
-            kept /= 10;
-            ++rounding.keptExponent;
-        }
-    }
-    rounding.kept = kept.get_str();
-    rounding.kept.erase(rounding.kept.find_last_not_of('0') + 1);
-    return rounding;
-}
-
-bool IsRounded(const DecimalRounding& rounding) {
-    return rounding.moreDigits ||
-           (!rounding.firstDigits.empty() && rounding.firstDigits.back() != '0');
-}
-
 void WriteDecimal(Explanation& explanation) {
     if (sgn(explanation.value) == 0) {
         return;
     }
-    explanation.rounding = RoundDecimal(abs(explanation.value));
-    if (IsRounded(explanation.rounding)) {
+    explanation.rounding = RoundToSignificantDigits(abs(explanation.value));
+    if (!explanation.rounding.exact) {
         explanation.accuracy = Accuracy::Rounded;
         explanation.errorBound =
             mpq_class(1, 2) * SignedPower(10, explanation.rounding.exponent - kDecimalDigits);
@@ -583,16 +553,16 @@ void AddDecimalWriting(Lines& lines, const Explanation& explanation, int section
     if (sgn(explanation.value) == 0) {
         return;
     }
-    if (!IsRounded(rounding)) {
+    if (rounding.exact) {
         lines.Step(u"Значащих цифр не больше " + Number(kDecimalDigits) +
                    u", все они идут в результат.");
     } else {
-        const Text next = Ascii(rounding.firstDigits.substr(kDecimalDigits, 1));
+        const Text next(1, static_cast<char16_t>(rounding.deciding));
         lines.Step(u"В результат идут " + Number(kDecimalDigits) + u" значащих цифр: " +
-                   Ascii(rounding.firstDigits.substr(0, kDecimalDigits)) + u"; 16-я цифра " + next +
+                   Ascii(rounding.leading) + u"; 16-я цифра " + next +
                    (rounding.roundedUp ? u" ≥ 5, поэтому 15-ю цифру увеличиваем на 1: "
                                        : u" < 5, поэтому её и все следующие цифры отбрасываем: ") +
-                   Ascii(rounding.kept) + u".");
+                   Ascii(rounding.digits) + u".");
     }
     const std::size_t e = explanation.result.find(u'E');
     if (e != Text::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/convertcommand.h"
+#include "engine/decimal.h"
 #include "engine/radix.h"
 #include "engine/text.h"
 
@@ -86,16 +87,6 @@ enum class FractionStop { NothingLeft, Threshold, DigitLimit };
 // How the shown result relates to the exact value.
 enum class Accuracy { Exact, CutOff, Rounded };
 
-// Decimal output keeps 15 significant digits. The value is 0,d1d2d3... × 10^exponent.
-struct DecimalRounding {
-    std::int64_t exponent = 0;
-    std::string firstDigits; // d1 to d16
-    bool moreDigits = false; // digits after d16 that are not all zero
-    bool roundedUp = false;
-    std::string kept; // the significant digits written, trailing zeros dropped
-    std::int64_t keptExponent = 0;
-};
-
 struct Explanation {
     Text number; // the number as read, upper-cased
     Base oldBase = 10;
@@ -115,7 +106,7 @@ struct Explanation {
     FractionStop stop = FractionStop::NothingLeft;
     mpq_class fractionLeft; // what the last multiplication left
 
-    // Writing in base 10.
+    // Writing in base 10 a value other than 0.
     DecimalRounding rounding;
 
     Expansion exact;

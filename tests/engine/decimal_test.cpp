@@ -105,6 +105,54 @@ INSTANTIATE_TEST_SUITE_P(
         return RowName(row.param.value) + SeparatorSuffix(row.param.separator);
     });
 
+// The rounding FloatToStr writes with, and the explanation tells step by step.
+struct RoundingCase {
+    const char* value;
+    std::int64_t exponent;
+    const char* leading;
+    char deciding;
+    bool exact;
+    bool roundedUp;
+    const char* digits;
+    std::int64_t digitsExponent;
+};
+
+void PrintTo(const RoundingCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class RoundToSignificantDigitsTest : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(RoundToSignificantDigitsTest, KeepsFifteenDigitsAndSaysHowTheSixteenthDecided) {
+    const RoundingCase& c = GetParam();
+    const DecimalRounding r = RoundToSignificantDigits(mpq_class(c.value));
+    EXPECT_EQ(r.exponent, c.exponent);
+    EXPECT_EQ(r.leading, c.leading);
+    EXPECT_EQ(r.deciding, c.deciding);
+    EXPECT_EQ(r.exact, c.exact);
+    EXPECT_EQ(r.roundedUp, c.roundedUp);
+    EXPECT_EQ(r.digits, c.digits);
+    EXPECT_EQ(r.digitsExponent, c.digitsExponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundToSignificantDigitsTest,
+    testing::Values(
+        RoundingCase{"21/2", 2, "105000000000000", '0', true, false, "105", 2},
+        RoundingCase{"1000000000000000", 16, "100000000000000", '0', true, false, "1", 16},
+        RoundingCase{"5/3", 1, "166666666666666", '6', false, true, "166666666666667", 1},
+        RoundingCase{"1/16777216", -7, "596046447753906", '2', false, false, "596046447753906", -7},
+        RoundingCase{"99999999999999949/100", 15, "999999999999999", '4', false, false,
+                     "999999999999999", 15},
+        // A sixteenth digit of 0 with more digits after it still loses something.
+        RoundingCase{"100000000000000000001/100000000000000000000", 1, "100000000000000", '0',
+                     false, false, "1", 1},
+        // 99...9 rounded up carries into a new leading digit and moves the exponent.
+        RoundingCase{"9999999999999995", 16, "999999999999999", '5', false, true, "1", 17},
+        RoundingCase{"1234567890123456789", 19, "123456789012345", '6', false, true,
+                     "123456789012346", 19}),
+    [](const testing::TestParamInfo<RoundingCase>& row) { return RowName(row.param.value); });
+
 struct IntCase {
     const char16_t* text;
     std::int32_t value;

@@ -463,7 +463,7 @@ TEST(ExplanationAgreesTest, StepsProduceExactlyTheResultDigits) {
         mpq_class shown;
         if (newBase == 10) {
             if (sgn(e.conversion.value) != 0) {
-                EXPECT_EQ(x.rounding.kept, SignificantDigits(e.conversion.result));
+                EXPECT_EQ(x.rounding.digits, SignificantDigits(e.conversion.result));
             }
             shown = StrToFloat(e.conversion.result, u',');
         } else {
