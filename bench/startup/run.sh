@@ -12,6 +12,7 @@ runs=${2:-15}
 
 x_prefix=startup
 . "$root/scripts/lib/xserver.sh"
+. "$root/scripts/lib/xwindow.sh"
 . "$root/scripts/lib/facts.sh"
 title=$(radixel_code_string AppTitle)
 work=$(mktemp -d)
@@ -22,15 +23,22 @@ x_server_start "$work" 1280x1024
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
+# The yardstick gets the main window's size and its four fields as the form lays them out.
+x_widget_rect "$radixel_main_form"
+minimal=("$work/minimal" "$WIDGET_WIDTH,$WIDGET_HEIGHT")
+for field in EditOldBase EditNewBase EditNum EditResult; do
+    x_widget_rect "$radixel_main_form" "$field"
+    minimal+=("$WIDGET_X,$WIDGET_Y,$WIDGET_WIDTH,$WIDGET_HEIGHT")
+done
 
 export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 # One warm-up run each fills the page cache; then the two alternate.
-"$work/mapwait" Minimal "$work/minimal" >/dev/null
+"$work/mapwait" Minimal "${minimal[@]}" >/dev/null
 "$work/mapwait" "$title" "$program" >/dev/null
 : >"$work/minimal.txt"
 : >"$work/radixel.txt"
 for _ in $(seq "$runs"); do
-    "$work/mapwait" Minimal "$work/minimal" >>"$work/minimal.txt"
+    "$work/mapwait" Minimal "${minimal[@]}" >>"$work/minimal.txt"
     "$work/mapwait" "$title" "$program" >>"$work/radixel.txt"
 done
 
