@@ -1,35 +1,53 @@
 # Installation to the standard places and the Debian package built from it by CPack.
-#   cmake --install <build> [--prefix /usr]       binaries, icons, desktop entry, metainfo
+#   cmake --install <build> [--prefix /usr]       programs, icons, desktop entry, metainfo,
+#                                                 manual pages, completion, copyright, changelog
 #   cpack --config <build>/CPackConfig.cmake -G DEB
-# Each directory installs its own programs and files; this adds the licence and the package.
+# Each directory installs its own programs and files; this adds the directories that hold
+# what a distribution package carries besides the programs, and the package itself.
 
+set(RADIXEL_MAINTAINER "Radixel developers <maintainers@radixel.example>")
+
+# The release history comes first: it gives the manual pages their date.
+add_subdirectory(packaging)
 if(NOT WIN32)
-    # Debian keeps the licence under the package's name.
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/radixel
-            RENAME copyright)
+    add_subdirectory(docs/man)
+    add_subdirectory(completion)
 endif()
 
 set(CPACK_PACKAGE_NAME radixel)
 set(CPACK_PACKAGE_VENDOR "Radixel developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number conversion between bases 2 to 16")
+# CPack puts a blank before each line; Debian wants them within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Radixel converts a number, with an optional fractional part after a comma, from one\n"
-    "positional numeral system (base 2 to 16) to another. A Qt window with a Russian\n"
-    "interface and the command-line tool radixel-convert.")
+    "Radixel converts a number, with an optional fractional part after a comma,\n"
+    "from one positional numeral system (base 2 to 16) to another. A Qt window\n"
+    "with a Russian interface shows how the result came about step by step; the\n"
+    "command-line tool radixel-convert does the same conversions.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${RADIXEL_SITE_URL})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# strip keeps the compiler's .comment section, which Debian's packages leave out.
+set(CPACK_RADIXEL_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/strip-comment.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Radixel developers <maintainers@radixel.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${RADIXEL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
-# The libraries come from the binaries; the window also needs Qt's platform plugins, which no
-# binary links, and a font for the Verdana and Tahoma it asks for.
+# The libraries come from the binaries (dpkg-shlibdeps). The window also needs what no
+# binary links:
+# - Qt's xcb platform plugin, which serves X11 and, through XWayland, Wayland desktops;
+# - a font for the Verdana and Tahoma it asks for;
+# - Qt's Russian texts (qtbase_ru.qm): the interface is Russian only, and without them
+#   the fields' context menus and the message boxes' buttons are English. Qt itself only
+#   recommends them, because other programs follow the user's language.
+# The Wayland plugin is recommended: with it a Wayland desktop draws the window natively;
+# without it the window runs through XWayland just as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(RADIXEL_BUILD_GUI)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 endif()
 
 include(CPack)

@@ -1,0 +1,11 @@
+# CPack runs this on the staged tree before it builds the package: it drops the .comment
+# section (the compilers' version strings) from the programs, as Debian's own tools do;
+# strip keeps it.
+file(GLOB programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*)
+foreach(program IN LISTS programs)
+    execute_process(COMMAND ${CPACK_RADIXEL_OBJCOPY} --remove-section=.comment ${program}
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${CPACK_RADIXEL_OBJCOPY} could not drop .comment from ${program}")
+    endif()
+endforeach()

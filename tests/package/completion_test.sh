@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Loads the completion of radixel-convert the way bash-completion does, on demand from
+# its completions directories, and checks what it offers against a table of command
+# lines: the bases 2 to 16 for the two bases, the options of --help, nothing for the
+# number.
+#   completion_test.sh PROGRAM [DATA_DIR]
+# DATA_DIR is searched as XDG_DATA_DIRS (DATA_DIR/bash-completion/completions), as for a
+# tree installed elsewhere than /usr; without it the system's directories are.
+set -eo pipefail
+program=$1
+fail() {
+    echo "completion_test: $*" >&2
+    exit 1
+}
+loader=/usr/share/bash-completion/bash_completion
+[ -f "$loader" ] || fail "bash-completion is not installed ($loader)"
+[ -z "${2:-}" ] || export XDG_DATA_DIRS=$2
+# The user's own completions must not stand in for the installed one.
+BASH_COMPLETION_USER_DIR=$(mktemp -d)
+export BASH_COMPLETION_USER_DIR
+trap 'rmdir "$BASH_COMPLETION_USER_DIR"' EXIT
+
+# shellcheck source=/dev/null
+. "$loader"
+__load_completion radixel-convert || fail "bash-completion finds no completion for radixel-convert"
+spec=$(complete -p radixel-convert) || fail "loading it defined no completion"
+[[ $spec =~ -F\ ([^ ]+)\ radixel-convert$ ]] || fail "not a completion function: $spec"
+function=${BASH_REMATCH[1]}
+set -u
+
+# What the completion offers for the command line LINE, completed at its end: sorted,
+# one line.
+offered() {
+    local line=$1
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    "$function" radixel-convert "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+bases=$(seq 2 16 | sort | tr '\n' ' ' | sed 's/ $//')
+options=$("$program" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' ' | sort | tr '\n' ' ' |
+    sed 's/ $//')
+[ -n "$options" ] || fail "$program --help lists no options"
+without() { tr ' ' '\n' <<<"$options" | grep -vx -- "$1" | tr '\n' ' ' | sed 's/ $//'; }
+
+failures=0
+check() { # command line, what it must offer
+    local got
+    got=$(offered "$1")
+    if [ "$got" != "$2" ]; then
+        echo "completion_test: '$1' offers '$got', expected '$2'" >&2
+        failures=$((failures + 1))
+    fi
+}
+check "radixel-convert " "$bases"
+check "radixel-convert 1" "10 11 12 13 14 15 16"
+check "radixel-convert 16 " "$bases"
+check "radixel-convert 16 1" "10 11 12 13 14 15 16"
+check "radixel-convert 1 --exact 2" "2"
+check "radixel-convert 16 2 " ""
+check "radixel-convert --steps 16 2 f" ""
+check "radixel-convert 17" ""
+check "radixel-convert -" "$options"
+check "radixel-convert --" "$options"
+check "radixel-convert --s" "--steps"
+check "radixel-convert 16 2 ff --e" "--exact"
+check "radixel-convert --steps --" "$(without --steps)"
+check "radixel-convert --help " ""
+check "radixel-convert --version --" ""
+[ "$failures" -eq 0 ] || fail "$failures command lines completed wrongly"
+echo "completion_test: $spec: every command line completes as expected"
