@@ -36,9 +36,9 @@ void TIconTest::renderedPng_data() {
 
 void TIconTest::renderedPng() {
     QFETCH(int, size);
-    const QString path =
-        ResourcesDir() +
-        QStringLiteral("/icons/hicolor/%1x%1/apps/io.github.radixel.Radixel.png").arg(size);
+    const QString path = ResourcesDir() + QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png")
+                                              .arg(size)
+                                              .arg(QStringLiteral(RADIXEL_APP_ID));
     const QImage image(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), QSize(size, size));
