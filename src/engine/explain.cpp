@@ -12,7 +12,6 @@ namespace radixel {
 
 namespace {
 
-constexpr Base kDecimal = 10;
 // The primes of the bases 2 to 16.
 constexpr std::array<unsigned long, 6> kSmallPrimes = {2, 3, 5, 7, 11, 13};
 
@@ -26,7 +25,6 @@ constexpr std::size_t kMaxFractionPart = 20;
 // Significant digits of an approximate value, cut off and marked with "…".
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
-constexpr unsigned long kThresholdScale = 100'000'000; // 1 / 10^-8
 
 constexpr TextView kIndent = u"   ";
 constexpr TextView kEllipsis = u"…";
@@ -220,12 +218,8 @@ mpz_class OrderModPrimePower(Base base, unsigned long p, unsigned long e) {
 std::string NextDigits(mpz_class& remainder, const mpz_class& den, Base base, std::uint64_t count) {
     std::string digits;
     digits.reserve(count);
-    mpz_class digit;
     for (std::uint64_t i = 0; i < count; ++i) {
-        remainder *= base;
-        mpz_tdiv_qr(digit.get_mpz_t(), remainder.get_mpz_t(), remainder.get_mpz_t(),
-                    den.get_mpz_t());
-        digits.push_back(DigitChar(static_cast<int>(digit.get_ui())));
+        digits.push_back(DigitChar(NextFractionDigit(remainder, den, base)));
     }
     return digits;
 }
@@ -330,30 +324,27 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
     return divisions;
 }
 
-// The writer's fraction loop, step by step.
+// The writer's own fraction loop, each of its steps kept.
 void MultiplyFraction(Explanation& explanation, mpz_class remainder, const mpz_class& den) {
     const Base base = explanation.newBase;
-    while (static_cast<int>(explanation.multiplications.size()) < kMaxFractionDigits &&
-           remainder * kThresholdScale > den) {
-        MultiplicationStep step{mpq_class(remainder, den), 0, 0};
-        remainder *= base;
-        step.product = mpq_class(remainder, den);
-        step.product.canonicalize();
-        const mpz_class digit = remainder / den;
-        remainder -= digit * den;
-        step.digit = static_cast<int>(digit.get_ui());
+    FractionDigitLoop loop(std::move(remainder), den, base);
+    while (!loop.Done()) {
+        MultiplicationStep step{mpq_class(loop.Remainder(), den), 0, 0};
         step.fraction.canonicalize();
+        step.digit = loop.Next();
+        // The product is read off the loop, digit and what is left, not worked out again.
+        step.product = mpq_class(loop.Remainder(), den);
+        step.product.canonicalize();
+        step.product += step.digit;
         explanation.multiplications.push_back(std::move(step));
     }
-    explanation.fractionLeft = mpq_class(remainder, den);
+    explanation.fractionLeft = mpq_class(loop.Remainder(), den);
     explanation.fractionLeft.canonicalize();
-    const auto written = static_cast<int>(explanation.multiplications.size());
-    if (remainder == 0) {
-        explanation.stop = FractionStop::NothingLeft;
+    explanation.stop = loop.Stop();
+    if (explanation.stop == FractionStop::NothingLeft) {
         return;
     }
-    explanation.stop =
-        written == kMaxFractionDigits ? FractionStop::DigitLimit : FractionStop::Threshold;
+    const int written = loop.Written();
     explanation.accuracy = Accuracy::CutOff;
     explanation.shownFractionDigits = written;
     explanation.errorBound = mpq_class(1, Power(base, static_cast<unsigned long>(written)));
@@ -420,7 +411,7 @@ Text PeriodText(const Expansion& expansion, std::size_t limit) {
 }
 
 char16_t SeparatorOf(const Explanation& explanation) {
-    return explanation.newBase == kDecimal ? explanation.decimalSeparator : kSeparator;
+    return explanation.newBase == kDecimalBase ? explanation.decimalSeparator : kSeparator;
 }
 
 Text ExpansionText(const Explanation& explanation, std::size_t integerLimit,
@@ -455,7 +446,7 @@ bool Periodic(const Expansion& expansion) {
 
 void AddReading(Lines& lines, const Explanation& explanation, int section) {
     const char16_t separator = explanation.decimalSeparator;
-    if (explanation.oldBase == kDecimal) {
+    if (explanation.oldBase == kDecimalBase) {
         lines.Add(Number(static_cast<std::uint64_t>(section)) +
                   u". Число записано в десятичной системе, его значение " +
                   DecimalText(explanation.value, separator) + u".");
@@ -687,19 +678,15 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
     explanation.value = conversion.value;
     explanation.result = conversion.result;
 
-    if (explanation.oldBase != kDecimal) {
-        const TextView number = explanation.number;
-        const std::size_t comma = number.find(kSeparator);
-        const TextView integerText = number.substr(0, comma);
+    if (explanation.oldBase != kDecimalBase) {
+        const NumberParts parts = SplitNumber(explanation.number);
         explanation.integerTerms =
-            TermsOf(integerText, static_cast<std::int64_t>(integerText.size()) - 1);
-        if (comma != TextView::npos) {
-            explanation.fractionTerms = TermsOf(number.substr(comma + 1), -1);
-        }
+            TermsOf(parts.integer, static_cast<std::int64_t>(parts.integer.size()) - 1);
+        explanation.fractionTerms = TermsOf(parts.fraction, -1);
     }
 
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
-    if (explanation.newBase == kDecimal) {
+    if (explanation.newBase == kDecimalBase) {
         WriteDecimal(explanation);
         return explanation;
     }
@@ -727,7 +714,7 @@ std::vector<Text> StepLines(const Explanation& explanation) {
     }
     int section = 1;
     AddReading(lines, explanation, section++);
-    if (explanation.newBase == kDecimal) {
+    if (explanation.newBase == kDecimalBase) {
         AddDecimalWriting(lines, explanation, section++);
     } else {
         const mpq_class magnitude = abs(explanation.value);

@@ -80,10 +80,6 @@ template <typename Step> struct StepList {
     std::size_t total = 0;
 };
 
-// Why the fraction digits stop: nothing is left, what is left is at or below 10^-8, or six
-// digits are written.
-enum class FractionStop { NothingLeft, Threshold, DigitLimit };
-
 // How the shown result relates to the exact value.
 enum class Accuracy { Exact, CutOff, Rounded };
 

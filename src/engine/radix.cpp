@@ -11,8 +11,6 @@ namespace radixel {
 
 namespace {
 
-constexpr std::string_view kDigitChars = "0123456789ABCDEF";
-
 // Digit values of a text, one per code unit; characters outside the alphabet count as 0.
 std::vector<unsigned char> DigitValues(TextView text) {
     std::vector<unsigned char> values(text.size());
@@ -40,7 +38,7 @@ mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
         std::vector<unsigned char> carried(values.size(), 0);
         bool anyCarry = false;
         for (std::size_t i = 0; i < values.size(); ++i) {
-            low[i] = kDigitChars[values[i] % base];
+            low[i] = kDigitAlphabet[values[i] % base];
             carried[i] = static_cast<unsigned char>(values[i] / base);
             anyCarry = anyCarry || carried[i] != 0;
         }
@@ -79,27 +77,12 @@ mpz_class ValueOfDigits(TextView text, Base base) {
         const char16_t c = text[i];
         const unsigned char value = c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;
         largest = std::max(largest, value);
-        digits[i] = kDigitChars[value];
+        digits[i] = kDigitAlphabet[value];
     }
     if (largest >= base) {
         return ValueOfOversizedDigits(DigitValues(text), base);
     }
     return FromDigitString(digits, base);
-}
-
-// Fraction digits of remainder/denominator (0 <= remainder < denominator), cut off after six
-// digits or once what is left is at or below 10^-8.
-std::string FractionDigits(mpz_class remainder, const mpz_class& denominator, Base base) {
-    static const mpz_class kThresholdScale = 100'000'000; // 1 / 10^-8
-    std::string digits;
-    while (static_cast<int>(digits.size()) < kMaxFractionDigits &&
-           remainder * kThresholdScale > denominator) {
-        remainder *= base;
-        const mpz_class digit = remainder / denominator;
-        remainder -= digit * denominator;
-        digits.push_back(kDigitChars[digit.get_ui()]);
-    }
-    return digits;
 }
 
 } // namespace
@@ -118,20 +101,65 @@ int DigitValue(char16_t c) {
 }
 
 char DigitChar(int value) {
-    return kDigitChars.at(static_cast<std::size_t>(value));
+    return kDigitAlphabet.at(static_cast<std::size_t>(value));
+}
+
+NumberParts SplitNumber(TextView text) {
+    const std::size_t comma = text.find(kSeparator);
+    return {text.substr(0, comma), comma == TextView::npos ? TextView{} : text.substr(comma + 1)};
+}
+
+ValueParts SplitValue(const mpq_class& value) {
+    ValueParts parts;
+    parts.negative = sgn(value) < 0;
+    mpz_tdiv_qr(parts.integer.get_mpz_t(), parts.remainder.get_mpz_t(), value.get_num_mpz_t(),
+                value.get_den_mpz_t());
+    // Truncation leaves both with the sign of the value.
+    mpz_abs(parts.integer.get_mpz_t(), parts.integer.get_mpz_t());
+    mpz_abs(parts.remainder.get_mpz_t(), parts.remainder.get_mpz_t());
+    return parts;
+}
+
+int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base base) {
+    remainder *= base;
+    mpz_class digit;
+    mpz_tdiv_qr(digit.get_mpz_t(), remainder.get_mpz_t(), remainder.get_mpz_t(),
+                denominator.get_mpz_t());
+    return static_cast<int>(digit.get_ui());
+}
+
+FractionDigitLoop::FractionDigitLoop(mpz_class remainder, mpz_class denominator, Base base)
+    : remainder_(std::move(remainder)), denominator_(std::move(denominator)), base_(base) {}
+
+bool FractionDigitLoop::AtOrBelowThreshold() const {
+    static const mpz_class kThresholdScale = Power(10, kFractionCutExponent); // 1 / 10^-8
+    return remainder_ * kThresholdScale <= denominator_;
+}
+
+bool FractionDigitLoop::Done() const {
+    return written_ >= kMaxFractionDigits || AtOrBelowThreshold();
+}
+
+int FractionDigitLoop::Next() {
+    ++written_;
+    return NextFractionDigit(remainder_, denominator_, base_);
+}
+
+FractionStop FractionDigitLoop::Stop() const {
+    if (remainder_ == 0) {
+        return FractionStop::NothingLeft;
+    }
+    return written_ >= kMaxFractionDigits ? FractionStop::DigitLimit : FractionStop::Threshold;
 }
 
 mpq_class ConvertToDec(TextView text, Base base) {
-    const std::size_t comma = text.find(kSeparator);
-    const TextView integerText = text.substr(0, comma);
-    const TextView fractionText = comma == TextView::npos ? TextView{} : text.substr(comma + 1);
-
+    const NumberParts parts = SplitNumber(text);
     mpq_class value;
     // Swapped in rather than copied: the integer part may have a million digits.
-    mpz_class integer = ValueOfDigits(integerText, base);
+    mpz_class integer = ValueOfDigits(parts.integer, base);
     value.get_num().swap(integer);
-    if (!fractionText.empty()) {
-        mpq_class fraction(ValueOfDigits(fractionText, base), Power(base, fractionText.size()));
+    if (!parts.fraction.empty()) {
+        mpq_class fraction(ValueOfDigits(parts.fraction, base), Power(base, static_cast<unsigned long>(parts.fraction.size())));
         fraction.canonicalize();
         value += fraction;
     }
@@ -146,19 +174,17 @@ Text ConvertFromDec(Base base, const mpq_class& value) {
         AppendIntegerDigits(text, value.get_num(), base);
         return FromAscii(text);
     }
-    const mpz_class magnitude = abs(value.get_num());
-    mpz_class integer;
-    mpz_class remainder;
-    mpz_tdiv_qr(integer.get_mpz_t(), remainder.get_mpz_t(), magnitude.get_mpz_t(),
-                denominator.get_mpz_t());
-
-    if (sgn(value) < 0) {
+    ValueParts parts = SplitValue(value);
+    if (parts.negative) {
         text.push_back('-');
     }
-    AppendIntegerDigits(text, integer, base);
-    if (remainder != 0) {
+    AppendIntegerDigits(text, parts.integer, base);
+    if (parts.remainder != 0) {
         text.push_back(static_cast<char>(kSeparator));
-        text += FractionDigits(std::move(remainder), denominator, base);
+        FractionDigitLoop digits(std::move(parts.remainder), denominator, base);
+        while (!digits.Done()) {
+            text.push_back(DigitChar(digits.Next()));
+        }
     }
     return FromAscii(text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <string_view>
 
 namespace radixel {
 
@@ -13,15 +14,76 @@ using Base = std::uint8_t;
 inline constexpr Base kMinBase = 2;
 inline constexpr Base kMaxBase = 16;
 
+// Base 10 is read and written by the decimal text conversions (decimal.h), not by the digit
+// routines here.
+inline constexpr Base kDecimalBase = 10;
+
+// The digits of every base, by value; output is upper case.
+inline constexpr std::string_view kDigitAlphabet = "0123456789ABCDEF";
+
 // The number separator, on input and on output of the digit routines.
 inline constexpr char16_t kSeparator = u',';
 
 // Most fraction digits the writer produces; it cuts, it does not round.
 inline constexpr int kMaxFractionDigits = 6;
+// The writer also stops once what is left of the fraction is at or below 10^-kFractionCutExponent.
+inline constexpr unsigned long kFractionCutExponent = 8;
 
 // The value of a digit "0"-"9", "A"-"F" or "a"-"f", or -1 for any other code unit.
 int DigitValue(char16_t c);
 char DigitChar(int value);
+
+// A number text split at its first ",": the integer digits before it and the fraction digits
+// after it, further "," included. Either may be empty; without a "," the fraction is.
+struct NumberParts {
+    TextView integer;
+    TextView fraction;
+};
+NumberParts SplitNumber(TextView text);
+
+// A value split as the writer splits it: the sign, the integer part of the magnitude and what is
+// left of it over the value's denominator, 0 <= remainder < denominator.
+struct ValueParts {
+    bool negative = false;
+    mpz_class integer;
+    mpz_class remainder;
+};
+ValueParts SplitValue(const mpq_class& value);
+
+// One digit of a fraction remainder/denominator written in the base: the integer part of the
+// fraction times the base. remainder becomes what is left over the same denominator.
+int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base base);
+
+// Why the writer's fraction digits stop: nothing is left, what is left is at or below 10^-8, or
+// six digits are written.
+enum class FractionStop { NothingLeft, Threshold, DigitLimit };
+
+// The writer's fraction loop, a digit at a time, so that whoever tells the digits follows the loop
+// ConvertFromDec runs rather than a copy of it.
+class FractionDigitLoop {
+public:
+    // The fraction remainder/denominator, 0 <= remainder < denominator.
+    FractionDigitLoop(mpz_class remainder, mpz_class denominator, Base base);
+
+    bool Done() const;
+    // The next digit; only while not Done.
+    int Next();
+    // Why the loop stopped; only once Done.
+    FractionStop Stop() const;
+
+    int Written() const { return written_; }
+    // What is left of the fraction: Remainder() / Denominator().
+    const mpz_class& Remainder() const { return remainder_; }
+    const mpz_class& Denominator() const { return denominator_; }
+
+private:
+    bool AtOrBelowThreshold() const;
+
+    mpz_class remainder_;
+    mpz_class denominator_;
+    Base base_;
+    int written_ = 0;
+};
 
 // Reads a number text in the given base into its exact value. The first "," starts the
 // fraction. Reading is permissive: digits are not compared with the base ("FF" in base 2 is

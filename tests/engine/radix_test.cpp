@@ -83,6 +83,96 @@ INSTANTIATE_TEST_SUITE_P(
         return RowName(row.param.value) + "_base" + std::to_string(row.param.base);
     });
 
+TEST(SplitNumber, CutsAtTheFirstComma) {
+    const auto split = [](TextView text) {
+        const NumberParts parts = SplitNumber(text);
+        return ToUtf8(parts.integer) + "|" + ToUtf8(parts.fraction);
+    };
+    EXPECT_EQ(split(u"A,8"), "A|8");
+    EXPECT_EQ(split(u",5"), "|5");
+    EXPECT_EQ(split(u"5,"), "5|");
+    EXPECT_EQ(split(u"1,0,1"), "1|0,1");
+    EXPECT_EQ(split(u"FF"), "FF|");
+    EXPECT_EQ(split(u""), "|");
+}
+
+TEST(SplitValue, GivesTheSignTheTruncatedIntegerAndTheRemainder) {
+    struct Row {
+        const char* value;
+        bool negative;
+        int integer;
+        int remainder;
+    };
+    for (const Row row : {Row{"-7/2", true, 3, 1}, Row{"5", false, 5, 0}, Row{"-1/3", true, 0, 1},
+                          Row{"0", false, 0, 0}, Row{"51/4", false, 12, 3}}) {
+        const ValueParts parts = SplitValue(mpq_class(row.value));
+        EXPECT_EQ(parts.negative, row.negative) << row.value;
+        EXPECT_EQ(parts.integer, row.integer) << row.value;
+        EXPECT_EQ(parts.remainder, row.remainder) << row.value;
+    }
+}
+
+TEST(NextFractionDigit, TakesTheIntegerPartOfTheProduct) {
+    mpz_class remainder = 3;
+    EXPECT_EQ(NextFractionDigit(remainder, 4, 16), 12);
+    EXPECT_EQ(remainder, 0);
+    remainder = 1;
+    EXPECT_EQ(NextFractionDigit(remainder, 10, 2), 0);
+    EXPECT_EQ(remainder, 2);
+}
+
+// The writer's fraction loop on its own: the digits, why it stops and what it leaves.
+struct LoopCase {
+    const char* name;
+    const char* remainder;
+    const char* denominator;
+    int base;
+    const char* digits;
+    FractionStop stop;
+    const char* left;
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FractionDigitLoopTest : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(FractionDigitLoopTest, StopsLikeTheWriter) {
+    const LoopCase& c = GetParam();
+    const mpz_class denominator(c.denominator);
+    FractionDigitLoop loop(mpz_class(c.remainder), denominator, static_cast<Base>(c.base));
+    std::string digits;
+    while (!loop.Done()) {
+        digits.push_back(DigitChar(loop.Next()));
+    }
+    EXPECT_EQ(digits, c.digits);
+    EXPECT_EQ(loop.Written(), static_cast<int>(digits.size()));
+    EXPECT_EQ(loop.Stop(), c.stop);
+    mpq_class left(loop.Remainder(), loop.Denominator());
+    left.canonicalize();
+    EXPECT_EQ(left, mpq_class(c.left));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, FractionDigitLoopTest,
+    testing::Values(
+        LoopCase{"3over4_base8", "3", "4", 8, "6", FractionStop::NothingLeft, "0"},
+        LoopCase{"1over10_base2", "1", "10", 2, "000110", FractionStop::DigitLimit, "2/5"},
+        LoopCase{"2pow_minus24_base2", "1", "16777216", 2, "000000", FractionStop::DigitLimit,
+                 "1/262144"},
+        // At or below 10^-8 from the start: no digit at all.
+        LoopCase{"1over10pow8_base10", "1", "100000000", 10, "", FractionStop::Threshold,
+                 "1/100000000"},
+        LoopCase{"2pow_minus28_base2", "1", "268435456", 2, "", FractionStop::Threshold,
+                 "1/268435456"},
+        LoopCase{"half_and_a_bit_base2", "500000001", "1000000000", 2, "1", FractionStop::Threshold,
+                 "1/500000000"},
+        // Six digits written and 10^-9 left: the digit limit is what the steps name.
+        LoopCase{"six_digits_then_below_threshold_base16", "1000000001", "16777216000000000", 16,
+                 "000001", FractionStop::DigitLimit, "1/1000000000"}),
+    [](const testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
+
 TEST(RadixRoundTrip, ExactValuesSurviveAWayThereAndBack) {
     // Doubles broke both of these: 41,C92 came back as 41,C91DDD and 3,5 as 3,9BBBBB.
     EXPECT_EQ(ToUtf8(ConvertFromDec(14, ConvertToDec(u"41,C92", 14))), "41,C92");
