@@ -58,8 +58,6 @@ void RadixelApplication::RunDispatched(std::size_t from) {
 void RadixelApplication::RunReported(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const ConvertError& error) {
-        ShowException(QString::fromStdU16String(error.message()));
     } catch (const std::exception& error) {
         ShowException(QString::fromUtf8(error.what()));
     }

@@ -6,6 +6,7 @@
 #include "app/common/appconstants.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
+#include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "platform/keyboardlayout.h"
 #include "platform/restoremessage.h"
@@ -42,10 +43,8 @@ Text FieldText(const QLineEdit* field) {
     return field->text().toStdU16String();
 }
 
-// The locale's separator for the decimal conversions; the input fields always give ",".
 char16_t DecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 ? point.at(0).unicode() : kSeparator;
+    return DecimalSeparatorOf(QLocale::system().decimalPoint().toStdU16String());
 }
 
 // The focus moves within the window, rather than the window losing activation to another
@@ -323,9 +322,14 @@ bool TMainForm::Reject(const std::optional<Rejection>& rejection) {
     if (!rejection) {
         return false;
     }
-    const TMsgKind kind =
-        rejection->kind == Rejection::Kind::MissingInput ? TMsgKind::mkWarning : TMsgKind::mkError;
-    MsgBox(QString::fromStdU16String(rejection->message), kind);
+    if (rejection->kind == Rejection::Kind::Unreadable) {
+        ++reports_;
+        RadixelApplication::ShowException(QString::fromStdU16String(rejection->message));
+    } else {
+        const TMsgKind kind = rejection->kind == Rejection::Kind::MissingInput ? TMsgKind::mkWarning
+                                                                               : TMsgKind::mkError;
+        MsgBox(QString::fromStdU16String(rejection->message), kind);
+    }
     if (rejection->field) {
         FieldEdit(*rejection->field)->clear();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/convertcommand.h"
 #include "engine/converterror.h"
+#include "engine/decimal.h"
 #include "engine/explain.h"
 #include "engine/text.h"
 
@@ -37,15 +38,8 @@ constexpr std::string_view kUsage =
     "  --help     показать эту справку\n"
     "  --version  показать версию\n";
 
-// The window's texts break lines with a carriage return; a terminal wants a newline.
 std::string MessageLine(TextView message) {
-    std::string line = radixel::ToUtf8(message);
-    for (char& c : line) {
-        if (c == '\r') {
-            c = '\n';
-        }
-    }
-    return line;
+    return radixel::ToUtf8(radixel::WithNewlines(message));
 }
 
 // Takes an argument as if typed into its field: "." arrives as ",".
@@ -60,8 +54,7 @@ Text AsTyped(std::string_view argument) {
 }
 
 char16_t LocaleDecimalSeparator() {
-    const Text point = radixel::FromUtf8(std::localeconv()->decimal_point);
-    return point.size() == 1 ? point.front() : u'.';
+    return radixel::DecimalSeparatorOf(radixel::FromUtf8(std::localeconv()->decimal_point));
 }
 
 // What is printed for a conversion: its result or its exact value, and the steps after it.
@@ -83,16 +76,12 @@ struct Converter {
     OutputMode mode;
 
     Converted Convert(TextView number) const {
-        try {
-            const radixel::ConvertRequest request{oldBase, newBase, number, separator};
-            const auto outcome = radixel::RunConvert(request);
-            if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
-                return {true, Output(request, *done)};
-            }
-            return {false, std::get<radixel::Rejection>(outcome).message};
-        } catch (const radixel::ConvertError& error) {
-            return {false, radixel::ReportText(error.message())};
+        const radixel::ConvertRequest request{oldBase, newBase, number, separator};
+        const auto outcome = radixel::RunConvert(request);
+        if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
+            return {true, Output(request, *done)};
         }
+        return {false, radixel::ShownMessage(std::get<radixel::Rejection>(outcome))};
     }
 
 private:

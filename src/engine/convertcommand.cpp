@@ -13,6 +13,9 @@ namespace {
 
 constexpr Base kDecimal = 10;
 
+// A step of the command: its value, or the rejection that ends the command.
+template <typename T> using Step = std::variant<T, Rejection>;
+
 Rejection BaseRejection(Field field) {
     return {Rejection::Kind::BaseOutOfRange, field, Text(messages::kBaseError)};
 }
@@ -21,24 +24,33 @@ Rejection NumberRejection() {
     return {Rejection::Kind::NumberDigits, Field::Number, Text(messages::kNumberError)};
 }
 
-// Reads a base field: throws ConvertError for text that is no integer, nullopt outside 2..16.
-std::optional<Base> ReadBase(TextView text) {
-    const std::int32_t value = StrToInt(text);
-    if (!IsBaseAccepted(value)) {
-        return std::nullopt;
-    }
-    return static_cast<Base>(value);
+Rejection Unreadable(Text message) {
+    return {Rejection::Kind::Unreadable, std::nullopt, std::move(message)};
 }
 
-mpq_class ReadValue(TextView number, Base base, char16_t decimalSeparator) {
+Step<Base> ReadBase(Field field, TextView text) {
+    const std::optional<std::int32_t> value = StrToInt(text);
+    if (!value) {
+        return Unreadable(IntErrorMessage(text));
+    }
+    if (!IsBaseAccepted(*value)) {
+        return BaseRejection(field);
+    }
+    return static_cast<Base>(*value);
+}
+
+Step<mpq_class> ReadValue(TextView number, Base base, char16_t decimalSeparator) {
+    std::optional<mpq_class> value;
     if (base == kDecimal) {
-        return StrToFloat(number, decimalSeparator);
+        value = StrToFloat(number, decimalSeparator);
+        // A second "," makes the text as unreadable here as it is for the decimal reader.
+    } else if (std::count(number.begin(), number.end(), kSeparator) <= 1) {
+        value = ConvertToDec(number, base);
     }
-    // A second "," makes the text as unreadable here as it is for the decimal reader.
-    if (std::count(number.begin(), number.end(), kSeparator) > 1) {
-        throw ConvertError(FloatErrorMessage(number));
+    if (!value) {
+        return Unreadable(FloatErrorMessage(number));
     }
-    return ConvertToDec(number, base);
+    return std::move(*value);
 }
 
 Text WriteValue(const mpq_class& value, Base base, char16_t decimalSeparator) {
@@ -47,19 +59,35 @@ Text WriteValue(const mpq_class& value, Base base, char16_t decimalSeparator) {
 
 } // namespace
 
+Text ShownMessage(const Rejection& rejection) {
+    return rejection.kind == Rejection::Kind::Unreadable ? ReportText(rejection.message)
+                                                         : rejection.message;
+}
+
 std::optional<Rejection> CheckBaseField(Field field, TextView baseText) {
-    if (baseText.empty() || ReadBase(baseText)) {
+    if (baseText.empty()) {
         return std::nullopt;
     }
-    return BaseRejection(field);
+    Step<Base> base = ReadBase(field, baseText);
+    if (auto* rejection = std::get_if<Rejection>(&base)) {
+        return std::move(*rejection);
+    }
+    return std::nullopt;
 }
 
 std::optional<Rejection> CheckNumberField(TextView number, TextView oldBaseText) {
     if (number.empty()) {
         return std::nullopt;
     }
-    const std::optional<Base> base = ReadBase(oldBaseText);
-    if (base && !CheckNumber(number, *base)) {
+    Step<Base> base = ReadBase(Field::OldBase, oldBaseText);
+    if (auto* rejection = std::get_if<Rejection>(&base)) {
+        // Out of range is the base field's own check; here only unreadable text is reported.
+        if (rejection->kind == Rejection::Kind::Unreadable) {
+            return std::move(*rejection);
+        }
+        return std::nullopt;
+    }
+    if (!CheckNumber(number, std::get<Base>(base))) {
         return NumberRejection();
     }
     return std::nullopt;
@@ -70,20 +98,26 @@ ConvertOutcome RunConvert(const ConvertRequest& request) {
         return Rejection{Rejection::Kind::MissingInput, std::nullopt,
                          Text(messages::kMissingInput)};
     }
-    const std::optional<Base> oldBase = ReadBase(request.oldBase);
-    if (!oldBase) {
-        return BaseRejection(Field::OldBase);
+    Step<Base> oldBase = ReadBase(Field::OldBase, request.oldBase);
+    if (auto* rejection = std::get_if<Rejection>(&oldBase)) {
+        return std::move(*rejection);
     }
-    const std::optional<Base> newBase = ReadBase(request.newBase);
-    if (!newBase) {
-        return BaseRejection(Field::NewBase);
+    Step<Base> newBase = ReadBase(Field::NewBase, request.newBase);
+    if (auto* rejection = std::get_if<Rejection>(&newBase)) {
+        return std::move(*rejection);
     }
-    if (!CheckNumber(request.number, *oldBase)) {
+    const Base from = std::get<Base>(oldBase);
+    const Base to = std::get<Base>(newBase);
+    if (!CheckNumber(request.number, from)) {
         return NumberRejection();
     }
-    mpq_class value = ReadValue(request.number, *oldBase, request.decimalSeparator);
-    Text result = WriteValue(value, *newBase, request.decimalSeparator);
-    return Conversion{*oldBase, *newBase, std::move(value), std::move(result)};
+    Step<mpq_class> value = ReadValue(request.number, from, request.decimalSeparator);
+    if (auto* rejection = std::get_if<Rejection>(&value)) {
+        return std::move(*rejection);
+    }
+    mpq_class& exact = std::get<mpq_class>(value);
+    Text result = WriteValue(exact, to, request.decimalSeparator);
+    return Conversion{from, to, std::move(exact), std::move(result)};
 }
 
 } // namespace radixel

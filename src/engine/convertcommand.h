@@ -11,15 +11,26 @@ namespace radixel {
 // The input fields of the main window, in the order the checks visit them.
 enum class Field { OldBase, NewBase, Number };
 
-// An input that breaks a rule. The front end shows the message and, where a field is named,
-// empties that field.
+// Why the command or a field check gives no result. The front end shows the message and, where
+// a field is named, empties that field.
 struct Rejection {
-    enum class Kind { MissingInput, BaseOutOfRange, NumberDigits };
+    enum class Kind {
+        MissingInput,   // a warning
+        BaseOutOfRange, // an error, the base field emptied
+        NumberDigits,   // an error, the number field emptied
+        // Text the conversions cannot read (a base that is no integer, a number with a second
+        // ","): the conversion's own message, shown by the default error report with its full
+        // stop (ReportText). No field changes.
+        Unreadable,
+    };
 
     Kind kind;
     std::optional<Field> field;
     Text message;
 };
+
+// The message as the user reads it: the report's full stop for the conversion messages.
+Text ShownMessage(const Rejection& rejection);
 
 struct ConvertRequest {
     TextView oldBase;
@@ -38,17 +49,15 @@ struct Conversion {
 
 using ConvertOutcome = std::variant<Conversion, Rejection>;
 
-// The Convert command. Missing fields, bases outside 2 to 16 and digits that do not fit the
-// source base come back as a Rejection; text that cannot be read at all (a base that is no
-// integer, a number with a second ",") throws ConvertError, as the text conversions do.
+// The Convert command: the conversion, or the first rejection in field order (missing fields,
+// then each base, then the number's digits and its text).
 ConvertOutcome RunConvert(const ConvertRequest& request);
 
-// The check when a base field is left: nothing for an empty field, a Rejection for a base
-// outside 2 to 16; throws ConvertError for text that is no integer.
+// The check when a base field is left: nothing for an empty field or an accepted base.
 std::optional<Rejection> CheckBaseField(Field field, TextView baseText);
 
-// The check when the number field is left: nothing for an empty number; reads the source base
-// (throws ConvertError when it is empty or no integer) and rejects digits that do not fit it.
+// The check when the number field is left: nothing for an empty number; otherwise reads the
+// source base (unreadable when it is empty or no integer) and rejects digits that do not fit it.
 std::optional<Rejection> CheckNumberField(TextView number, TextView oldBaseText);
 
 } // namespace radixel

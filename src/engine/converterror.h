@@ -2,24 +2,19 @@
 
 #include "engine/text.h"
 
-#include <stdexcept>
-
 namespace radixel {
 
-// The error of the text conversions (StrToInt, StrToFloat). It carries the message exactly as
-// the user sees it; what() gives the same text in UTF-8.
-class ConvertError : public std::runtime_error {
-public:
-    explicit ConvertError(Text message);
-
-    const Text& message() const noexcept { return message_; }
-
-private:
-    Text message_;
-};
+// The messages of the text conversions for text they cannot read, exactly as the user sees
+// them: StrToInt's doubles the apostrophes, StrToFloat's does not.
+Text IntErrorMessage(TextView text);
+Text FloatErrorMessage(TextView text);
 
 // The message the application's default error report shows: the error's message, with a full
 // stop added when its last character sorts after ".".
 Text ReportText(TextView message);
+
+// The program's texts break lines with a carriage return; a message box and a terminal want a
+// newline. A carriage return with its newline is one break.
+Text WithNewlines(TextView message);
 
 } // namespace radixel

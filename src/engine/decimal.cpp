@@ -1,7 +1,7 @@
 #include "engine/decimal.h"
 
-#include "engine/converterror.h"
 #include "engine/exact.h"
+#include "engine/radix.h"
 
 #include <algorithm>
 #include <limits>
@@ -162,19 +162,12 @@ std::string FixedForm(const std::string& digits, std::int64_t exponent, char sep
 
 } // namespace
 
-Text FloatErrorMessage(TextView text) {
-    Text message = u"'";
-    message += text;
-    message += u"' is not a valid floating point value";
-    return message;
+char16_t DecimalSeparatorOf(TextView localePoint) {
+    return localePoint.size() == 1 ? localePoint.front() : kSeparator;
 }
 
-mpq_class StrToFloat(TextView text, char16_t decimalSeparator) {
-    auto value = ParseDecimal(text, decimalSeparator);
-    if (!value) {
-        throw ConvertError(FloatErrorMessage(text));
-    }
-    return std::move(*value);
+std::optional<mpq_class> StrToFloat(TextView text, char16_t decimalSeparator) {
+    return ParseDecimal(text, decimalSeparator);
 }
 
 DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
@@ -226,26 +219,23 @@ Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     return text;
 }
 
-std::int32_t StrToInt(TextView text) {
+std::optional<std::int32_t> StrToInt(TextView text) {
     DecimalScanner scanner(text);
     const bool negative = scanner.TakeSign();
     const std::string digits = scanner.TakeDigits();
-    const auto fail = [&] {
-        return ConvertError(u"''" + Text(text) + u"'' is not a valid integer value");
-    };
     if (digits.empty() || !scanner.AtEnd()) {
-        throw fail();
+        return std::nullopt;
     }
     std::int64_t value = 0;
     for (const char digit : digits) {
         value = value * 10 + (digit - '0');
         if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
-            throw fail();
+            return std::nullopt;
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<std::int32_t>::max()) {
-        throw fail();
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
 #include <string>
 
 namespace radixel {
@@ -15,11 +16,14 @@ inline constexpr std::int64_t kMaxDecimalExponent = 1'000'000;
 // Significant digits of decimal output.
 inline constexpr int kDecimalDigits = 15;
 
+// The separator of the decimal conversions for the locale's decimal point: that point when it
+// is one code unit, otherwise the "," the input fields produce.
+char16_t DecimalSeparatorOf(TextView localePoint);
+
 // Reads decimal text exactly: blanks around it, a sign, digits with one decimal separator
 // (the locale's, or "," which the input fields always produce), either digit run may be empty,
-// and an exponent. Anything else throws ConvertError "'text' is not a valid floating point
-// value".
-mpq_class StrToFloat(TextView text, char16_t decimalSeparator);
+// and an exponent. Nothing for any other text; FloatErrorMessage says why.
+std::optional<mpq_class> StrToFloat(TextView text, char16_t decimalSeparator);
 
 // A positive value rounded to 15 significant digits, as FloatToStr writes it. With E the decimal
 // exponent of the value (0,d1d2d3... × 10^E), d1 to d15 are kept and d16 decides: 5 or more
@@ -41,11 +45,8 @@ DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude);
 Text FloatToStr(const mpq_class& value, char16_t decimalSeparator);
 
 // Reads a decimal integer of the 32-bit signed range (sign and leading zeros allowed).
-// Anything else throws ConvertError "''text'' is not a valid integer value".
-std::int32_t StrToInt(TextView text);
+// Nothing for any other text; IntErrorMessage says why.
+std::optional<std::int32_t> StrToInt(TextView text);
 Text IntToStr(std::int64_t value);
-
-// The message of a number text that cannot be read as a floating-point value.
-Text FloatErrorMessage(TextView text);
 
 } // namespace radixel

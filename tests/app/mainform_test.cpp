@@ -5,7 +5,6 @@
 #include "app/mainform.h"
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
-#include "engine/converterror.h"
 #include "engine/explain.h"
 #include "engine/text.h"
 #include "platform/keyboardlayout.h"
@@ -1301,7 +1300,7 @@ protected:
             if (message == u"std") {
                 throw std::runtime_error("Out of memory");
             }
-            throw ConvertError(message.toStdU16String());
+            throw std::runtime_error(message.toStdString());
         });
     }
 };

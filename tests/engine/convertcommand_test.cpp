@@ -1,11 +1,22 @@
 #include "engine/convertcommand.h"
 #include "engine/converterror.h"
 #include "engine/messages.h"
+#include "rowname.h"
 
 #include <gtest/gtest.h>
 
 namespace radixel {
 namespace {
+
+using testing_names::RowName;
+using testing_names::SeparatorSuffix;
+
+// A row of the command's tables named after its fields: "FF_16_to_2", "_to_" for empty bases.
+template <typename Case> std::string FieldsName(const testing::TestParamInfo<Case>& row) {
+    const Case& c = row.param;
+    const auto base = [](TextView text) { return text.empty() ? std::string() : RowName(text); };
+    return RowName(c.number) + "_" + base(c.oldBase) + "_to_" + base(c.newBase);
+}
 
 struct ConvertCase {
     const char16_t* oldBase;
@@ -65,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A "." locale writes decimal output with "." and keeps "," elsewhere.
                     ConvertCase{u"16", u"10", u"A,8", u'.', u"10.5"},
                     ConvertCase{u"10", u"2", u"1,5", u'.', u"1,1"},
-                    ConvertCase{u"10", u"10", u"0,1", u'.', u"0.1"}));
+                    ConvertCase{u"10", u"10", u"0,1", u'.', u"0.1"}),
+    [](const testing::TestParamInfo<ConvertCase>& row) {
+        return FieldsName(row) + SeparatorSuffix(row.param.separator);
+    });
 
 struct RejectCase {
     const char16_t* oldBase;
@@ -104,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Digits are checked at Convert time too: FF typed for 16, base now 2.
                     RejectCase{u"2", u"10", u"FF", Kind::NumberDigits, Field::Number},
                     RejectCase{u"10", u"2", u"1.5", Kind::NumberDigits, Field::Number},
-                    RejectCase{u"8", u"2", u"-1", Kind::NumberDigits, Field::Number}));
+                    RejectCase{u"8", u"2", u"-1", Kind::NumberDigits, Field::Number}),
+    FieldsName<RejectCase>);
 
 TEST(RunConvertMessages, AreTheWindowTextsToTheLetter) {
     const auto message = [](const char16_t* oldBase, const char16_t* number) {
@@ -130,14 +145,14 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 
 class RunConvertErrorTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(RunConvertErrorTest, ThrowsTheConversionError) {
+TEST_P(RunConvertErrorTest, GivesTheConversionMessageAndEmptiesNoField) {
     const ErrorCase& c = GetParam();
-    try {
-        RunConvert({c.oldBase, c.newBase, c.number, u','});
-        FAIL() << "no error";
-    } catch (const ConvertError& error) {
-        EXPECT_EQ(error.message(), Text(c.message));
-    }
+    const ConvertOutcome outcome = RunConvert({c.oldBase, c.newBase, c.number, u','});
+    ASSERT_TRUE(std::holds_alternative<Rejection>(outcome));
+    const Rejection& rejection = std::get<Rejection>(outcome);
+    EXPECT_EQ(rejection.kind, Rejection::Kind::Unreadable);
+    EXPECT_EQ(rejection.field, std::nullopt);
+    EXPECT_EQ(rejection.message, Text(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{u"2", u"10", u"1,0,1", u"'1,0,1' is not a valid floating point value"},
         ErrorCase{u"16", u"2", u",,", u"',,' is not a valid floating point value"},
         ErrorCase{u"1,5", u"2", u"1", u"''1,5'' is not a valid integer value"},
-        ErrorCase{u"16", u"1,", u"1", u"''1,'' is not a valid integer value"}));
+        ErrorCase{u"16", u"1,", u"1", u"''1,'' is not a valid integer value"},
+        ErrorCase{u"99999999999", u"2", u"1", u"''99999999999'' is not a valid integer value"}),
+    FieldsName<ErrorCase>);
 
 TEST(RunConvert, KeepsTheExactValueAndBases) {
     const auto outcome = RunConvert({u"3", u"2", u"1,2", u','});
@@ -164,21 +181,64 @@ TEST(CheckBaseField, RejectsOutOfRangeAndIgnoresEmpty) {
     for (const char16_t* rejected : {u"17", u"258", u"0", u"1"}) {
         const auto rejection = CheckBaseField(Field::NewBase, rejected);
         ASSERT_TRUE(rejection) << ToUtf8(rejected);
+        EXPECT_EQ(rejection->kind, Rejection::Kind::BaseOutOfRange);
         EXPECT_EQ(rejection->field, Field::NewBase);
         EXPECT_EQ(rejection->message, Text(messages::kBaseError));
     }
-    EXPECT_THROW(CheckBaseField(Field::OldBase, u"1,5"), ConvertError);
+    const auto unreadable = CheckBaseField(Field::OldBase, u"1,5");
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->kind, Rejection::Kind::Unreadable);
+    EXPECT_EQ(unreadable->field, std::nullopt);
+    EXPECT_EQ(unreadable->message, Text(u"''1,5'' is not a valid integer value"));
 }
 
 TEST(CheckNumberField, ChecksDigitsAgainstTheSourceBase) {
     EXPECT_FALSE(CheckNumberField(u"", u""));
     EXPECT_FALSE(CheckNumberField(u"1A", u"16"));
+    // A base out of range is its own field's check.
+    EXPECT_FALSE(CheckNumberField(u"12", u"17"));
     const auto rejection = CheckNumberField(u"12", u"2");
     ASSERT_TRUE(rejection);
+    EXPECT_EQ(rejection->kind, Rejection::Kind::NumberDigits);
     EXPECT_EQ(rejection->field, Field::Number);
     EXPECT_EQ(rejection->message, Text(messages::kNumberError));
-    EXPECT_THROW(CheckNumberField(u"1", u""), ConvertError);
-    EXPECT_THROW(CheckNumberField(u"1", u","), ConvertError);
+    for (const auto& [oldBase, message] :
+         {std::pair{u"", u"'''' is not a valid integer value"},
+          std::pair{u",", u"'','' is not a valid integer value"}}) {
+        const auto unreadable = CheckNumberField(u"1", oldBase);
+        ASSERT_TRUE(unreadable) << ToUtf8(oldBase);
+        EXPECT_EQ(unreadable->kind, Rejection::Kind::Unreadable);
+        EXPECT_EQ(unreadable->field, std::nullopt);
+        EXPECT_EQ(unreadable->message, Text(message));
+    }
+}
+
+TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
+    EXPECT_EQ(ReportText(u"'1,2,3' is not a valid floating point value"),
+              u"'1,2,3' is not a valid floating point value.");
+    EXPECT_EQ(ReportText(u"ends in stop."), u"ends in stop.");
+    EXPECT_EQ(ReportText(u"ends in comma,"), u"ends in comma,");
+    EXPECT_EQ(ReportText(u"ends in a dash-"), u"ends in a dash-");
+    EXPECT_EQ(ReportText(u""), u"");
+}
+
+// The message boxes and the command line show what the user reads: only the conversion
+// messages get the report's full stop.
+TEST(ShownMessage, AddsTheReportsFullStopToTheConversionMessagesOnly) {
+    const auto shown = [](const char16_t* oldBase, const char16_t* number) {
+        return ShownMessage(std::get<Rejection>(RunConvert({oldBase, u"10", number, u','})));
+    };
+    EXPECT_EQ(shown(u"10", u"1,2,3"), Text(u"'1,2,3' is not a valid floating point value."));
+    EXPECT_EQ(shown(u"x", u"1"), Text(u"''x'' is not a valid integer value."));
+    EXPECT_EQ(shown(u"", u"1"), Text(messages::kMissingInput));
+    EXPECT_EQ(shown(u"17", u"1"), Text(messages::kBaseError));
+}
+
+TEST(WithNewlines, MakesEachCarriageReturnOneLineBreak) {
+    EXPECT_EQ(WithNewlines(messages::kBaseError),
+              u"Ошибка ввода системы счисления\nОснование должно быть между 2 и 16");
+    EXPECT_EQ(WithNewlines(u"a\r\nb\rc\n\r"), u"a\nb\nc\n\n");
+    EXPECT_EQ(WithNewlines(u""), u"");
 }
 
 } // namespace

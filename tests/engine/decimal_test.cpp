@@ -1,4 +1,3 @@
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "rowname.h"
 
@@ -24,7 +23,9 @@ class StrToFloatTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(StrToFloatTest, ReadsExactly) {
     const ReadCase& c = GetParam();
-    EXPECT_EQ(StrToFloat(c.text, c.separator), mpq_class(c.value)) << ToUtf8(c.text);
+    const std::optional<mpq_class> value = StrToFloat(c.text, c.separator);
+    ASSERT_TRUE(value) << ToUtf8(c.text);
+    EXPECT_EQ(*value, mpq_class(c.value)) << ToUtf8(c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,14 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StrToFloatErrorTest : public testing::TestWithParam<const char16_t*> {};
 
-TEST_P(StrToFloatErrorTest, RejectsWithTheTextInTheMessage) {
-    const Text text = GetParam();
-    try {
-        StrToFloat(text, u',');
-        FAIL() << "no error for " << ToUtf8(text);
-    } catch (const ConvertError& error) {
-        EXPECT_EQ(error.message(), u"'" + text + u"' is not a valid floating point value");
-    }
+TEST_P(StrToFloatErrorTest, Refuses) {
+    EXPECT_FALSE(StrToFloat(GetParam(), u',')) << ToUtf8(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatErrorTest,
@@ -61,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatErrorTest,
                          });
 
 TEST(StrToFloat, LargestExponentIsStillRead) {
-    const mpq_class value = StrToFloat(u"1E-1000000", u',');
+    const mpq_class value = StrToFloat(u"1E-1000000", u',').value();
     EXPECT_EQ(mpz_sizeinbase(value.get_den_mpz_t(), 10), 1'000'001U);
 }
 
@@ -165,7 +160,7 @@ void PrintTo(const IntCase& c, std::ostream* os) {
 class StrToIntTest : public testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToIntTest, ReadsThe32BitRange) {
-    EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
+    EXPECT_EQ(StrToInt(GetParam().text), std::optional(GetParam().value));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,15 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StrToIntErrorTest : public testing::TestWithParam<const char16_t*> {};
 
-TEST_P(StrToIntErrorTest, RejectsWithDoubledApostrophes) {
-    const Text text = GetParam();
-    try {
-        StrToInt(text);
-        FAIL() << "no error for " << ToUtf8(text);
-    } catch (const ConvertError& error) {
-        EXPECT_EQ(error.message(), u"''" + text + u"'' is not a valid integer value");
-        EXPECT_EQ(error.what(), ToUtf8(error.message()));
-    }
+TEST_P(StrToIntErrorTest, Refuses) {
+    EXPECT_FALSE(StrToInt(GetParam())) << ToUtf8(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToIntErrorTest,
@@ -194,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToIntErrorTest,
                              return RowName(row.param);
                          });
 
-TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
-    EXPECT_EQ(ReportText(u"'1,2,3' is not a valid floating point value"),
-              u"'1,2,3' is not a valid floating point value.");
-    EXPECT_EQ(ReportText(u"ends in stop."), u"ends in stop.");
-    EXPECT_EQ(ReportText(u"ends in comma,"), u"ends in comma,");
-    EXPECT_EQ(ReportText(u""), u"");
+// The window and the command line take the same separator for the same locale.
+TEST(DecimalSeparatorOf, TakesALocalePointOfOneCodeUnitAndFallsBackToTheComma) {
+    EXPECT_EQ(DecimalSeparatorOf(u"."), u'.');
+    EXPECT_EQ(DecimalSeparatorOf(u","), u',');
+    EXPECT_EQ(DecimalSeparatorOf(u"\u066B"), u'\u066B');
+    EXPECT_EQ(DecimalSeparatorOf(u""), u',');
+    EXPECT_EQ(DecimalSeparatorOf(u"\U0001D7CE"), u','); // two code units
 }
 
 } // namespace

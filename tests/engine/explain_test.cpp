@@ -465,7 +465,7 @@ TEST(ExplanationAgreesTest, StepsProduceExactlyTheResultDigits) {
             if (sgn(e.conversion.value) != 0) {
                 EXPECT_EQ(x.rounding.digits, SignificantDigits(e.conversion.result));
             }
-            shown = StrToFloat(e.conversion.result, u',');
+            shown = StrToFloat(e.conversion.result, u',').value();
         } else {
             // The remainders from the last to the first, then the digits of the products.
             std::string digits;
@@ -509,7 +509,7 @@ class HugeInputTest : public testing::TestWithParam<std::pair<const char16_t*, c
 
 TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
     const auto [oldBase, newBase] = GetParam();
-    const Base base = static_cast<Base>(StrToInt(oldBase));
+    const Base base = static_cast<Base>(StrToInt(oldBase).value());
     std::mt19937 random(32767);
     const std::string number =
         "1" + RandomDigits(random, base, 16382) + "," + RandomDigits(random, base, 16382) + "1";

@@ -6,7 +6,6 @@
 // messages, each with the kind and field that belong to it.
 
 #include "engine/convertcommand.h"
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "engine/messages.h"
@@ -26,11 +25,7 @@ Text FloatMessage(TextView text) {
 }
 
 bool ReadsAsBase(TextView text, Base base) {
-    try {
-        return StrToInt(text) == base;
-    } catch (const ConvertError&) {
-        return false;
-    }
+    return StrToInt(text) == base;
 }
 
 void CheckConversion(const ConvertRequest& request, const Conversion& done) {
@@ -42,8 +37,9 @@ void CheckConversion(const ConvertRequest& request, const Conversion& done) {
           "a conversion has the bases of its fields, from 2 to 16", {source});
     Check(CheckNumber(request.number, done.oldBase),
           "a conversion has a number that fits its old base", {source});
-    const mpq_class read = done.oldBase == 10 ? StrToFloat(request.number, request.decimalSeparator)
-                                              : ConvertToDec(request.number, done.oldBase);
+    const mpq_class read = done.oldBase == 10
+                               ? StrToFloat(request.number, request.decimalSeparator).value()
+                               : ConvertToDec(request.number, done.oldBase);
     Check(done.value == read, "a conversion goes through the value of the number",
           {source, "value " + Show(done.value), "read " + Show(read)});
     if (done.newBase == 10) {
@@ -57,6 +53,14 @@ void CheckConversion(const ConvertRequest& request, const Conversion& done) {
     Check(CheckNumber(done.result, done.newBase) && sgn(gap) >= 0 && gap < mpq_class(1, power),
           "a result fits the new base and stands for the value",
           {source, "result " + Show(done.result), "value " + Show(done.value)});
+}
+
+// Text the conversions cannot read: one of their own messages, and no field to empty.
+void CheckUnreadable(const Rejection& rejection, const std::set<Text>& expected,
+                     const std::string& what) {
+    Check(expected.contains(rejection.message) && !rejection.field,
+          "every unreadable text gets one of the program's messages and keeps its field",
+          {what, Show(rejection.message)});
 }
 
 void CheckRejection(const ConvertRequest& request, const Rejection& rejection) {
@@ -84,39 +88,39 @@ void CheckRejection(const ConvertRequest& request, const Rejection& rejection) {
             }
         }
         return;
+    case Kind::Unreadable:
+        CheckUnreadable(rejection,
+                        {IntegerMessage(request.oldBase), IntegerMessage(request.newBase),
+                         FloatMessage(request.number)},
+                        source);
+        return;
     }
     Fail("a rejection has a known kind", {source});
 }
 
-void CheckError(const ConvertError& error, std::set<Text> expected, const std::string& what) {
-    Check(expected.contains(error.message()), "every failure is one of the program's messages",
-          {what, Show(error.message())});
-}
-
 void CheckFieldChecks(const ConvertRequest& request) {
+    using Kind = Rejection::Kind;
     for (const auto& [field, text] :
          {std::pair{Field::OldBase, request.oldBase}, std::pair{Field::NewBase, request.newBase}}) {
-        try {
-            const auto rejection = CheckBaseField(field, text);
-            Check(!rejection ||
-                      (rejection->kind == Rejection::Kind::BaseOutOfRange &&
-                       rejection->field == field && rejection->message == messages::kBaseError),
-                  "leaving a base field rejects only a base out of range", {Show(text)});
-        } catch (const ConvertError& error) {
-            CheckError(error, {IntegerMessage(text)}, "base field " + Show(text));
+        const auto rejection = CheckBaseField(field, text);
+        if (rejection && rejection->kind == Kind::Unreadable) {
+            CheckUnreadable(*rejection, {IntegerMessage(text)}, "base field " + Show(text));
+            continue;
         }
+        Check(!rejection || (rejection->kind == Kind::BaseOutOfRange && rejection->field == field &&
+                             rejection->message == messages::kBaseError),
+              "leaving a base field rejects only a base out of range", {Show(text)});
     }
-    try {
-        const auto rejection = CheckNumberField(request.number, request.oldBase);
-        Check(!rejection || (rejection->kind == Rejection::Kind::NumberDigits &&
-                             rejection->field == Field::Number &&
-                             rejection->message == messages::kNumberError),
-              "leaving the number field rejects only digits that do not fit",
-              {Show(request.number)});
-    } catch (const ConvertError& error) {
-        CheckError(error, {IntegerMessage(request.oldBase)},
-                   "number field " + Show(request.number));
+    const auto rejection = CheckNumberField(request.number, request.oldBase);
+    if (rejection && rejection->kind == Kind::Unreadable) {
+        CheckUnreadable(*rejection, {IntegerMessage(request.oldBase)},
+                        "number field " + Show(request.number));
+        return;
     }
+    Check(!rejection ||
+              (rejection->kind == Kind::NumberDigits && rejection->field == Field::Number &&
+               rejection->message == messages::kNumberError),
+          "leaving the number field rejects only digits that do not fit", {Show(request.number)});
 }
 
 } // namespace
@@ -130,16 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text newBase = FromUtf8(lines[2]);
     const Text number = FromUtf8(lines[3]);
     const ConvertRequest request{oldBase, newBase, number, SeparatorFrom(lines[0])};
-    try {
-        const ConvertOutcome outcome = RunConvert(request);
-        if (const auto* done = std::get_if<Conversion>(&outcome)) {
-            CheckConversion(request, *done);
-        } else {
-            CheckRejection(request, std::get<Rejection>(outcome));
-        }
-    } catch (const ConvertError& error) {
-        CheckError(error, {IntegerMessage(oldBase), IntegerMessage(newBase), FloatMessage(number)},
-                   "Convert of " + Show(oldBase) + " " + Show(newBase) + " " + Show(number));
+    const ConvertOutcome outcome = RunConvert(request);
+    if (const auto* done = std::get_if<Conversion>(&outcome)) {
+        CheckConversion(request, *done);
+    } else {
+        CheckRejection(request, std::get<Rejection>(outcome));
     }
     CheckFieldChecks(request);
     return 0;

@@ -7,7 +7,6 @@
 // half a unit of the fifteenth significant digit (less than one unit, with rounding to spare).
 // Values with non-decimal denominators come from ConvertToDec on the same text.
 
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "engine/radix.h"
 #include "fuzzsupport.h"
@@ -117,24 +116,18 @@ long WrittenExponent(TextView written) {
 void CheckWritten(const mpq_class& value, char16_t separator, const std::string& source) {
     const Text written = FloatToStr(value, separator);
     // StrToFloat takes written exponents up to kMaxDecimalExponent only, so beyond it the
-    // round trip ends in its message; the window's 32,767 digits stay far inside it.
+    // round trip ends in a refusal; the window's 32,767 digits stay far inside it.
     if (const long exponent = WrittenExponent(written);
         exponent > kMaxDecimalExponent || exponent < -kMaxDecimalExponent) {
-        try {
-            StrToFloat(written, separator);
-            Fail("StrToFloat refuses exponents beyond its bound", {source, Show(written)});
-        } catch (const ConvertError& error) {
-            Check(error.message() == u"'" + written + u"' is not a valid floating point value",
-                  "StrToFloat fails with its own message", {source, Show(error.message())});
-        }
+        Check(!StrToFloat(written, separator), "StrToFloat refuses exponents beyond its bound",
+              {source, Show(written)});
         return;
     }
-    mpq_class back;
-    try {
-        back = StrToFloat(written, separator);
-    } catch (const ConvertError&) {
+    const std::optional<mpq_class> read = StrToFloat(written, separator);
+    if (!read) {
         Fail("FloatToStr writes what StrToFloat reads", {source, "wrote " + Show(written)});
     }
+    const mpq_class& back = *read;
     Check(FloatToStr(back, separator) == written, "FloatToStr of its own output is the same text",
           {source, "wrote " + Show(written), "then " + Show(FloatToStr(back, separator))});
     if (sgn(value) == 0) {
@@ -163,13 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text text = FromUtf8(lines[1]);
     const std::string source = "text " + Show(text);
 
-    std::optional<mpq_class> value;
-    try {
-        value = StrToFloat(text, separator);
-    } catch (const ConvertError& error) {
-        Check(error.message() == u"'" + text + u"' is not a valid floating point value",
-              "StrToFloat fails with its own message", {source, Show(error.message())});
-    }
+    const std::optional<mpq_class> value = StrToFloat(text, separator);
     Check(value.has_value() == IsDecimalText(text, separator),
           "StrToFloat takes exactly the decimal texts", {source, value ? "taken" : "refused"});
     if (value) {

@@ -1,10 +1,9 @@
 // StrToInt. Input: the text (UTF-8).
 //
 // Properties: exactly the texts of an optional sign and decimal digits whose value lies in the
-// 32-bit signed range are read, to that value; every other text fails with
-// "''text'' is not a valid integer value"; IntToStr of the value reads back to it.
+// 32-bit signed range are read, to that value; every other text is refused; IntToStr of the
+// value reads back to it.
 
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "fuzzsupport.h"
 
@@ -40,15 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace radixel::fuzz;
     const Text text = FromUtf8(AsChars(data, size));
     const std::optional<std::int32_t> expected = Spelled(text);
-    try {
-        const std::int32_t value = StrToInt(text);
-        Check(expected == value, "StrToInt reads the value the text spells",
-              {Show(text), "read " + std::to_string(value)});
-        Check(StrToInt(IntToStr(value)) == value, "IntToStr reads back", {Show(text)});
-    } catch (const ConvertError& error) {
+    const std::optional<std::int32_t> value = StrToInt(text);
+    if (!value) {
         Check(!expected, "StrToInt refuses only texts that are no 32-bit integer", {Show(text)});
-        Check(error.message() == u"''" + text + u"'' is not a valid integer value",
-              "StrToInt fails with its own message", {Show(text), Show(error.message())});
+        return 0;
     }
+    Check(expected == value, "StrToInt reads the value the text spells",
+          {Show(text), "read " + std::to_string(*value)});
+    Check(StrToInt(IntToStr(*value)) == value, "IntToStr reads back", {Show(text)});
     return 0;
 }
