@@ -10,6 +10,13 @@ mpz_class Power(unsigned long base, unsigned long exponent) {
     return power;
 }
 
+mpz_class CountAsMpz(std::uint64_t count) {
+    mpz_class value;
+    // One word of the host's byte order, most significant first.
+    mpz_import(value.get_mpz_t(), 1, 1, sizeof count, 0, 0, &count);
+    return value;
+}
+
 mpq_class SignedPower(unsigned long base, std::int64_t exponent) {
     return exponent >= 0 ? mpq_class(Power(base, static_cast<unsigned long>(exponent)))
                          : mpq_class(1, Power(base, static_cast<unsigned long>(-exponent)));

@@ -13,6 +13,11 @@ namespace radixel {
 
 mpz_class Power(unsigned long base, unsigned long exponent);
 
+// A count or length as an integer. gmpxx has no constructor from a 64-bit count where
+// unsigned long has 32 bits (Windows), and comparing mpz_class with std::size_t is ambiguous
+// there, so counts go through this.
+mpz_class CountAsMpz(std::uint64_t count);
+
 // base^exponent for an exponent of either sign.
 mpq_class SignedPower(unsigned long base, std::int64_t exponent);
 

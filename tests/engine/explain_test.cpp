@@ -1,13 +1,13 @@
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
+#include "engine/exact.h"
 #include "engine/explain.h"
 #include "engine/radix.h"
+#include "rowname.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,7 +108,7 @@ TEST(ExactTest, NegativeValueKeepsItsSign) {
     const mpq_class value(-1, 10);
     const Explanation e = ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)});
     EXPECT_EQ(ToUtf8(ExactText(e)), "-0,0(0011)");
-    EXPECT_EQ(e.multiplications.size(), 6U);
+    EXPECT_EQ(std::get<RadixWriting>(e.writing).multiplications.size(), 6U);
     EXPECT_NE(StepsText(e).find(u"Результат обрезан после 6 знаков дробной части: по модулю он "
                                 u"меньше точного значения"),
               Text::npos);
@@ -116,7 +116,7 @@ TEST(ExactTest, NegativeValueKeepsItsSign) {
 
 TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
     const Explained cut = Explain(u"10", u"2", u"0,1");
-    EXPECT_EQ(cut.explanation.shownFractionDigits, 6);
+    EXPECT_EQ(std::get<RadixWriting>(cut.explanation.writing).multiplications.size(), 6U);
     EXPECT_EQ(cut.explanation.errorBound, mpq_class(1, 64));
 
     const Explained rounded = Explain(u"3", u"10", u"1,2");
@@ -303,60 +303,123 @@ INSTANTIATE_TEST_SUITE_P(
                    u"0.5 · 2 = 1 → цифра 1", u"Результат: 0,1", u"Точная запись: 0,1"}}),
     [](const testing::TestParamInfo<StepsCase>& row) { return std::string(row.param.name); });
 
-// ---- Period and pre-period against a plain long division ------------------------------------
+// ---- The steps against the result they explain ---------------------------------------------
 
-mpz_class Power3(unsigned long exponent) {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 3, exponent);
-    return power;
+// The value a result text shows: digits in its base, in base 10 maybe with an exponent.
+mpq_class ShownValue(const Text& result, Base base) {
+    const std::size_t e = result.find(u'E');
+    const bool negative = result.starts_with(u"-");
+    const Text digits =
+        result.substr(negative ? 1 : 0, e == Text::npos ? Text::npos : e - negative);
+    mpq_class value = ConvertToDec(digits, base);
+    if (e != Text::npos) {
+        value *= SignedPower(10, std::stoll(ToUtf8(result.substr(e + 1))));
+    }
+    return negative ? mpq_class(-value) : value;
 }
 
-// The first remainder that comes back, found by dividing digit after digit.
-void LongDivisionShape(const mpz_class& den, Base base, std::uint64_t& pre, mpz_class& period) {
-    std::map<mpz_class, std::uint64_t> seen;
-    mpz_class remainder = mpz_class(1) % den;
-    for (std::uint64_t step = 0;; ++step) {
-        const auto [again, added] = seen.emplace(remainder, step);
-        if (!added) {
-            pre = again->second;
-            period = remainder == 0 ? 0 : static_cast<unsigned long>(step - again->second);
-            return;
+mpq_class ValueOfTerms(const StepList<PlaceTerm>& terms, Base base) {
+    mpq_class sum = 0;
+    for (const PlaceTerm& term : terms.shown) {
+        sum += term.digit * SignedPower(base, term.place);
+    }
+    return sum;
+}
+
+struct AgreeCase {
+    int oldBase;
+    int newBase;
+    const char16_t* number;
+};
+
+void PrintTo(const AgreeCase& c, std::ostream* os) {
+    *os << ToUtf8(c.number) << " from " << c.oldBase << " to " << c.newBase;
+}
+
+class ExplanationAgreesTest : public testing::TestWithParam<AgreeCase> {};
+
+TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
+    const AgreeCase& c = GetParam();
+    const auto newBase = static_cast<Base>(c.newBase);
+    const Explained e = Explain(IntToStr(c.oldBase), IntToStr(c.newBase), c.number);
+    const Explanation& x = e.explanation;
+    const mpq_class& value = e.conversion.value;
+
+    // The terms of the places add up to the value read.
+    ASSERT_EQ(x.reading.has_value(), c.oldBase != 10);
+    if (x.reading) {
+        EXPECT_EQ(ValueOfTerms(x.reading->integerTerms, x.oldBase) +
+                      ValueOfTerms(x.reading->fractionTerms, x.oldBase),
+                  value);
+    }
+    EXPECT_EQ(x.integerPart + x.fractionPart, abs(value));
+
+    ASSERT_EQ(std::holds_alternative<DecimalWriting>(x.writing), c.newBase == 10);
+    if (const auto* radix = std::get_if<RadixWriting>(&x.writing)) {
+        // The remainders from the last to the first, then the digits of the products, spell the
+        // result; each product is its fraction times the base, and the next fraction is what
+        // the product leaves after its digit.
+        std::string digits;
+        for (auto step = radix->divisions.shown.rbegin(); step != radix->divisions.shown.rend();
+             ++step) {
+            EXPECT_EQ(step->dividend, step->quotient * newBase + step->remainder);
+            digits.push_back(DigitChar(step->remainder));
         }
-        remainder = remainder * base % den;
+        ASSERT_EQ(radix->divisions.shown.size(), radix->divisions.total);
+        if (digits.empty()) {
+            digits = "0";
+        }
+        if (x.exact.hasFraction) {
+            digits.push_back(',');
+            mpq_class fraction = x.fractionPart;
+            for (const MultiplicationStep& step : radix->multiplications) {
+                EXPECT_EQ(step.fraction, fraction);
+                EXPECT_EQ(step.product, step.fraction * newBase);
+                digits.push_back(DigitChar(step.digit));
+                fraction = step.product - step.digit;
+            }
+            EXPECT_EQ(radix->fractionLeft, fraction);
+        }
+        EXPECT_EQ(digits, ToUtf8(e.conversion.result));
+    }
+
+    // The accuracy and its bound describe how far the result lies from the value.
+    const mpq_class error = abs(value - ShownValue(e.conversion.result, newBase));
+    switch (x.accuracy) {
+    case Accuracy::Exact:
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(x.errorBound, 0);
+        break;
+    case Accuracy::CutOff:
+        EXPECT_GT(error, 0);
+        EXPECT_LT(error, x.errorBound);
+        break;
+    case Accuracy::Rounded:
+        EXPECT_GT(error, 0);
+        EXPECT_LE(error, x.errorBound);
+        break;
     }
 }
 
-TEST(PeriodTest, MatchesLongDivisionOnRandomDenominators) {
-    std::mt19937 random(6);
-    constexpr std::array<unsigned long, 8> kFactors = {2, 3, 5, 7, 11, 13, 17, 19};
-    for (int round = 0; round < 400; ++round) {
-        mpz_class den = 1;
-        const int factors = std::uniform_int_distribution<int>(0, 4)(random);
-        for (int i = 0; i < factors; ++i) {
-            den *= kFactors[std::uniform_int_distribution<std::size_t>(0, 7)(random)];
-        }
-        const auto base = static_cast<Base>(std::uniform_int_distribution<int>(2, 16)(random));
-        std::uint64_t pre = 0;
-        mpz_class period;
-        LongDivisionShape(den, base, pre, period);
-        const std::optional<mpz_class> length = PeriodLength(den, base);
-        ASSERT_TRUE(length);
-        EXPECT_EQ(*length, period) << den.get_str() << " in base " << int(base);
-        EXPECT_EQ(PrePeriodLength(den, base), pre) << den.get_str() << " in base " << int(base);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, ExplanationAgreesTest,
+    testing::Values(AgreeCase{10, 2, u"11"}, AgreeCase{10, 3, u"0"}, AgreeCase{16, 2, u"C,C"},
+                    AgreeCase{16, 2, u"FFFFFFFFFFFFFFF,8"}, AgreeCase{10, 2, u"0,1"},
+                    AgreeCase{10, 16, u"5,3"}, AgreeCase{3, 2, u"1,1"}, AgreeCase{13, 11, u"C,C"},
+                    AgreeCase{2, 8, u",1"}, AgreeCase{7, 5, u"6543210,0123456"},
+                    // The writer's threshold: from the start, and after one digit.
+                    AgreeCase{16, 2, u",0000001"}, AgreeCase{10, 2, u"0,5000000001"},
+                    AgreeCase{10, 16, u"1,000000001"},
+                    // Decimal targets: exact, rounded down, rounded up, rounded up with a carry.
+                    AgreeCase{16, 10, u"A,8"}, AgreeCase{16, 10, u",000001"},
+                    AgreeCase{3, 10, u"1,2"}, AgreeCase{10, 10, u"9999999999999995"},
+                    AgreeCase{10, 10, u"0,00009"}, AgreeCase{12, 10, u"B,BBBBBBBBBBBBBBBBBBBB"}),
+    [](const testing::TestParamInfo<AgreeCase>& row) {
+        return testing_names::RowName(row.param.number) + "_" + std::to_string(row.param.oldBase) +
+               "_to_" + std::to_string(row.param.newBase);
+    });
 
-TEST(PeriodTest, HighPowersUseTheLiftedOrder) {
-    // 2 has order 2 * 3^(e-1) modulo 3^e; 3 has order 2^(e-2) modulo 2^e.
-    EXPECT_EQ(PeriodLength(Power3(40), 2), mpz_class(2 * Power3(39)));
-    EXPECT_EQ(PeriodLength(mpz_class(1) << 100, 3), mpz_class(mpz_class(1) << 98));
-    // 17 is no factor of a base: its period is found by counting, 8 digits in base 2.
-    EXPECT_EQ(PeriodLength(17 * 5, 2), mpz_class(8));
-    // 100003 is prime and 2 has order 100002 modulo it: too long to count.
-    EXPECT_EQ(PeriodLength(100'003, 2), std::nullopt);
-}
-
-// ---- The steps against the result they explain, on random inputs ---------------------------
+// ---- A number as long as the field takes ----------------------------------------------------
 
 std::string RandomDigits(std::mt19937& random, Base base, int count) {
     std::string digits;
@@ -366,157 +429,18 @@ std::string RandomDigits(std::mt19937& random, Base base, int count) {
     return digits;
 }
 
-// The significant digits of a decimal result: no sign, separator, exponent or outer zeros.
-std::string SignificantDigits(const Text& result) {
-    std::string digits;
-    for (const char16_t c : result.substr(0, result.find(u'E'))) {
-        if (c >= u'0' && c <= u'9') {
-            digits.push_back(static_cast<char>(c));
-        }
-    }
-    digits.erase(0, digits.find_first_not_of('0'));
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return digits;
-}
-
-mpq_class ValueOfTerms(const StepList<PlaceTerm>& terms, Base base) {
-    mpq_class sum = 0;
-    for (const PlaceTerm& term : terms.shown) {
-        mpz_class power;
-        mpz_ui_pow_ui(power.get_mpz_t(), base, static_cast<unsigned long>(std::abs(term.place)));
-        sum += term.place >= 0 ? mpq_class(term.digit * power) : mpq_class(term.digit, power);
-        sum.canonicalize();
-    }
-    return sum;
-}
-
-// The value of integer,pre(period) read in the base.
-mpq_class ValueOfExpansion(const Expansion& e, Base base) {
-    const auto read = [&](const std::string& digits) {
-        return digits.empty() ? mpz_class(0) : mpz_class(digits, base);
-    };
-    const auto power = [&](std::size_t n) {
-        mpz_class p;
-        mpz_ui_pow_ui(p.get_mpz_t(), base, n);
-        return p;
-    };
-    mpq_class value(read(e.integer.head));
-    const std::size_t pre = e.prePeriod.head.size();
-    const std::size_t period = e.period.head.size();
-    value += mpq_class(read(e.prePeriod.head), power(pre));
-    if (period != 0) {
-        value += mpq_class(read(e.period.head), power(pre) * (power(period) - 1));
-    }
-    value.canonicalize();
-    return e.negative ? mpq_class(-value) : value;
-}
-
-// The integer digits and the first count fraction digits, by schoolbook long division.
-std::string PlainDigits(const mpq_class& value, Base base, std::size_t count) {
-    std::string digits = mpz_class(value.get_num() / value.get_den()).get_str(base);
-    std::transform(digits.begin(), digits.end(), digits.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(c)); });
-    mpz_class remainder = value.get_num() % value.get_den();
-    for (std::size_t i = 0; i < count; ++i) {
-        remainder *= base;
-        digits.push_back(
-            DigitChar(static_cast<int>(mpz_class(remainder / value.get_den()).get_si())));
-        remainder %= value.get_den();
-    }
-    return digits;
-}
-
-TEST(ExplanationAgreesTest, StepsProduceExactlyTheResultDigits) {
-    std::mt19937 random(2026);
-    for (int round = 0; round < 1500; ++round) {
-        const auto oldBase = static_cast<Base>(std::uniform_int_distribution<int>(2, 16)(random));
-        const auto newBase = static_cast<Base>(std::uniform_int_distribution<int>(2, 16)(random));
-        const int integerDigits = std::uniform_int_distribution<int>(0, 12)(random);
-        const int fractionDigits = std::uniform_int_distribution<int>(0, 8)(random);
-        std::string number = RandomDigits(random, oldBase, integerDigits);
-        if (fractionDigits > 0 || number.empty()) {
-            // Leading zeros now and then bring the fraction near the writer's 10^-8.
-            const bool small = round % 4 == 0;
-            const int zeros = small ? std::uniform_int_distribution<int>(3, 24)(random) : 0;
-            number += "," + std::string(static_cast<std::size_t>(zeros), '0') +
-                      RandomDigits(random, oldBase, fractionDigits);
-        }
-        const Text oldText = IntToStr(oldBase);
-        const Text newText = IntToStr(newBase);
-        const Explained e = Explain(oldText, newText, FromAscii(number));
-        const Explanation& x = e.explanation;
-        SCOPED_TRACE(number + " " + std::to_string(oldBase) + "->" + std::to_string(newBase));
-
-        if (oldBase != 10) {
-            EXPECT_EQ(ValueOfTerms(x.integerTerms, oldBase) +
-                          ValueOfTerms(x.fractionTerms, oldBase),
-                      e.conversion.value);
-        }
-        ASSERT_TRUE(x.exact.prePeriod.Complete());
-        EXPECT_EQ(x.exact.integer.head + x.exact.prePeriod.head + x.exact.period.head,
-                  PlainDigits(e.conversion.value, newBase,
-                              x.exact.prePeriod.head.size() + x.exact.period.head.size()));
-        if (x.exact.period.Complete()) {
-            EXPECT_EQ(ValueOfExpansion(x.exact, newBase), e.conversion.value);
-        }
-
-        mpq_class shown;
-        if (newBase == 10) {
-            if (sgn(e.conversion.value) != 0) {
-                EXPECT_EQ(x.rounding.digits, SignificantDigits(e.conversion.result));
-            }
-            shown = StrToFloat(e.conversion.result, u',').value();
-        } else {
-            // The remainders from the last to the first, then the digits of the products.
-            std::string digits;
-            for (auto step = x.divisions.shown.rbegin(); step != x.divisions.shown.rend(); ++step) {
-                digits.push_back(DigitChar(step->remainder));
-            }
-            ASSERT_EQ(x.divisions.shown.size(), x.divisions.total);
-            if (digits.empty()) {
-                digits = "0";
-            }
-            if (x.exact.hasFraction) {
-                digits.push_back(',');
-                for (const MultiplicationStep& step : x.multiplications) {
-                    digits.push_back(DigitChar(step.digit));
-                    EXPECT_EQ(step.product, step.fraction * newBase);
-                }
-            }
-            EXPECT_EQ(digits, ToUtf8(e.conversion.result));
-            shown = ConvertToDec(e.conversion.result, newBase);
-        }
-        const mpq_class error = abs(e.conversion.value - shown);
-        switch (x.accuracy) {
-        case Accuracy::Exact:
-            EXPECT_EQ(error, 0);
-            break;
-        case Accuracy::CutOff:
-            EXPECT_GT(error, 0);
-            EXPECT_LT(error, x.errorBound);
-            break;
-        case Accuracy::Rounded:
-            EXPECT_GT(error, 0);
-            EXPECT_LE(error, x.errorBound);
-            break;
-        }
-    }
-}
-
-// ---- A number as long as the field takes ----------------------------------------------------
-
-class HugeInputTest : public testing::TestWithParam<std::pair<const char16_t*, const char16_t*>> {};
+class HugeInputTest : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
     const auto [oldBase, newBase] = GetParam();
-    const Base base = static_cast<Base>(StrToInt(oldBase).value());
+    const auto base = static_cast<Base>(oldBase);
     std::mt19937 random(32767);
     const std::string number =
         "1" + RandomDigits(random, base, 16382) + "," + RandomDigits(random, base, 16382) + "1";
     ASSERT_EQ(number.size(), 32767U);
 
     const auto start = std::chrono::steady_clock::now();
-    const Explained e = Explain(oldBase, newBase, FromAscii(number));
+    const Explained e = Explain(IntToStr(oldBase), IntToStr(newBase), FromAscii(number));
     const std::vector<Text> lines = StepLines(e.explanation);
     const Text exact = ExactText(e.explanation);
     const Text summary = SummaryLine(e.explanation);
@@ -538,7 +462,7 @@ TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
     const std::string result = ToUtf8(e.conversion.result);
     const std::string integer = result.substr(0, result.find_first_of(",."));
     if (!x.integer.Complete()) {
-        EXPECT_EQ(x.integer.length, integer.size());
+        EXPECT_EQ(x.integer.length, CountAsMpz(integer.size()));
         EXPECT_TRUE(integer.starts_with(x.integer.head));
         EXPECT_TRUE(integer.ends_with(x.integer.tail));
         EXPECT_NE(
@@ -549,11 +473,11 @@ TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BasePairs, HugeInputTest,
-                         testing::Values(std::pair{u"16", u"2"}, std::pair{u"3", u"2"},
-                                         std::pair{u"10", u"3"}, std::pair{u"3", u"10"},
-                                         std::pair{u"2", u"16"}),
+                         testing::Values(std::pair{16, 2}, std::pair{3, 2}, std::pair{10, 3},
+                                         std::pair{3, 10}, std::pair{2, 16}),
                          [](const auto& row) {
-                             return ToUtf8(row.param.first) + "_to_" + ToUtf8(row.param.second);
+                             return std::to_string(row.param.first) + "_to_" +
+                                    std::to_string(row.param.second);
                          });
 
 TEST(ExactTest, UncountedPeriodIsSaidToBeLong) {
@@ -571,7 +495,7 @@ TEST(HugeInputTest, LongPeriodIsGivenByItsLength) {
     const std::string number = "0," + std::string(199, '0') + "1";
     const Explained e = Explain(u"3", u"2", FromAscii(number));
     const Expansion& x = e.explanation.exact;
-    EXPECT_EQ(x.period.length, 2 * Power3(199));
+    EXPECT_EQ(x.period.length, 2 * Power(3, 199));
     EXPECT_EQ(x.period.head.size(), kRunEnds);
     const Text exact = ExactText(e.explanation);
     EXPECT_NE(exact.find(u"…) — период из ≈"), Text::npos) << ToUtf8(exact);

@@ -1,0 +1,45 @@
+#pragma once
+
+// Numbers as the steps of an explanation write them for a reader: values in decimal (exact, as
+// a common fraction or by their first digits), long digit runs by their ends, counts with the
+// Russian word forms that go with them.
+
+#include "engine/text.h"
+
+#include <cstdint>
+#include <gmpxx.h>
+#include <string>
+
+namespace radixel {
+
+inline constexpr TextView kEllipsis = u"…";
+
+Text Number(std::uint64_t n);
+
+// The Russian form of a word after a count: 1 цифра, 2 цифры, 5 цифр, 11 цифр, 21 цифра.
+TextView Plural(std::uint64_t count, TextView one, TextView few, TextView many);
+TextView Plural(const mpz_class& count, TextView one, TextView few, TextView many);
+
+// "знака" or "знаков" after "после" or "из": "после 1 знака", "из 4 знаков".
+TextView SignsGenitive(const mpz_class& count);
+
+// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10^40").
+Text CountText(const mpz_class& count);
+
+// Decimal digits, shortened to their ends and their count when they are too many to read.
+Text ShortDigits(const std::string& digits);
+
+// A value in decimal: an integer, an exact decimal fraction when it is short, a common fraction
+// ("2/3", "1 1/3") when that is short, otherwise its first digits ("≈0,333…").
+Text DecimalText(const mpq_class& value, char16_t separator);
+
+// "2^-6".
+Text PowerText(unsigned base, std::int64_t exponent);
+
+// A digit of the target base: "7", or "12 (C)" for a letter.
+Text DigitName(int digit);
+
+// The number as typed, shortened to its ends and its length when it is too long to read.
+Text ShortNumberText(const Text& number);
+
+} // namespace radixel
