@@ -2,8 +2,6 @@
 
 #include "app/common/appconstants.h"
 #include "app/msgbox.h"
-#include "engine/converterror.h"
-#include "engine/text.h"
 #include "radixel/appicon.h"
 
 #include <QFontDatabase>
@@ -22,52 +20,12 @@ RadixelApplication::RadixelApplication(int& argc, char** argv) : QApplication(ar
 }
 
 bool RadixelApplication::notify(QObject* receiver, QEvent* event) {
-    const std::size_t from = dispatched_.size();
-    bool result = true;
-    ++depth_;
     try {
-        result = QApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        // Only a fault of the program's own gets here; reported rather than ending it.
-        ShowException(QString::fromUtf8(error.what()));
+        ShowErrorReport(QString::fromUtf8(error.what()));
+        return true;
     }
-    --depth_;
-    RunDispatched(from);
-    return result;
-}
-
-void RadixelApplication::Dispatch(std::function<void()> handler) {
-    auto* app = qobject_cast<RadixelApplication*>(QCoreApplication::instance());
-    if (app == nullptr || app->depth_ == 0) {
-        RunReported(handler);
-        return;
-    }
-    app->dispatched_.push_back(std::move(handler));
-}
-
-void RadixelApplication::RunDispatched(std::size_t from) {
-    // A handler may open a message box, whose events dispatch handlers of their own; those run
-    // at their own depth, so only the ones from this delivery are taken here.
-    while (dispatched_.size() > from) {
-        const std::function<void()> handler = std::move(dispatched_[from]);
-        dispatched_.erase(dispatched_.begin() + static_cast<std::ptrdiff_t>(from));
-        RunReported(handler);
-    }
-}
-
-void RadixelApplication::RunReported(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
-    }
-}
-
-void RadixelApplication::ShowException(const QString& message) {
-    const Text report = ReportText(message.toStdU16String());
-    ShowMessageBox({activeWindow(), AppTitle.toString(),
-                    ShownText(QString::fromStdU16String(report)), QMessageBox::Critical,
-                    QMessageBox::Ok});
 }
 
 bool LoadRussianTranslation(QCoreApplication& app) {

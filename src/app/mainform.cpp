@@ -1,8 +1,6 @@
 #include "app/mainform.h"
 
 #include "app/about/aboutform.h"
-#include "app/application.h"
-#include "app/clickbutton.h"
 #include "app/common/appconstants.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
@@ -32,8 +30,6 @@
 namespace radixel {
 
 namespace {
-
-const QEvent::Type kExitCheck = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 constexpr int kFormFontPixels = 11;
 constexpr int kControlFontPixels = 16;
@@ -149,13 +145,18 @@ void TMainForm::SetUpFields() {
     connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ForgetExplanation);
     // Installed after its filter, so it sees F1 first.
     ui_->EditResult->installEventFilter(this);
-    ui_->BtnConvert->SetOnClick(
-        [this] { ClickAfterExits(&TMainForm::BtnConvertClick, ui_->BtnConvert); });
-    ui_->BtnAbout->SetOnClick(
-        [this] { ClickAfterExits(&TMainForm::BtnAboutClick, ui_->BtnAbout); });
+    // The buttons only for the press that a failed exit check cancels.
+    ui_->BtnConvert->installEventFilter(this);
+    ui_->BtnAbout->installEventFilter(this);
+    connect(ui_->BtnConvert, &QPushButton::clicked, this,
+            [this] { BtnConvertClick(ui_->BtnConvert); });
+    connect(ui_->BtnAbout, &QPushButton::clicked, this, [this] { BtnAboutClick(ui_->BtnAbout); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && std::exchange(dropNextPress_, false)) {
+        return true;
+    }
     if (watched == ui_->EditResult) {
         // The result field has no exit check.
         return ResultFieldEvent(*event) || QWidget::eventFilter(watched, event);
@@ -164,7 +165,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if ((focusOut || event->type() == QEvent::FocusIn) && MovesWithinWindow(*event)) {
         if (auto* field = qobject_cast<QLineEdit*>(watched)) {
             if (focusOut) {
-                ScheduleExit(field);
+                RunExit(field, static_cast<const QFocusEvent&>(*event).reason());
             } else if (field == ui_->EditNum) {
                 EditNumEnter(field);
             }
@@ -173,64 +174,30 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::ScheduleExit(QLineEdit* field) {
-    dueExits_.push_back(field);
-    QCoreApplication::postEvent(this, new QEvent(kExitCheck));
-}
-
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !frameCentred_) {
         // Shown by the first paint; the frame may still be on its way, which CentreFrame waits for.
         frameCentred_ = true;
         QMetaObject::invokeMethod(this, &TMainForm::CentreFrame, Qt::QueuedConnection);
     }
-    if (event->type() != kExitCheck) {
-        return QWidget::event(event);
-    }
-    RadixelApplication::Dispatch([this] {
-        // A press on a button may have moved the focus. When the check reports something, the
-        // click is off: its release goes to the message box, so the button must not stay down.
-        // Also when a check throws, and the report opens its box.
-        struct ReleaseButtonsOnReport {
-            TMainForm& form;
-            bool passed = false;
-            ~ReleaseButtonsOnReport() {
-                if (!passed) {
-                    form.ui_->BtnConvert->setDown(false);
-                    form.ui_->BtnAbout->setDown(false);
-                }
-            }
-        } guard{*this};
-        guard.passed = RunDueExits();
-    });
-    return true;
+    return QWidget::event(event);
 }
 
-bool TMainForm::RunDueExits() {
-    const int reports = reports_;
-    while (!dueExits_.empty()) {
-        // Taken off first, so that a check that throws does not run again.
-        QLineEdit* field = dueExits_.front();
-        dueExits_.pop_front();
-        RunExit(field);
-    }
-    return reports_ == reports;
-}
-
-void TMainForm::RunExit(QLineEdit* field) {
+// Runs as the focus leaves the field, before the press or key that moved it reaches its
+// target: so the check always comes before a click on a button. A modal box here is safe, as
+// the focus has already moved and the field only answers.
+void TMainForm::RunExit(QLineEdit* field, Qt::FocusReason reason) {
+    std::optional<Rejection> rejection;
     if (field == ui_->EditOldBase) {
-        EditOldBaseExit(field);
+        rejection = EditOldBaseExit(field);
     } else if (field == ui_->EditNewBase) {
-        EditNewBaseExit(field);
+        rejection = EditNewBaseExit(field);
     } else if (field == ui_->EditNum) {
-        EditNumExit(field);
+        rejection = EditNumExit(field);
     }
-}
-
-void TMainForm::ClickAfterExits(void (TMainForm::*handler)(QObject*), QObject* sender) {
-    if (RunDueExits()) {
-        (this->*handler)(sender);
-    }
+    // The press goes on to its target once the box is closed; with the click off, that target
+    // must not take it (a button would stay down, its release a click).
+    dropNextPress_ = Reject(rejection) && reason == Qt::MouseFocusReason;
 }
 
 void TMainForm::EditOldBaseKeyPress(QObject* /*sender*/, char16_t& key) {
@@ -241,12 +208,12 @@ void TMainForm::EditNumKeyPress(QObject* /*sender*/, char16_t& key) {
     key = FilterKey(key, NumberKeys());
 }
 
-void TMainForm::EditOldBaseExit(QObject* /*sender*/) {
-    Reject(CheckBaseField(Field::OldBase, FieldText(ui_->EditOldBase)));
+std::optional<Rejection> TMainForm::EditOldBaseExit(QObject* /*sender*/) const {
+    return CheckBaseField(Field::OldBase, FieldText(ui_->EditOldBase));
 }
 
-void TMainForm::EditNewBaseExit(QObject* /*sender*/) {
-    Reject(CheckBaseField(Field::NewBase, FieldText(ui_->EditNewBase)));
+std::optional<Rejection> TMainForm::EditNewBaseExit(QObject* /*sender*/) const {
+    return CheckBaseField(Field::NewBase, FieldText(ui_->EditNewBase));
 }
 
 void TMainForm::EditNumEnter(QObject* /*sender*/) {
@@ -254,8 +221,8 @@ void TMainForm::EditNumEnter(QObject* /*sender*/) {
     keyboardLayout_->ActivateUsEnglish();
 }
 
-void TMainForm::EditNumExit(QObject* /*sender*/) {
-    Reject(CheckNumberField(FieldText(ui_->EditNum), FieldText(ui_->EditOldBase)));
+std::optional<Rejection> TMainForm::EditNumExit(QObject* /*sender*/) const {
+    return CheckNumberField(FieldText(ui_->EditNum), FieldText(ui_->EditOldBase));
 }
 
 void TMainForm::BtnConvertClick(QObject* /*sender*/) {
@@ -294,8 +261,7 @@ void TMainForm::AddSolutionEntry(QMenu& menu) {
     solution->setShortcut(QKeySequence(Qt::Key_F1));
     solution->setShortcutVisibleInContextMenu(true);
     solution->setEnabled(explanation_.has_value());
-    connect(solution, &QAction::triggered, this,
-            [this] { RadixelApplication::Dispatch([this] { ShowSolution(); }); });
+    connect(solution, &QAction::triggered, this, &TMainForm::ShowSolution);
 }
 
 void TMainForm::ShowSolution() {
@@ -314,7 +280,7 @@ bool TMainForm::ResultFieldEvent(const QEvent& event) {
     if (key.key() != Qt::Key_F1 || key.modifiers() != Qt::NoModifier) {
         return false;
     }
-    RadixelApplication::Dispatch([this] { ShowSolution(); });
+    ShowSolution();
     return true;
 }
 
@@ -323,8 +289,7 @@ bool TMainForm::Reject(const std::optional<Rejection>& rejection) {
         return false;
     }
     if (rejection->kind == Rejection::Kind::Unreadable) {
-        ++reports_;
-        RadixelApplication::ShowException(QString::fromStdU16String(rejection->message));
+        ShowErrorReport(QString::fromStdU16String(rejection->message));
     } else {
         const TMsgKind kind = rejection->kind == Rejection::Kind::MissingInput ? TMsgKind::mkWarning
                                                                                : TMsgKind::mkError;
@@ -354,11 +319,9 @@ bool TMainForm::ReadsKeyPositions() const {
 
 void TMainForm::MsgBox(const QString& text, TMsgKind kind) {
     MessageBoxRequest request{this, {}, ShownText(text)};
-    if (!MessageBoxForKind(kind, request)) {
-        return;
+    if (MessageBoxForKind(kind, request)) {
+        ShowMessageBox(request);
     }
-    ++reports_;
-    ShowMessageBox(request);
 }
 
 void TMainForm::WMRestoreApp() {

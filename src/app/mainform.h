@@ -5,7 +5,6 @@
 #include "engine/explain.h"
 
 #include <QWidget>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -23,10 +22,9 @@ class KeyboardLayout;
 }
 
 // The main window: four labelled fields, Convert and About. Its handlers apply the input rules
-// as the user types and leaves the fields, and run the Convert command. Handlers that may throw
-// ConvertError are handed from event handlers to RadixelApplication::Dispatch, never called
-// from a slot; the application's notify() reports the error. The explanation of the result
-// shown is kept for the result field's tooltip and the "Решение" window until a field changes.
+// as the user types and leaves the fields, and run the Convert command; each shows the
+// rejection it gets back. The explanation of the result shown is kept for the result field's
+// tooltip and the "Решение" window until a field changes.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -56,10 +54,10 @@ private:
 
     void EditOldBaseKeyPress(QObject* sender, char16_t& key);
     void EditNumKeyPress(QObject* sender, char16_t& key);
-    void EditOldBaseExit(QObject* sender);
-    void EditNewBaseExit(QObject* sender);
+    std::optional<Rejection> EditOldBaseExit(QObject* sender) const;
+    std::optional<Rejection> EditNewBaseExit(QObject* sender) const;
     void EditNumEnter(QObject* sender);
-    void EditNumExit(QObject* sender);
+    std::optional<Rejection> EditNumExit(QObject* sender) const;
     void BtnConvertClick(QObject* sender);
     void BtnAboutClick(QObject* sender);
 
@@ -70,13 +68,9 @@ private:
     void ShowSolution();
     bool ResultFieldEvent(const QEvent& event); // true when it used the event
 
-    // Exit checks wait for the event loop, so that a message box never opens in the middle of
-    // the focus change that caused it. A button click runs the one still due first.
-    void ScheduleExit(QLineEdit* field);
-    // Runs the exit checks still due; false when one of them had to report a rule break.
-    bool RunDueExits();
-    void RunExit(QLineEdit* field);
-    void ClickAfterExits(void (TMainForm::*handler)(QObject*), QObject* sender);
+    // The exit check of a field the focus leaves. A check that reports cancels the click that
+    // took the focus away: the mouse press that follows the focus change is dropped.
+    void RunExit(QLineEdit* field, Qt::FocusReason reason);
 
     // Shows a rule break and empties the field it names; true when there was one.
     bool Reject(const std::optional<Rejection>& rejection);
@@ -85,8 +79,8 @@ private:
 
     std::unique_ptr<::Ui::TMainForm> ui_;
     std::unique_ptr<platform::KeyboardLayout> keyboardLayout_;
-    std::deque<QLineEdit*> dueExits_;
-    int reports_ = 0; // message boxes shown, to tell whether exit checks passed
+    // Set by an exit check that reported during a click's focus change: that click's press.
+    bool dropNextPress_ = false;
     bool frameCentred_ = false;
     int frameChecks_ = 0;
     // Of the result shown, from the conversion that made it; empty once a field has changed.

@@ -1,7 +1,9 @@
 #include "app/msgbox.h"
 
 #include "app/common/appconstants.h"
+#include "engine/converterror.h"
 
+#include <QApplication>
 #include <utility>
 
 namespace radixel {
@@ -64,11 +66,14 @@ void ShowMessage(const QString& text) {
         {nullptr, AppTitle.toString(), ShownText(text), QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
+void ShowErrorReport(const QString& message) {
+    const QString report = QString::fromStdU16String(ReportText(message.toStdU16String()));
+    ShowMessageBox({QApplication::activeWindow(), AppTitle.toString(), ShownText(report),
+                    QMessageBox::Critical, QMessageBox::Ok});
+}
+
 QString ShownText(const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
+    return QString::fromStdU16String(WithNewlines(text.toStdU16String()));
 }
 
 } // namespace radixel

@@ -40,6 +40,10 @@ bool MessageBoxForKind(TMsgKind kind, MessageBoxRequest& request);
 // A plain box with the application title and an OK button, as ShowMessage gives it.
 void ShowMessage(const QString& text);
 
+// The application's default error report: the application title, the error icon, OK, and the
+// message with its full stop (ReportText). Owned by the active window.
+void ShowErrorReport(const QString& message);
+
 // The carriage returns of the program's texts are line breaks on screen.
 QString ShownText(const QString& text);
 

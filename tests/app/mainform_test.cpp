@@ -145,6 +145,8 @@ private slots:
     void numberExit();
     void exitCheckRunsOnEveryMoveWithinTheWindow_data();
     void exitCheckRunsOnEveryMoveWithinTheWindow();
+    void keyboardMoveOntoConvertChecksBeforeSpace_data();
+    void keyboardMoveOntoConvertChecksBeforeSpace();
     void noExitCheckWhenTheWindowOnlyLosesActivation();
     void numberFieldSwitchesTheLayoutOnEntry();
 
@@ -156,7 +158,7 @@ private slots:
     void secondConvertReplacesTheResult();
     void resultLongerThanTheNumberFieldIsShownWhole();
     void decimalResultUsesTheLocaleSeparator();
-    void directClickStillReportsThroughEventDispatch();
+    void programmaticClickReportsToo();
 
     void resultTooltip_data();
     void resultTooltip();
@@ -356,12 +358,12 @@ void MainFormTest::controlsLayout_data() {
                                 << "В какую систему счисления необходимо перевести число";
     QTest::newRow("LblNum") << "QLabel" << QRect(13, 106, 50, 18) << "Число";
     QTest::newRow("LblResult") << "QLabel" << QRect(13, 147, 81, 18) << "Результат";
-    QTest::newRow("BtnConvert") << "radixel::ClickButton" << QRect(13, 184, 129, 31) << "Перевести";
+    QTest::newRow("BtnConvert") << "QPushButton" << QRect(13, 184, 129, 31) << "Перевести";
     QTest::newRow("EditOldBase") << "QLineEdit" << QRect(277, 16, 70, 26) << "";
     QTest::newRow("EditNewBase") << "QLineEdit" << QRect(277, 66, 70, 26) << "";
     QTest::newRow("EditNum") << "QLineEdit" << QRect(176, 103, 171, 26) << "";
     QTest::newRow("EditResult") << "QLineEdit" << QRect(176, 144, 171, 26) << "";
-    QTest::newRow("BtnAbout") << "radixel::ClickButton" << QRect(203, 184, 144, 31)
+    QTest::newRow("BtnAbout") << "QPushButton" << QRect(203, 184, 144, 31)
                               << "О программе";
 }
 
@@ -734,8 +736,8 @@ void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow_data() {
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Expect>("expect");
-    for (const char* move : {"Tab", "Shift+Tab", "click on a field", "click on Convert",
-                             "click on About", "Space on Convert"}) {
+    for (const char* move :
+         {"Tab", "Shift+Tab", "click on a field", "click on Convert", "click on About"}) {
         QTest::addRow("%s, base 17", move)
             << QString::fromLatin1(move) << "17" << Expect::BaseError;
         QTest::addRow("%s, base 1,5", move) << QString::fromLatin1(move) << "1,5" << Expect::Report;
@@ -757,14 +759,8 @@ void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow() {
         QTest::mouseClick(Field("EditNum"), Qt::LeftButton);
     } else if (move == u"click on Convert") {
         QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
-    } else if (move == u"click on About") {
-        QTest::mouseClick(Button("BtnAbout"), Qt::LeftButton);
     } else {
-        // The focus moves first, as a Tab would; then Space presses the button.
-        QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
-        QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), Button("BtnConvert"));
-        QTest::keyClick(Button("BtnConvert"), Qt::Key_Space);
+        QTest::mouseClick(Button("BtnAbout"), Qt::LeftButton);
     }
     Settle();
     // Exactly the field's own box, or the report of its error: a click whose exit check
@@ -773,6 +769,30 @@ void MainFormTest::exitCheckRunsOnEveryMoveWithinTheWindow() {
     QCOMPARE(edit->text(), expect == Expect::BaseError ? QString() : typed);
     QVERIFY(!Button("BtnConvert")->isDown());
     QVERIFY(!Button("BtnAbout")->isDown());
+}
+
+void MainFormTest::keyboardMoveOntoConvertChecksBeforeSpace_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Expect>("expect");
+    QTest::newRow("base 17") << "17" << Expect::BaseError;
+    QTest::newRow("base 1,5") << "1,5" << Expect::Report;
+}
+
+// Space can press Convert only once the focus is on it, so the check of the field left has
+// run by then: its box comes at the move, and the Space is a Convert of its own.
+void MainFormTest::keyboardMoveOntoConvertChecksBeforeSpace() {
+    QFETCH(QString, typed);
+    QFETCH(Expect, expect);
+    QLineEdit* edit = Field("EditNewBase");
+    Focus(edit);
+    Type(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Button("BtnConvert"));
+    VerifyBoxes(expect, QStringLiteral("''1,5'' is not a valid integer value."));
+    QTest::keyClick(Button("BtnConvert"), Qt::Key_Space);
+    QCOMPARE(boxes_.size(), 2U);
+    QCOMPARE(boxes_.back().text, kMissing);
 }
 
 void MainFormTest::noExitCheckWhenTheWindowOnlyLosesActivation() {
@@ -1007,12 +1027,11 @@ void MainFormTest::decimalResultUsesTheLocaleSeparator() {
     QCOMPARE(Field("EditResult")->text(), QStringLiteral("2") + point + QStringLiteral("5"));
 }
 
-void MainFormTest::directClickStillReportsThroughEventDispatch() {
+void MainFormTest::programmaticClickReportsToo() {
     Field("EditOldBase")->setText(QStringLiteral("10"));
     Field("EditNewBase")->setText(QStringLiteral("2"));
     Field("EditNum")->setText(QStringLiteral("1,2,3"));
     Button("BtnConvert")->click();
-    QTRY_COMPARE(boxes_.size(), 1U);
     VerifyBoxes(Expect::Report, QStringLiteral("'1,2,3' is not a valid floating point value."));
 }
 
@@ -1289,19 +1308,17 @@ void MainFormTest::realMessageBoxIsModalOverTheWindowAndSpeaksRussian() {
 
 namespace {
 
-// A widget whose key handler dispatches a handler that throws, as the window's handlers may.
-class Thrower : public QWidget {
+// An object whose event handler throws, as a fault of the program's own would.
+class Thrower : public QObject {
 public:
     QString message;
 
 protected:
-    void keyPressEvent(QKeyEvent* /*event*/) override {
-        RadixelApplication::Dispatch([this] {
-            if (message == u"std") {
-                throw std::runtime_error("Out of memory");
-            }
-            throw std::runtime_error(message.toStdString());
-        });
+    bool event(QEvent* /*event*/) override {
+        if (message == u"std") {
+            throw std::runtime_error("Out of memory");
+        }
+        throw std::runtime_error(message.toStdString());
     }
 };
 
@@ -1318,7 +1335,8 @@ void MainFormTest::reportCatchesWhatLeavesAnyEventHandler() {
     for (const auto& [message, shown] : cases) {
         boxes_.clear();
         thrower.message = message;
-        QTest::keyClick(&thrower, Qt::Key_A);
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
         VerifyBoxes(Expect::Report, shown);
     }
 }
