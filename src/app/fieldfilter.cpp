@@ -55,9 +55,9 @@ bool IsCommand(const QKeyEvent& event) {
 
 } // namespace
 
-FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPressHandler keyPress,
+FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed,
                          ReadsKeyPositions readsKeyPositions)
-    : QObject(field), field_(field), allowed_(allowed), keyPress_(std::move(keyPress)),
+    : QObject(field), field_(field), allowed_(allowed),
       readsKeyPositions_(std::move(readsKeyPositions)) {
     field_->installEventFilter(this);
 }
@@ -100,8 +100,7 @@ bool FieldFilter::KeyPress(const QKeyEvent& event) {
     }
     QString admitted;
     for (const QChar unit : text) {
-        char16_t key = unit.unicode();
-        keyPress_(key);
+        const char16_t key = FilterKey(unit.unicode(), allowed_);
         if (key != kDroppedKey) {
             admitted.append(QChar(key));
         }
@@ -126,8 +125,8 @@ QString FieldFilter::LetterAtPosition(const QKeyEvent& event) const {
     }
     // Shift gives the capital, as it would on the US layout.
     const bool capital = (event.modifiers() & Qt::ShiftModifier) != 0;
-    char16_t key = capital ? *letter : static_cast<char16_t>(*letter - u'A' + u'a');
-    keyPress_(key);
+    const char16_t key =
+        FilterKey(capital ? *letter : static_cast<char16_t>(*letter - u'A' + u'a'), allowed_);
     return key == kDroppedKey ? QString() : QString(QChar(key));
 }
 

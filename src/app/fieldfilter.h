@@ -16,23 +16,20 @@ class QMouseEvent;
 
 namespace radixel {
 
-// Applies a field's input rule to every way typed text gets in: key presses (each code unit
-// through the field's key-press handler), input-method commits, paste (keys, context menu,
-// middle button) and drop. Editing commands pass untouched.
+// Applies a field's input rule, the key filter with the field's set (FilterKey), to every way
+// typed text gets in: key presses, input-method commits, paste (keys, context menu, middle
+// button) and drop. Editing commands pass untouched.
 class FieldFilter : public QObject {
     Q_OBJECT
 
 public:
-    // The key-press handler of the field: it drops a key by making it kDroppedKey.
-    using KeyPressHandler = std::function<void(char16_t& key)>;
     // True when keys that type nothing admitted are to be read by their position instead, as
     // the letters A to F of a US keyboard. Empty for fields that never do.
     using ReadsKeyPositions = std::function<bool()>;
     // Adds the field's own entries to its context menu, after the standard ones.
     using MenuExtension = std::function<void(QMenu& menu)>;
 
-    FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPressHandler keyPress,
-                ReadsKeyPositions readsKeyPositions = {});
+    FieldFilter(QLineEdit* field, const CharSet& allowed, ReadsKeyPositions readsKeyPositions = {});
 
     // Inserts at the cursor what the rule admits of the text, replacing the selection.
     void InsertFiltered(const QString& text);
@@ -51,7 +48,6 @@ private:
 
     QLineEdit* field_;
     const CharSet& allowed_;
-    KeyPressHandler keyPress_;
     ReadsKeyPositions readsKeyPositions_;
     MenuExtension menuExtension_;
 };

@@ -122,18 +122,13 @@ void TMainForm::CentreFrame() {
 }
 
 void TMainForm::SetUpFields() {
-    // The filters are children of their fields.
-    new FieldFilter(ui_->EditOldBase, BaseKeys(),
-                    [this](char16_t& key) { EditOldBaseKeyPress(ui_->EditOldBase, key); });
-    new FieldFilter(ui_->EditNewBase, BaseKeys(),
-                    [this](char16_t& key) { EditOldBaseKeyPress(ui_->EditNewBase, key); });
-    new FieldFilter(
-        ui_->EditNum, NumberKeys(), [this](char16_t& key) { EditNumKeyPress(ui_->EditNum, key); },
-        [this] { return ReadsKeyPositions(); });
-    auto* resultFilter = new FieldFilter(
-        ui_->EditResult, NumberKeys(),
-        [this](char16_t& key) { EditNumKeyPress(ui_->EditResult, key); },
-        [this] { return ReadsKeyPositions(); });
+    // The key filters, children of their fields: both base fields admit BaseKeys, the number
+    // and the result field NumberKeys.
+    new FieldFilter(ui_->EditOldBase, BaseKeys());
+    new FieldFilter(ui_->EditNewBase, BaseKeys());
+    const auto readsKeyPositions = [this] { return ReadsKeyPositions(); };
+    new FieldFilter(ui_->EditNum, NumberKeys(), readsKeyPositions);
+    auto* resultFilter = new FieldFilter(ui_->EditResult, NumberKeys(), readsKeyPositions);
     resultFilter->SetMenuExtension([this](QMenu& menu) { AddSolutionEntry(menu); });
 
     for (QLineEdit* field : {ui_->EditOldBase, ui_->EditNewBase, ui_->EditNum}) {
@@ -198,14 +193,6 @@ void TMainForm::RunExit(QLineEdit* field, Qt::FocusReason reason) {
     // The press goes on to its target once the box is closed; with the click off, that target
     // must not take it (a button would stay down, its release a click).
     dropNextPress_ = Reject(rejection) && reason == Qt::MouseFocusReason;
-}
-
-void TMainForm::EditOldBaseKeyPress(QObject* /*sender*/, char16_t& key) {
-    key = FilterKey(key, BaseKeys());
-}
-
-void TMainForm::EditNumKeyPress(QObject* /*sender*/, char16_t& key) {
-    key = FilterKey(key, NumberKeys());
 }
 
 std::optional<Rejection> TMainForm::EditOldBaseExit(QObject* /*sender*/) const {

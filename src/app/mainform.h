@@ -52,8 +52,6 @@ private:
     void SetUpFields();
     void CentreFrame();
 
-    void EditOldBaseKeyPress(QObject* sender, char16_t& key);
-    void EditNumKeyPress(QObject* sender, char16_t& key);
     std::optional<Rejection> EditOldBaseExit(QObject* sender) const;
     std::optional<Rejection> EditNewBaseExit(QObject* sender) const;
     void EditNumEnter(QObject* sender);
