@@ -1,0 +1,90 @@
+#pragma once
+
+// Colour schemes a user may run the desktop with, and the measure of how well text reads on
+// its background, for the tests of windows that fix colours of their own.
+
+#include <QColor>
+#include <QImage>
+#include <QPalette>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+
+namespace radixel::test {
+
+struct TSchemeColours {
+    QColor window, windowText, base, text, button, buttonText, highlight, highlightedText,
+        disabledText;
+};
+
+inline QPalette Scheme(const TSchemeColours& colours) {
+    QPalette palette(colours.button, colours.window);
+    palette.setColor(QPalette::WindowText, colours.windowText);
+    palette.setColor(QPalette::Base, colours.base);
+    palette.setColor(QPalette::AlternateBase, colours.base);
+    palette.setColor(QPalette::Text, colours.text);
+    palette.setColor(QPalette::ButtonText, colours.buttonText);
+    palette.setColor(QPalette::Highlight, colours.highlight);
+    palette.setColor(QPalette::HighlightedText, colours.highlightedText);
+    palette.setColor(QPalette::ToolTipBase, colours.base);
+    palette.setColor(QPalette::ToolTipText, colours.text);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, colours.disabledText);
+    }
+    return palette;
+}
+
+// Light text on dark grey, as the dark schemes of the desktop's theme tools give it.
+inline QPalette DarkScheme() {
+    return Scheme({QColor(0x35, 0x35, 0x35), QColor(0xf0, 0xf0, 0xf0), QColor(0x2a, 0x2a, 0x2a),
+                   QColor(0xf0, 0xf0, 0xf0), QColor(0x3c, 0x3c, 0x3c), QColor(0xf0, 0xf0, 0xf0),
+                   QColor(0x2a, 0x82, 0xda), Qt::white, QColor(0x80, 0x80, 0x80)});
+}
+
+// White on black, with a cyan selection and green for what is unavailable.
+inline QPalette HighContrastScheme() {
+    return Scheme({Qt::black, Qt::white, Qt::black, Qt::white, Qt::black, Qt::white,
+                   QColor(0x1a, 0xeb, 0xff), Qt::black, QColor(0x3f, 0xf2, 0x3f)});
+}
+
+// Yellow on black: light text that is not white.
+inline QPalette HighContrastYellowScheme() {
+    return Scheme({Qt::black, Qt::yellow, Qt::black, Qt::yellow, Qt::black, Qt::yellow,
+                   QColor(0x00, 0x80, 0x00), Qt::white, QColor(0x00, 0xff, 0x00)});
+}
+
+// Relative luminance of an sRGB colour, as the accessibility guidelines define it.
+inline double Luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// From 1 (the same) to 21 (black on white); 4.5 is the least for ordinary text.
+inline double ContrastRatio(const QColor& one, const QColor& other) {
+    const double lighter = std::max(Luminance(one), Luminance(other));
+    const double darker = std::min(Luminance(one), Luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+inline constexpr double kReadableContrast = 4.5;
+
+// How far the pixel in `area` (in the widget's own units) that stands out most from `background`
+// stands out: the text's own colour, since anti-aliasing blends only the edges of its strokes.
+inline double StrongestContrast(const QImage& image, const QRect& area, const QColor& background) {
+    double strongest = 1.0;
+    const qreal ratio = image.devicePixelRatio();
+    const QRect scaled(area.topLeft() * ratio, area.size() * ratio);
+    const QRect inside = scaled.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
+        }
+    }
+    return strongest;
+}
+
+} // namespace radixel::test
