@@ -1,17 +1,17 @@
 #include "app/about/aboutform.h"
 
 #include "aboutinfo.h"
+#include "app/about/linklabel.h"
 #include "app/about/webpage.h"
 #include "app/common/appconstants.h"
+#include "app/common/fixedcolours.h"
 #include "app/common/placement.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
 
-#include <QEnterEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QUrl>
 
@@ -59,18 +59,18 @@ TAboutForm::TAboutForm(QWidget* owner)
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(AppIcon());
 
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    // The memo has no frame and sits on the window's white as part of it.
+    FixSurfaceColour(*this, Surface::Window, Qt::white);
+    FixSurfaceColour(*ui->MemoLicense, Surface::TextArea, Qt::white);
 
     ApplyFonts();
     ui->MemoLicense->setPlainText(LicenseText());
     ui->MemoLicense->document()->setDocumentMargin(0);
+    // A text area has no name of its own; a screen reader announces this one by its text.
+    ui->MemoLicense->setAccessibleName(LicenseText().simplified());
     ui->LblProgSite->setText(FromUtf16(u"Сайт разработчика ") + FromUtf16(about::kSiteName));
     SetLinkColor(Qt::black);
-    ui->LblProgSite->installEventFilter(this);
+    connect(ui->LblProgSite, &TLinkLabel::clicked, this, &TAboutForm::LblProgSiteClick);
 
     FormCreate();
 }
@@ -119,24 +119,10 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         return FormKeyPress(*static_cast<QKeyEvent*>(event));
     }
     if (watched == ui->LblProgSite) {
-        switch (event->type()) {
-        case QEvent::Enter:
+        if (event->type() == QEvent::Enter) {
             LblProgSiteMouseEnter();
-            break;
-        case QEvent::Leave:
+        } else if (event->type() == QEvent::Leave) {
             LblProgSiteMouseLeave();
-            break;
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton &&
-                ui->LblProgSite->rect().contains(mouse->position().toPoint())) {
-                LblProgSiteClick();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
         }
     }
     return QDialog::eventFilter(watched, event);

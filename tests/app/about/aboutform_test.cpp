@@ -1,5 +1,9 @@
+#include "../common/colourschemes.h"
 #include "app/about/aboutform.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include <memory>
 
 using radixel::TAboutForm;
+using namespace radixel::test;
 
 namespace {
 
@@ -62,6 +67,47 @@ void TypeInto(QWidget* widget, char key) {
     QTest::keyClick(widget->window()->windowHandle(), key);
 }
 
+// Presses a key on the focused control through the window system, as the keyboard does.
+void PressOn(QWidget* focused, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    focused->setFocus();
+    QTest::keyClick(focused->window()->windowHandle(), key, modifiers);
+}
+
+[[nodiscard]] bool ShowActive(TAboutForm& form) {
+    form.show();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+bool DrawnOnWhite(const QImage& image, int x, int y) {
+    constexpr double kVisible = 3.0;
+    return ContrastRatio(image.pixelColor(x, y), Qt::white) >= kVisible;
+}
+
+// The bounds of what is drawn on the window's white in `image`.
+QRect DrawnBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (DrawnOnWhite(image, x, y)) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+int DrawnPixelsOutside(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!area.contains(x, y) && DrawnOnWhite(image, x, y)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 bool HandCursorShown() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::PointingHandCursor;
@@ -107,9 +153,19 @@ private slots:
     void closingWhileHoveringRestoresCursor();
     void clickOpensConfiguredAddress();
     void clickElsewhereOpensNothing();
+    void tabReachesLinkAfterText_data();
+    void tabReachesLinkAfterText();
+    void keysOnLinkOpenAddress_data();
+    void keysOnLinkOpenAddress();
+    void heldKeyOpensOnce();
+    void focusedLinkIsFramed();
+    void screenReaderHearsTextsRolesAndActions();
+    void textReadsWhateverTheScheme_data();
+    void textReadsWhateverTheScheme();
 
 private:
     TUrlRecorder recorder;
+    QPalette startScheme;
 };
 
 void TAboutFormTest::initTestCase() {
@@ -117,6 +173,7 @@ void TAboutFormTest::initTestCase() {
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    startScheme = QApplication::palette();
 }
 
 void TAboutFormTest::cleanupTestCase() {
@@ -125,6 +182,7 @@ void TAboutFormTest::cleanupTestCase() {
 
 void TAboutFormTest::cleanup() {
     recorder.opened.clear();
+    QApplication::setPalette(startScheme);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -191,29 +249,35 @@ void TAboutFormTest::siteNameFitsOnTheLink() {
 }
 
 void TAboutFormTest::escClosesAndOwnerWorksAgain_data() {
-    QTest::addColumn<bool>("memoFocused");
-    QTest::newRow("memo has the focus") << true;
-    QTest::newRow("window has the focus") << false;
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("memo has the focus") << QStringLiteral("MemoLicense");
+    QTest::newRow("link has the focus") << QStringLiteral("LblProgSite");
+    QTest::newRow("window has the focus") << QString();
 }
 
 void TAboutFormTest::escClosesAndOwnerWorksAgain() {
-    QFETCH(bool, memoFocused);
+    QFETCH(QString, focused);
     TOwner owner;
     TAboutForm form(&owner.window);
     bool typedWhileModal = false;
     QWidget* focusedAtOpening = nullptr;
+    QWidget* focusedAtEsc = nullptr;
     const int result = ExecWith(form, [&] {
         if (QTest::qWaitForWindowActive(&form)) {
             focusedAtOpening = QApplication::focusWidget();
         }
         TypeInto(owner.edit, '7');
         typedWhileModal = !owner.edit->text().isEmpty();
-        QWidget* target = memoFocused ? static_cast<QWidget*>(Memo(form)) : &form;
+        QWidget* target = focused.isEmpty() ? &form : form.findChild<QWidget*>(focused);
         target->setFocus();
+        focusedAtEsc = QApplication::focusWidget();
         QTest::keyClick(target, Qt::Key_Escape);
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(focusedAtOpening, Memo(form)); // first in the tab order
+    if (!focused.isEmpty()) {
+        QCOMPARE(focusedAtEsc, form.findChild<QWidget*>(focused));
+    }
     QVERIFY(!typedWhileModal);
     QVERIFY(!form.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -323,6 +387,164 @@ void TAboutFormTest::clickElsewhereOpensNothing() {
     QTest::mouseClick(Link(form), Qt::RightButton);
     QVERIFY(recorder.opened.isEmpty());
     form.close();
+}
+
+void TAboutFormTest::tabReachesLinkAfterText_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const QString memo = QStringLiteral("MemoLicense");
+    const QString link = QStringLiteral("LblProgSite");
+    QTest::newRow("Tab from the text") << memo << int(Qt::Key_Tab) << link;
+    QTest::newRow("Tab from the link wraps") << link << int(Qt::Key_Tab) << memo;
+    QTest::newRow("Shift+Tab from the link") << link << int(Qt::Key_Backtab) << memo;
+    QTest::newRow("Shift+Tab from the text wraps") << memo << int(Qt::Key_Backtab) << link;
+}
+
+void TAboutFormTest::tabReachesLinkAfterText() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    PressOn(form.findChild<QWidget*>(from), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(to));
+    QVERIFY(recorder.opened.isEmpty());
+}
+
+void TAboutFormTest::keysOnLinkOpenAddress_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("opened");
+    const QString memo = QStringLiteral("MemoLicense");
+    const QString link = QStringLiteral("LblProgSite");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("Return on the link") << link << int(Qt::Key_Return) << none << 1;
+    QTest::newRow("keypad Enter on the link")
+        << link << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+    QTest::newRow("Space on the link") << link << int(Qt::Key_Space) << none << 1;
+    QTest::newRow("a letter on the link") << link << int(Qt::Key_A) << none << 0;
+    QTest::newRow("Ctrl+Return on the link")
+        << link << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+    QTest::newRow("Return on the text") << memo << int(Qt::Key_Return) << none << 0;
+    QTest::newRow("Space on the text") << memo << int(Qt::Key_Space) << none << 0;
+}
+
+void TAboutFormTest::keysOnLinkOpenAddress() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, opened);
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    PressOn(form.findChild<QWidget*>(focused), Qt::Key(key), modifiers);
+    const QUrl site(QStringLiteral(RADIXEL_EXPECTED_SITE_URL));
+    QCOMPARE(recorder.opened, QList<QUrl>(opened, site));
+    // Opening the page leaves the window as it was; only Esc or the close button closes it.
+    QVERIFY(form.isVisible());
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(focused));
+}
+
+void TAboutFormTest::heldKeyOpensOnce() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    Link(form)->setFocus();
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(Link(form), &first);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        true);
+        QApplication::sendEvent(Link(form), &again);
+    }
+    QCOMPARE(recorder.opened.size(), 1);
+}
+
+void TAboutFormTest::focusedLinkIsFramed() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    const QImage unfocused = Link(form)->grab().toImage();
+    const QRect text = DrawnBounds(unfocused);
+    QVERIFY(!text.isEmpty());
+
+    PressOn(Memo(form), Qt::Key_Tab);
+    QVERIFY(Link(form)->hasFocus());
+    const QImage focused = Link(form)->grab().toImage();
+    const int frame = DrawnPixelsOutside(focused, text);
+    QVERIFY2(frame >= text.width() / 4, qPrintable(QStringLiteral("%1 pixels").arg(frame)));
+
+    PressOn(Link(form), Qt::Key_Tab);
+    QCOMPARE(Link(form)->grab().toImage(), unfocused);
+}
+
+void TAboutFormTest::screenReaderHearsTextsRolesAndActions() {
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе"));
+
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Memo(form));
+    QCOMPARE(memo->text(QAccessible::Name),
+             QStringLiteral("Radixel версия от 18.01.2017 Разработка: команда Radixel"));
+    QCOMPARE(window->indexOfChild(memo), 0);
+
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(Link(form));
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), Link(form)->text());
+    QVERIFY(link->state().focusable);
+    QVERIFY(link->state().linked);
+    QCOMPARE(window->indexOfChild(link), 1);
+
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral(RADIXEL_EXPECTED_SITE_URL))});
+    QVERIFY(form.isVisible());
+}
+
+void TAboutFormTest::textReadsWhateverTheScheme_data() {
+    QTest::addColumn<QPalette>("scheme");
+    QTest::addColumn<bool>("changedWhileShown");
+    QTest::newRow("dark scheme at start") << DarkScheme() << false;
+    QTest::newRow("dark scheme while shown") << DarkScheme() << true;
+    QTest::newRow("high contrast at start") << HighContrastScheme() << false;
+    QTest::newRow("high contrast while shown") << HighContrastScheme() << true;
+    QTest::newRow("yellow high contrast") << HighContrastYellowScheme() << false;
+}
+
+void TAboutFormTest::textReadsWhateverTheScheme() {
+    QFETCH(QPalette, scheme);
+    QFETCH(bool, changedWhileShown);
+    TOwner owner;
+    if (!changedWhileShown) {
+        QApplication::setPalette(scheme);
+    }
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    if (changedWhileShown) {
+        QApplication::setPalette(scheme);
+    }
+    // The selection follows the scheme, and shows that the scheme has reached the window.
+    QTRY_COMPARE(Memo(form)->palette().color(QPalette::Highlight),
+                 scheme.color(QPalette::Highlight));
+
+    // As it opens: the text has the focus and shows its cursor.
+    const QImage shot = form.grab().toImage();
+    QCOMPARE(shot.pixelColor(form.width() - 4, form.height() - 4), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(Memo(form)->geometry().topRight() + QPoint(-2, 2)), QColor(Qt::white));
+    const double text = TextContrast(shot, Memo(form)->geometry(), Qt::white);
+    const double link = TextContrast(shot, Link(form)->geometry(), Qt::white);
+    QVERIFY2(text >= kReadableContrast && link >= kReadableContrast,
+             qPrintable(QStringLiteral("text %1, link %2").arg(text).arg(link)));
 }
 
 QTEST_MAIN(TAboutFormTest)

@@ -9,6 +9,9 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 namespace radixel::test {
 
@@ -72,19 +75,27 @@ inline double ContrastRatio(const QColor& one, const QColor& other) {
 
 inline constexpr double kReadableContrast = 4.5;
 
-// How far the pixel in `area` (in the widget's own units) that stands out most from `background`
-// stands out: the text's own colour, since anti-aliasing blends only the edges of its strokes.
-inline double StrongestContrast(const QImage& image, const QRect& area, const QColor& background) {
-    double strongest = 1.0;
+// How well the text in `area` (in the widget's own units) stands out from `background`: the
+// contrast that its strongest strokes reach, anti-aliasing blending only their edges. Taken over
+// more pixels than a text cursor or a stray line covers, and fewer than the strokes of the
+// shortest caption, so that a caret drawn in another colour does not pass for text.
+inline double TextContrast(const QImage& image, const QRect& area, const QColor& background) {
+    constexpr std::size_t kStrokePixels = 40;
     const qreal ratio = image.devicePixelRatio();
     const QRect scaled(area.topLeft() * ratio, area.size() * ratio);
     const QRect inside = scaled.intersected(image.rect());
+    std::vector<double> contrasts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
+            contrasts.push_back(ContrastRatio(image.pixelColor(x, y), background));
         }
     }
-    return strongest;
+    if (contrasts.size() < kStrokePixels) {
+        return 1.0;
+    }
+    const auto nth = contrasts.begin() + static_cast<std::ptrdiff_t>(kStrokePixels - 1);
+    std::nth_element(contrasts.begin(), nth, contrasts.end(), std::greater<>());
+    return *nth;
 }
 
 } // namespace radixel::test

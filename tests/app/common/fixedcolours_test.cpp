@@ -33,7 +33,7 @@ struct TWindow {
     }
 
     double LabelContrast(const QImage& shot) const {
-        return StrongestContrast(shot, label->geometry(), window.palette().color(QPalette::Window));
+        return TextContrast(shot, label->geometry(), window.palette().color(QPalette::Window));
     }
 };
 
@@ -99,7 +99,7 @@ void TFixedColoursTest::textReadsWhateverTheScheme() {
     // The memo's own background is the window's, and its text reads on it too.
     const QRect memo = window.memo->geometry();
     QCOMPARE(shot.pixelColor(memo.right() - 2, memo.top() + 2), background);
-    const double memoContrast = StrongestContrast(shot, memo, background);
+    const double memoContrast = TextContrast(shot, memo, background);
     QVERIFY2(memoContrast >= kReadableContrast, qPrintable(QString::number(memoContrast)));
 }
 
