@@ -38,11 +38,11 @@ inline QPalette Scheme(const TSchemeColours& colours) {
     return palette;
 }
 
-// Light text on dark grey, as the dark schemes of the desktop's theme tools give it.
+// Light text on dark grey: the "darker" scheme of the desktop's Qt theme tool.
 inline QPalette DarkScheme() {
-    return Scheme({QColor(0x35, 0x35, 0x35), QColor(0xf0, 0xf0, 0xf0), QColor(0x2a, 0x2a, 0x2a),
-                   QColor(0xf0, 0xf0, 0xf0), QColor(0x3c, 0x3c, 0x3c), QColor(0xf0, 0xf0, 0xf0),
-                   QColor(0x2a, 0x82, 0xda), Qt::white, QColor(0x80, 0x80, 0x80)});
+    return Scheme({QColor(0x22, 0x20, 0x20), Qt::white, QColor(0x3d, 0x3d, 0x3d), Qt::white,
+                   QColor(0x42, 0x42, 0x45), Qt::white, QColor(0x12, 0x60, 0x8a),
+                   QColor(0xf9, 0xf9, 0xf9), QColor(0x80, 0x80, 0x80)});
 }
 
 // White on black, with a cyan selection and green for what is unavailable.
