@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, installs it on this machine and checks what it
+# Builds the Debian package with CPack, with Debian's build flags, checks it with lintian
+# (no error or warning may remain), installs it on this machine and checks what it
 # installed: radixel-convert converts, and radixel opens its window and its About window
-# under Xvfb with openbox.
+# under Xvfb with openbox. scripts/check-clean-system.sh installs the same package into a
+# fresh Debian root.
 # The package stays installed; RADIXEL_REMOVE_PACKAGE=1 removes it at the end.
 #   scripts/check-package.sh [build-dir]        (default build/package)
 set -euo pipefail
@@ -21,8 +23,12 @@ x_prefix=check-package
 "$root/scripts/deps.sh"
 
 echo "== Building the package in $build"
+# The flags Debian builds its packages with, all hardening included (bindnow too).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
-    >/dev/null
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build"
 rm -f "$build"/radixel_*.deb
 (cd "$build" && cpack -G DEB)
@@ -30,16 +36,27 @@ debs=("$build"/radixel_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $build"
 deb=${debs[0]}
 
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[ -n "$version" ] || fail "no CPACK_PACKAGE_VERSION in $build/CPackConfig.cmake"
+
 echo "== Package $deb"
 dpkg-deb --info "$deb"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package is not version $version"
 depends=$(dpkg-deb --field "$deb" Depends)
-# The libraries must come from the binaries (dpkg-shlibdeps), not from a hand-written list.
-for library in libqt6widgets6 libgmp; do
+# The libraries must come from the binaries (dpkg-shlibdeps), not from a hand-written list;
+# Qt's Russian texts are part of the Russian window.
+for library in libqt6widgets6 libgmp qt6-translations-l10n; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+grep -q qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 contents=$(dpkg-deb --contents "$deb")
 for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.desktop \
-    usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg; do
+    usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/share/man/man1/radixel.1.gz usr/share/man/man1/radixel-convert.1.gz \
+    usr/share/man/ru/man1/radixel.1.gz usr/share/man/ru/man1/radixel-convert.1.gz \
+    usr/share/bash-completion/completions/radixel-convert \
+    usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright; do
     grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
 done
 for size in 16 32 48 64 128 256; do
@@ -47,10 +64,15 @@ for size in 16 32 48 64 128 256; do
         fail "package lacks the ${size} px icon"
 done
 
+echo "== lintian"
+# Every tag shown, pedantic and informational ones too; errors and warnings fail.
+lintian --pedantic --display-info --fail-on error,warning "$deb" ||
+    fail "lintian reports errors or warnings on $deb"
+
 echo "== Installing it"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$deb"
-dpkg-query -W -f='${Status} ${Version}\n' radixel | grep -q '^install ok installed 1.0.0' ||
-    fail "radixel 1.0.0 is not installed"
+dpkg-query -W -f='${Status} ${Version}\n' radixel | grep -qx "install ok installed $version" ||
+    fail "radixel $version is not installed"
 [ "$(command -v radixel-convert)" = /usr/bin/radixel-convert ] || fail "radixel-convert not on PATH"
 file /usr/bin/radixel /usr/bin/radixel-convert
 

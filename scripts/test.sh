@@ -12,6 +12,8 @@ ctest --preset default
 
 # The Debian package: built with CPack, installed here, and the installed programs run.
 RADIXEL_REMOVE_PACKAGE=1 scripts/check-package.sh
+# The same package installed into fresh Debian 12 roots, with and without recommends.
+scripts/check-clean-system.sh
 
 # Reliability (docs/reliability.md): the whole suite under ASan+UBSan, the engine tests under
 # valgrind, short fuzz runs with a fixed seed, bad input for the batch command line, and the
