@@ -1,10 +1,8 @@
 // The "Решение" window on the offscreen platform: its controls, the text it shows, Copy, Esc,
-// and its place over the main window. It shows no message box; any would be a fault, and a
-// watchdog ends a modal run that nobody closes.
-#include "app/application.h"
-#include "app/msgbox.h"
+// and its place over the main window. It shows no message box; any would be a fault, and the
+// watchdog fails a modal run that Esc does not end.
 #include "app/solutionform.h"
-#include "windowtestmain.h"
+#include "windowfixture.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -13,8 +11,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 using namespace radixel;
@@ -29,40 +25,6 @@ const QString kSteps = QStringLiteral(
     "    3 : 2 = 1, остаток 1\n"
     "    1 : 2 = 0, остаток 1\n"
     "Результат: 1100\n");
-
-// Runs the check on the window that exec() opens, then presses Esc in it. Should Esc fail to
-// close it, the timer ends the run after a while so that the test fails instead of hanging.
-class ModalRun : public QObject {
-public:
-    explicit ModalRun(std::function<void(QDialog&)> check) : check_(std::move(check)) {
-        QTimer::singleShot(0, this, &ModalRun::Inspect);
-        QTimer::singleShot(5000, this, &ModalRun::GiveUp);
-    }
-
-    bool inspected = false;
-    bool gaveUp = false;
-
-private:
-    void Inspect() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QTimer::singleShot(10, this, &ModalRun::Inspect);
-            return;
-        }
-        inspected = true;
-        check_(*dialog);
-        QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
-        QTest::keyClick(focus, Qt::Key_Escape);
-    }
-    void GiveUp() {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            gaveUp = true;
-            dialog->done(QDialog::Accepted);
-        }
-    }
-
-    std::function<void(QDialog&)> check_;
-};
 
 } // namespace
 
@@ -92,16 +54,11 @@ private:
     }
 
     std::unique_ptr<QWidget> owner_;
-    QStringList boxes_;
-    MessageBoxHandler previousHandler_;
+    std::unique_ptr<MessageBoxRecorder> recorder_;
 };
 
 void SolutionFormTest::init() {
-    boxes_.clear();
-    previousHandler_ = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-        boxes_ << request.text;
-        return QMessageBox::Ok;
-    });
+    recorder_ = std::make_unique<MessageBoxRecorder>();
     // A stand-in for the main window, of its size.
     owner_ = std::make_unique<QWidget>();
     owner_->resize(353, 223);
@@ -112,8 +69,9 @@ void SolutionFormTest::init() {
 
 void SolutionFormTest::cleanup() {
     owner_.reset();
-    SetMessageBoxHandler(std::move(previousHandler_));
-    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join(u", ")));
+    const std::vector<Box> boxes = std::move(recorder_->boxes);
+    recorder_.reset();
+    QCOMPARE(boxes.size(), 0U);
 }
 
 void SolutionFormTest::controls() {
@@ -230,13 +188,15 @@ void SolutionFormTest::escapeCloses() {
 void SolutionFormTest::execIsModalOverTheOwnerAndCentred() {
     TSolutionForm form(owner_.get(), kSteps);
     QPoint offset(-1000, -1000);
-    const ModalRun run([&](QDialog& shown) {
+    ModalWatchdog watchdog;
+    watchdog.Expect("radixel::TSolutionForm", [&](QWidget& shown) {
         QCOMPARE(&shown, &form);
         offset = shown.geometry().center() - owner_->geometry().center();
+        QWidget* focus = shown.focusWidget() != nullptr ? shown.focusWidget() : &shown;
+        QTest::keyClick(focus, Qt::Key_Escape);
     });
     QCOMPARE(form.exec(), int(QDialog::Rejected));
-    QVERIFY(run.inspected);
-    QVERIFY2(!run.gaveUp, "Esc did not close the window");
+    QCOMPARE(watchdog.seen.size(), qsizetype(1));
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
 }

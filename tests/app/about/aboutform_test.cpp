@@ -1,4 +1,5 @@
 #include "../common/colourschemes.h"
+#include "../windowfixture.h"
 #include "app/about/aboutform.h"
 
 #include <QAccessible>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -113,12 +113,11 @@ bool HandCursorShown() {
     return cursor != nullptr && cursor->shape() == Qt::PointingHandCursor;
 }
 
-// Runs `inside` while the form is modal; a watchdog ends a loop that nothing closes so a
-// broken close fails the test instead of hanging it.
+// Runs `inside` while the form is modal; the watchdog fails the test when `inside` leaves it
+// open, and closes it, so a broken close cannot hang the test.
 int ExecWith(TAboutForm& form, const std::function<void()>& inside) {
-    constexpr int kWatchdogCode = 99;
-    QTimer::singleShot(0, &form, inside);
-    QTimer::singleShot(5000, &form, [&form] { form.done(kWatchdogCode); });
+    radixel::ModalWatchdog watchdog;
+    watchdog.Expect("radixel::TAboutForm", [&inside](QWidget& /*shown*/) { inside(); });
     return form.exec();
 }
 

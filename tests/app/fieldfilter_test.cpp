@@ -1,0 +1,313 @@
+// The input rule of each field of the main window, by every way text gets in: typed keys,
+// keys read by their position, paste, the context menu, drop and input methods.
+#include "mainformfixture.h"
+
+#include <QClipboard>
+#include <QMimeData>
+
+using namespace radixel;
+
+class FieldFilterTest : public QObject, protected MainFormFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void typing_data();
+    void typing();
+    void everyWayInAdmitsTheSame_data();
+    void everyWayInAdmitsTheSame();
+    void backspaceAndEditingCommandsWork();
+    void resultCanBeCopiedWithTheKeyboard();
+    void modifiedKeysThatTypeAreFiltered_data();
+    void modifiedKeysThatTypeAreFiltered();
+    void paste_data();
+    void paste();
+    void contextMenuPasteIsFiltered();
+    void dropIsFiltered();
+    void inputMethodCommitIsFiltered();
+    void keyPositions_data();
+    void keyPositions();
+};
+
+void FieldFilterTest::typing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("base digits") << "EditOldBase"
+                                 << "016"
+                                 << "016";
+    QTest::newRow("base point becomes comma") << "EditNewBase"
+                                              << "1.5"
+                                              << "1,5";
+    QTest::newRow("base comma") << "EditOldBase"
+                                << "1,5"
+                                << "1,5";
+    QTest::newRow("base drops letters") << "EditOldBase"
+                                        << "1aF"
+                                        << "1";
+    QTest::newRow("base drops others") << "EditNewBase"
+                                       << "g- Ф+"
+                                       << "";
+    QTest::newRow("number hex letters") << "EditNum"
+                                        << "fF1."
+                                        << "fF1,";
+    QTest::newRow("number drops g, minus, blank") << "EditNum"
+                                                  << "ag -b"
+                                                  << "ab";
+    QTest::newRow("number drops Cyrillic") << "EditNum"
+                                           << "фыва"
+                                           << "";
+    QTest::newRow("number drops astral")
+        << "EditNum" << QString::fromUtf8("1\xF0\x9F\x98\x80") << "1";
+    QTest::newRow("result uses number filter") << "EditResult"
+                                               << "ab.g"
+                                               << "ab,";
+}
+
+void FieldFilterTest::typing() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    Focus(edit);
+    Type(edit, typed);
+    QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::everyWayInAdmitsTheSame_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("base") << "EditOldBase"
+                          << "1a.g-Ф2"
+                          << "1,2";
+    QTest::newRow("number") << "EditNum"
+                            << "fG1.Ж-b"
+                            << "f1,b";
+    QTest::newRow("result") << "EditResult"
+                            << "A.z 9"
+                            << "A,9";
+}
+
+// One rule per field: typed key by key, pasted, dropped or committed by an input method, the
+// same text leaves the same admitted characters.
+void FieldFilterTest::everyWayInAdmitsTheSame() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QLineEdit* edit = Field(field);
+    const auto fresh = [&] {
+        edit->clear();
+        Focus(edit);
+    };
+    fresh();
+    Type(edit, text);
+    QCOMPARE(edit->text(), expected);
+
+    fresh();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected);
+
+    fresh();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    QCOMPARE(edit->text(), expected);
+
+    fresh();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::backspaceAndEditingCommandsWork() {
+    QLineEdit* edit = Field("EditNum");
+    Focus(edit);
+    Type(edit, QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    Type(edit, QStringLiteral("a"));
+    QCOMPARE(edit->text(), QStringLiteral("a12"));
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("a2"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_End);
+    Type(edit, QStringLiteral("f"));
+    QCOMPARE(edit->text(), QStringLiteral("a2f"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("a2"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a2"));
+}
+
+void FieldFilterTest::resultCanBeCopiedWithTheKeyboard() {
+    Field("EditOldBase")->setText(QStringLiteral("16"));
+    Field("EditNewBase")->setText(QStringLiteral("2"));
+    Field("EditNum")->setText(QStringLiteral("ff"));
+    QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+    Settle();
+    QLineEdit* result = Field("EditResult");
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("11111111"));
+    QCOMPARE(result->text(), QStringLiteral("11111111"));
+}
+
+void FieldFilterTest::modifiedKeysThatTypeAreFiltered_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const int altGr = int(Qt::ControlModifier | Qt::AltModifier); // as Windows reports it
+    QTest::newRow("AltGr letter outside the rule") << altGr << "ą"
+                                                   << "";
+    QTest::newRow("AltGr digit") << altGr << "5"
+                                 << "5";
+    QTest::newRow("Alt letter outside the rule") << int(Qt::AltModifier) << "g"
+                                                 << "";
+    QTest::newRow("Alt point") << int(Qt::AltModifier) << "."
+                               << ",";
+}
+
+void FieldFilterTest::modifiedKeysThatTypeAreFiltered() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QLineEdit* edit = Field("EditNum");
+    Focus(edit);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(edit, &press);
+    QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::paste_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("number") << "EditNum"
+                            << "1a.g-Ф2\n"
+                            << "1a,2";
+    QTest::newRow("base") << "EditOldBase"
+                          << "1a.g-Ф2"
+                          << "1,2";
+    QTest::newRow("result") << "EditResult"
+                            << "FF,8"
+                            << "FF,8";
+    QTest::newRow("nothing admitted") << "EditNum"
+                                      << "xyz"
+                                      << "";
+}
+
+void FieldFilterTest::paste() {
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    Focus(edit);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected);
+    // Shift+Insert pastes as well, replacing the selection.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::contextMenuPasteIsFiltered() {
+    QLineEdit* edit = Field("EditNum");
+    Focus(edit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("b.Щ7"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuEvent);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* pasteAction = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().contains(QStringLiteral("Ctrl+V"))) {
+            pasteAction = action;
+        }
+    }
+    QVERIFY(pasteAction != nullptr);
+    // The translation is loaded: the menu speaks Russian.
+    QVERIFY2(pasteAction->text().remove(u'&').startsWith(QStringLiteral("Вставить")),
+             qPrintable(pasteAction->text()));
+    pasteAction->trigger();
+    menu->close();
+    QCOMPARE(edit->text(), QStringLiteral("b,7"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+void FieldFilterTest::dropIsFiltered() {
+    QLineEdit* edit = Field("EditOldBase");
+    QMimeData data;
+    data.setText(QStringLiteral("1f.6"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(edit->text(), QStringLiteral("1,6"));
+}
+
+void FieldFilterTest::inputMethodCommitIsFiltered() {
+    QLineEdit* edit = Field("EditNum");
+    Focus(edit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("1.zЖc"));
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), QStringLiteral("1,c"));
+}
+
+void FieldFilterTest::keyPositions_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("canSwitch");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("expected");
+    // XKB key codes of the US positions: 38 is A, 41 is F, 42 is G.
+    QTest::newRow("number, no US layout, key A")
+        << "EditNum" << false << 38U << "ф" << false << "a";
+    QTest::newRow("number, no US layout, Shift+F")
+        << "EditNum" << false << 41U << "А" << true << "F";
+    QTest::newRow("result, no US layout, key A")
+        << "EditResult" << false << 38U << "ф" << false << "a";
+    QTest::newRow("number, no US layout, key G") << "EditNum" << false << 42U << "п" << false << "";
+    QTest::newRow("number, US layout switchable") << "EditNum" << true << 38U << "ф" << false << "";
+    QTest::newRow("base, no US layout") << "EditOldBase" << false << 38U << "ф" << false << "";
+    QTest::newRow("typed text wins over position")
+        << "EditNum" << false << 38U << "5" << false << "5";
+}
+
+void FieldFilterTest::keyPositions() {
+    QFETCH(QString, field);
+    QFETCH(bool, canSwitch);
+    QFETCH(quint32, scanCode);
+    QFETCH(QString, text);
+    QFETCH(bool, shift);
+    QFETCH(QString, expected);
+    layout_->canSwitch = canSwitch;
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    Focus(edit);
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(edit, &press);
+    QCOMPARE(edit->text(), expected);
+}
+
+int main(int argc, char* argv[]) {
+    return radixel::RunWindowTest<FieldFilterTest>(argc, argv);
+}
+
+#include "fieldfilter_test.moc"
