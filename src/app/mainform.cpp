@@ -179,8 +179,9 @@ bool TMainForm::event(QEvent* event) {
 }
 
 // Runs as the focus leaves the field, before the press or key that moved it reaches its
-// target: so the check always comes before a click on a button. A modal box here is safe, as
-// the focus has already moved and the field only answers.
+// target, so the check always comes before a click on a button. Qt sends the FocusOut once the
+// focus belongs to the new widget: a box opened here takes the activation from that widget and
+// gives it back to it, and the field only answers.
 void TMainForm::RunExit(QLineEdit* field, Qt::FocusReason reason) {
     std::optional<Rejection> rejection;
     if (field == ui_->EditOldBase) {
