@@ -11,8 +11,6 @@ namespace radixel {
 
 namespace {
 
-constexpr Base kDecimal = 10;
-
 // A step of the command: its value, or the rejection that ends the command.
 template <typename T> using Step = std::variant<T, Rejection>;
 
@@ -41,7 +39,7 @@ Step<Base> ReadBase(Field field, TextView text) {
 
 Step<mpq_class> ReadValue(TextView number, Base base, char16_t decimalSeparator) {
     std::optional<mpq_class> value;
-    if (base == kDecimal) {
+    if (base == kDecimalBase) {
         value = StrToFloat(number, decimalSeparator);
         // A second "," makes the text as unreadable here as it is for the decimal reader.
     } else if (std::count(number.begin(), number.end(), kSeparator) <= 1) {
@@ -54,7 +52,7 @@ Step<mpq_class> ReadValue(TextView number, Base base, char16_t decimalSeparator)
 }
 
 Text WriteValue(const mpq_class& value, Base base, char16_t decimalSeparator) {
-    return base == kDecimal ? FloatToStr(value, decimalSeparator) : ConvertFromDec(base, value);
+    return base == kDecimalBase ? FloatToStr(value, decimalSeparator) : ConvertFromDec(base, value);
 }
 
 } // namespace

@@ -16,10 +16,9 @@ CharSet SetOf(std::string_view characters) {
 }
 
 std::array<CharSet, kMaxBase + 1> MakeBaseDigits() {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::array<CharSet, kMaxBase + 1> sets{};
     for (Base base = kMinBase; base <= kMaxBase; ++base) {
-        sets[base] = SetOf(kDigits.substr(0, base));
+        sets[base] = SetOf(kDigitAlphabet.substr(0, base));
         sets[base].set(static_cast<unsigned char>(kSeparator));
     }
     return sets;
