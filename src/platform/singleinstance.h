@@ -18,6 +18,7 @@
 // process ends, however it ends. The copy that takes it listens at once on the local socket
 // "<name>-<session>" beside it, open to the same user only, so that copies started right after it
 // find it even before its window exists; connections wait in the queue until its event loop runs.
+// While it runs it puts the lock file and the socket back when they are removed or replaced.
 // Windows: a named file mapping in the session's namespace, FindWindowW and PostMessageW.
 namespace radixel::platform {
 
@@ -39,6 +40,8 @@ public:
     bool IsOwner() const noexcept { return owner_; }
     // Where the owner listens for WM_RESTOREAPP (unused on Windows, where the window gets it).
     const QString& ListenName() const noexcept { return listenName_; }
+    // The marker itself: the locked file on Linux, the mapping on Windows.
+    Handle MarkerHandle() const noexcept { return handle_; }
     // Hands the listening socket over (to RestoreListener); -1 when there is none.
     Handle TakeListenSocket() noexcept;
 
@@ -88,9 +91,11 @@ QString SessionMarkerName(const QString& markerName);
 inline constexpr std::chrono::milliseconds kAnswerDeadline{1000};
 
 // Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore for a
-// connection that closes after exactly that message; every other input is dropped. Does nothing for
-// a copy that is not the owner, and nothing on Windows, where the message arrives at the window
-// itself.
+// connection that closes after exactly that message; every other input is dropped. On Linux it
+// also watches the runtime directory and listens again when the socket file is removed or
+// replaced, and takes the lock again when the lock file is; what it cannot mend it reports on
+// standard error. Does nothing for a copy that is not the owner, and nothing on Windows, where the
+// message arrives at the window itself.
 class RestoreListener : public QObject {
     Q_OBJECT
 
@@ -100,6 +105,7 @@ public:
                     QObject* parent = nullptr);
     ~RestoreListener() override;
 
+    // True while a copy started now would reach this one.
     bool IsListening() const;
 
 private:

@@ -2,9 +2,10 @@
 #include "platform/singleinstance.h"
 
 #include <QCryptographicHash>
-#include <QLocalServer>
+#include <QFileSystemWatcher>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtDebug>
 #include <cerrno>
@@ -35,6 +36,8 @@ constexpr int kClientTimeoutMs = 1000;
 constexpr std::size_t kMaxClients = 32;
 constexpr int kBacklog = SOMAXCONN;
 constexpr auto kConnectPause = std::chrono::milliseconds(10);
+// After a failed accept() (out of descriptors), before trying again.
+constexpr int kAcceptPauseMs = 100;
 
 class UniqueFd {
 public:
@@ -58,6 +61,28 @@ public:
 private:
     int fd_;
 };
+
+// Which file a path or a descriptor stands for, to see that a name still leads to it.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool valid = false;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId IdOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, true};
+}
+
+FileId IdOfPath(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? IdOf(info) : FileId{};
+}
+
+FileId IdOfFd(int fd) {
+    struct stat info {};
+    return fd >= 0 && ::fstat(fd, &info) == 0 ? IdOf(info) : FileId{};
+}
 
 // 0 when dir is a directory of this user that nobody else may enter, an error code otherwise.
 // A missing one is made 0700 first, as Qt makes a missing runtime directory, so that every
@@ -369,18 +394,190 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
 
 struct RestoreListener::Impl {
     std::function<void()> onRestore;
+    std::string dir;
+    std::string lockPath;
+    std::string socketPath;
+    // The marker's locked file, and the one locked instead when that one's name was taken away.
+    int markerLock = -1;
+    UniqueFd relock;
+    UniqueFd listening;
+    FileId listeningId;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QFileSystemWatcher watcher;
+    // Another copy took the marker over: this one stops listening for good.
+    bool resigned = false;
+    // What was last reported, so that a lasting fault is reported once.
+    QString reported;
     std::deque<QPointer<QLocalSocket>> clients; // oldest first
     // Last, so that the sockets it owns go before the fields their handlers use.
-    QLocalServer server;
+    QObject connections;
 
+    ~Impl();
+    void Start(UniqueFd socket);
+    void Verify();
+    enum class LockState { Held, TakenOver, Unknown };
+    LockState CheckLock(int& error);
+    void Adopt(UniqueFd socket);
+    bool Relisten(int& error);
+    void Resign();
+    void Tell(const QString& text);
     void Accept();
     void Serve(QLocalSocket* client, RestoreMessageReader& reader);
     void Ended(QLocalSocket* client, RestoreMessageReader& reader);
     void Close(QLocalSocket* client);
 };
 
+RestoreListener::Impl::~Impl() {
+    // Only the socket this copy bound: after a takeover the name belongs to the new holder.
+    if (listening.get() >= 0 && listeningId.valid && IdOfPath(socketPath) == listeningId) {
+        ::unlink(socketPath.c_str());
+    }
+}
+
+void RestoreListener::Impl::Start(UniqueFd socket) {
+    const auto slash = socketPath.rfind('/');
+    dir = socketPath.substr(0, slash);
+    lockPath = socketPath + ".lock";
+    if (socket.get() >= 0) {
+        Adopt(std::move(socket));
+    }
+    watcher.addPath(QString::fromStdString(dir));
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &connections,
+                     [this] { Verify(); });
+    Verify();
+}
+
+// Runs on every change in the runtime directory: the lock file and the socket must still be the
+// ones this copy holds, or be made again.
+void RestoreListener::Impl::Verify() {
+    if (resigned) {
+        return;
+    }
+    if (const int error = UsableDirectory(dir); error != 0) {
+        Tell(QStringLiteral("каталог %1 недоступен (%2); другие запуски программы не найдут это "
+                            "окно.")
+                 .arg(QString::fromStdString(dir), SystemErrorText(error)));
+        return;
+    }
+    // A directory removed and made again is a new one to watch.
+    if (!watcher.directories().contains(QString::fromStdString(dir))) {
+        watcher.addPath(QString::fromStdString(dir));
+    }
+    int error = 0;
+    switch (CheckLock(error)) {
+    case LockState::TakenOver:
+        Resign();
+        return;
+    case LockState::Unknown:
+        Tell(QStringLiteral("не удалось снова создать метку %1 (%2); другие запуски программы "
+                            "могут открыть ещё одно окно.")
+                 .arg(QString::fromStdString(lockPath), SystemErrorText(error)));
+        return;
+    case LockState::Held:
+        break;
+    }
+    if (listening.get() >= 0 && listeningId.valid && IdOfPath(socketPath) == listeningId) {
+        reported.clear();
+        return;
+    }
+    if (!Relisten(error)) {
+        Tell(QStringLiteral("не удалось снова открыть сокет %1 (%2); другие запуски программы не "
+                            "найдут это окно.")
+                 .arg(QString::fromStdString(socketPath), SystemErrorText(error)));
+        return;
+    }
+    reported.clear();
+}
+
+RestoreListener::Impl::LockState RestoreListener::Impl::CheckLock(int& error) {
+    const FileId held = IdOfFd(relock.get() >= 0 ? relock.get() : markerLock);
+    if (held.valid && held == IdOfPath(lockPath)) {
+        return LockState::Held;
+    }
+    // The name no longer leads to the locked file: lock whatever it leads to now, or a new one.
+    UniqueFd fresh = OpenLockFile(lockPath);
+    if (fresh.get() < 0) {
+        error = errno;
+        return LockState::Unknown;
+    }
+    error = TryLock(fresh.get());
+    if (error == EWOULDBLOCK) {
+        return LockState::TakenOver;
+    }
+    if (error != 0) {
+        return LockState::Unknown;
+    }
+    relock = std::move(fresh);
+    return LockState::Held;
+}
+
+// Takes a socket bound to socketPath and listening; notes which file the name leads to.
+void RestoreListener::Impl::Adopt(UniqueFd socket) {
+    notifier.reset();
+    listening = std::move(socket);
+    listeningId = IdOfPath(socketPath);
+    notifier = std::make_unique<QSocketNotifier>(listening.get(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, &connections,
+                     [this] { Accept(); });
+}
+
+bool RestoreListener::Impl::Relisten(int& error) {
+    UniqueFd socket = Listen(socketPath, error);
+    if (socket.get() < 0) {
+        // The old socket can no longer be reached.
+        notifier.reset();
+        listening.reset();
+        listeningId = {};
+        return false;
+    }
+    Adopt(std::move(socket));
+    return true;
+}
+
+// Another copy holds the lock file now and listens under the name: leave both to it.
+void RestoreListener::Impl::Resign() {
+    resigned = true;
+    notifier.reset();
+    listening.reset();
+    relock.reset();
+    if (const QStringList watched = watcher.directories(); !watched.isEmpty()) {
+        watcher.removePaths(watched);
+    }
+    Tell(QStringLiteral("метку %1 заняла другая копия программы; это окно больше не получает "
+                        "сообщений от новых запусков.")
+             .arg(QString::fromStdString(lockPath)));
+}
+
+void RestoreListener::Impl::Tell(const QString& text) {
+    if (text != reported) {
+        reported = text;
+        Report(text);
+    }
+}
+
 void RestoreListener::Impl::Accept() {
-    while (QLocalSocket* client = server.nextPendingConnection()) {
+    for (;;) {
+        const int fd = ::accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK && notifier) {
+                // Out of descriptors, say: the queue stays, and so would this signal, at once.
+                notifier->setEnabled(false);
+                QTimer::singleShot(kAcceptPauseMs, &connections, [this] {
+                    if (notifier) {
+                        notifier->setEnabled(true);
+                    }
+                });
+            }
+            return;
+        }
+        auto socket = std::make_unique<QLocalSocket>();
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            continue;
+        }
         while (clients.size() >= kMaxClients) {
             if (QLocalSocket* oldest = clients.front()) {
                 Close(oldest);
@@ -388,6 +585,8 @@ void RestoreListener::Impl::Accept() {
                 clients.pop_front();
             }
         }
+        QLocalSocket* client = socket.release();
+        client->setParent(&connections);
         clients.push_back(client);
         // The reader lives as long as the connections below, that is, as the socket.
         auto reader = std::make_shared<RestoreMessageReader>();
@@ -437,25 +636,19 @@ RestoreListener::RestoreListener(InstanceMarker& marker, std::function<void()> o
                                  QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
     impl_->onRestore = std::move(onRestore);
-    const InstanceMarker::Handle socket = marker.TakeListenSocket();
-    if (!marker.IsOwner() || socket < 0) {
+    UniqueFd socket(static_cast<int>(marker.TakeListenSocket()));
+    if (!marker.IsOwner()) {
         return;
     }
-    QLocalServer& server = impl_->server;
-    // The socket was made open to this user only when it was bound.
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (server.listen(static_cast<qintptr>(socket))) {
-        connect(&server, &QLocalServer::newConnection, &server,
-                [impl = impl_.get()] { impl->Accept(); });
-    } else {
-        ::close(static_cast<int>(socket));
-    }
+    impl_->markerLock = static_cast<int>(marker.MarkerHandle());
+    impl_->socketPath = marker.ListenName().toStdString();
+    impl_->Start(std::move(socket));
 }
 
 RestoreListener::~RestoreListener() = default;
 
 bool RestoreListener::IsListening() const {
-    return impl_->server.isListening();
+    return impl_->listening.get() >= 0;
 }
 
 } // namespace radixel::platform

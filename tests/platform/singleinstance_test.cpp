@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -173,6 +174,17 @@ bool Answers(const QString& path) {
         ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(socket);
     return connected;
+}
+
+// Whether some open file holds the lock at path.
+bool IsLocked(const QString& path) {
+    const int fd = ::open(Local(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
 }
 
 void BindStaleSocket(const QString& path) {
@@ -404,6 +416,148 @@ INSTANTIATE_TEST_SUITE_P(
                                  QFile::link(path + QStringLiteral(".nowhere"), path);
                              }}),
     [](const testing::TestParamInfo<Obstacle>& row) { return row.param.name; });
+
+// What a /tmp cleaner or the user does to the runtime directory while the owner runs.
+struct Loss {
+    const char* name;
+    std::function<void(const QString& directory, const QString& base)> apply;
+};
+
+void PrintTo(const Loss& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LossWhileRunning : public SingleInstance, public testing::WithParamInterface<Loss> {};
+
+TEST_P(LossWhileRunning, OwnerMendsItAndStaysTheOnlyCopy) {
+    InstanceMarker first = TakeMarker();
+    int restored = 0;
+    const RestoreListener listener(first, [&restored] { ++restored; });
+    ASSERT_TRUE(listener.IsListening());
+    const Warnings warnings;
+
+    GetParam().apply(dir_.path(), Base());
+    EXPECT_TRUE(WaitFor([this, &listener] {
+        return listener.IsListening() && IsLocked(Lock()) && Answers(Base());
+    }));
+    EXPECT_TRUE(SecondStartRestores());
+    EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
+    // Mended, so there was nothing to report.
+    EXPECT_EQ(warnings.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, LossWhileRunning,
+                         testing::Values(Loss{"socket_removed",
+                                              [](const QString&, const QString& base) {
+                                                  QFile::remove(base);
+                                              }},
+                                         Loss{"socket_replaced_by_a_file",
+                                              [](const QString&, const QString& base) {
+                                                  QFile::remove(base);
+                                                  MakeFile(base);
+                                              }},
+                                         Loss{"socket_replaced_by_a_directory",
+                                              [](const QString&, const QString& base) {
+                                                  QFile::remove(base);
+                                                  MakeDirectoryWithAFile(base);
+                                              }},
+                                         Loss{"lock_removed",
+                                              [](const QString&, const QString& base) {
+                                                  QFile::remove(base + QStringLiteral(".lock"));
+                                              }},
+                                         Loss{"lock_and_socket_removed",
+                                              [](const QString&, const QString& base) {
+                                                  QFile::remove(base + QStringLiteral(".lock"));
+                                                  QFile::remove(base);
+                                              }},
+                                         Loss{"directory_removed",
+                                              [](const QString& directory, const QString&) {
+                                                  QDir(directory).removeRecursively();
+                                              }}),
+                         [](const testing::TestParamInfo<Loss>& row) { return row.param.name; });
+
+// Keeps the process from opening any new file while it lives: every slot up to a limit a little
+// above the ones in use is taken.
+class NoNewFiles {
+public:
+    NoNewFiles() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, HighestOpen() + 16);
+        ::setrlimit(RLIMIT_NOFILE, &limited);
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+            taken_.push_back(fd);
+        }
+    }
+    ~NoNewFiles() {
+        for (const int fd : taken_) {
+            ::close(fd);
+        }
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    NoNewFiles(const NoNewFiles&) = delete;
+    NoNewFiles& operator=(const NoNewFiles&) = delete;
+
+private:
+    static rlim_t HighestOpen() {
+        rlim_t highest = 0;
+        for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+            highest = std::max<rlim_t>(highest, entry.toULong());
+        }
+        return highest;
+    }
+
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+TEST_F(SingleInstance, OwnerThatCannotListenAgainSaysSoAndListensOnceItCan) {
+    InstanceMarker first = TakeMarker();
+    int restored = 0;
+    const RestoreListener listener(first, [&restored] { ++restored; });
+    ASSERT_TRUE(listener.IsListening());
+    const Warnings warnings;
+    {
+        const NoNewFiles full;
+        QFile::remove(Base());
+        EXPECT_TRUE(WaitFor([&listener] { return !listener.IsListening(); }));
+        Settle();
+    }
+    EXPECT_EQ(warnings.Count(), 1);
+    EXPECT_TRUE(warnings.Contains(Base()));
+    // A start meanwhile finds the marker held and nobody answering, and says so too.
+    EXPECT_FALSE(TakeMarker().IsOwner());
+    EXPECT_EQ(warnings.Count(), 2);
+
+    // The next change in the directory gives the owner its chance.
+    MakeFile(Path(QStringLiteral("other-program-file")));
+    EXPECT_TRUE(WaitFor([&listener] { return listener.IsListening(); }));
+    EXPECT_TRUE(SecondStartRestores());
+    EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
+}
+
+TEST_F(SingleInstance, OwnerWhoseLockAnotherCopyTookStopsListeningAndSaysSo) {
+    InstanceMarker first = TakeMarker();
+    const RestoreListener listener(first, [] {});
+    ASSERT_TRUE(listener.IsListening());
+    const Warnings warnings;
+    // Another lock file, held, put in place of the owner's in one step.
+    const QString other = Path(QStringLiteral("other.lock"));
+    const int held = ::open(Local(other).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::rename(Local(other).constData(), Local(Lock()).constData()), 0);
+    BindStaleSocket(Path(QStringLiteral("other")));
+    ASSERT_EQ(::rename(Local(Path(QStringLiteral("other"))).constData(), Local(Base()).constData()),
+              0);
+
+    EXPECT_TRUE(WaitFor([&listener] { return !listener.IsListening(); }));
+    EXPECT_TRUE(warnings.Contains(Lock()));
+    // The new holder's socket is left alone.
+    struct stat info {};
+    EXPECT_EQ(::lstat(Local(Base()).constData(), &info), 0);
+    ::close(held);
+}
 
 // A holder that is stopped (SIGSTOP) and never accepts; with its queue full no connection can
 // even wait for it.
