@@ -210,7 +210,8 @@ step "a marker that cannot be created is reported and the program ends"
 kill "$first"
 wait "$first" 2>/dev/null
 wait_for 10 no_window
-XDG_RUNTIME_DIR=$work/missing "$program" >>"$work/radixel.log" 2>&1 &
+# No runtime directory and a fallback whose parent is missing: no place for the marker.
+(unset XDG_RUNTIME_DIR; TMPDIR=$work/missing exec "$program") >>"$work/radixel.log" 2>&1 &
 refused=$!
 x_track "$refused"
 wait_for 20 one_window || fail "no message box"

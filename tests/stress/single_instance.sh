@@ -43,7 +43,11 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-socket=$XDG_RUNTIME_DIR/$marker
+# The running copy's socket: its name carries a digest of the display, so it is found as the
+# one socket of the marker's name in this private runtime directory.
+session_socket() {
+    find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "$marker-*" | head -n 1
+}
 
 # Every copy this script started is a child of it; these end them all, by their ids.
 copies=()
@@ -130,7 +134,7 @@ say "   copies killed with SIGKILL: $kills; next start: $(window_count) window, 
 # Floods the socket (flood_socket.py COUNT PARALLEL [KIND]) and sends the real message over and
 # over while it runs; every one must be answered.
 flood_phase() {
-    python3 "$here/flood_socket.py" "$socket" "$@" >"$work/flood.out" 2>"$work/flood.err" &
+    python3 "$here/flood_socket.py" "$(session_socket)" "$@" >"$work/flood.out" 2>"$work/flood.err" &
     local flood=$!
     local probes=0 answered=0 worst=0
     while kill -0 "$flood" 2>/dev/null; do
@@ -176,7 +180,7 @@ fi
 if [ -n "$other_user" ]; then
     as_other() { runuser -u "$other_user" -- "$@"; }
     # Connecting, and taking the lock or the socket name, in the runtime directory.
-    verdict=$(as_other python3 - "$socket" <<'PY'
+    verdict=$(as_other python3 - "$(session_socket)" <<'PY'
 import fcntl, os, socket, sys
 path = sys.argv[1]
 results = []
