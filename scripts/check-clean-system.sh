@@ -55,6 +55,8 @@ in_root_checks() {
         chroot "$dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
             LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
     }
+    # The root goes away afterwards: dpkg need not wait for each file to reach the disk.
+    apt_get() { as_root apt-get -y -q -o Dpkg::Options::=--force-unsafe-io "$@" >/dev/null; }
     as_user() {
         chroot --userspec="$user:$user" "$dir" /usr/bin/env -i PATH=/usr/bin:/bin \
             HOME=/home/$user USER=$user LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime-$user "$@"
@@ -74,9 +76,9 @@ in_root_checks() {
     depends=$(dpkg-deb --field "$deb" Depends)
     recommends=$(dpkg-deb --field "$deb" Recommends)
     if [ "$variant" = with-recommends ]; then
-        as_root apt-get satisfy -y -q "$apt_recommends" "$depends" "$recommends" >/dev/null
+        apt_get satisfy "$apt_recommends" "$depends" "$recommends"
     else
-        as_root apt-get satisfy -y -q "$apt_recommends" "$depends" >/dev/null
+        apt_get satisfy "$apt_recommends" "$depends"
     fi
     # man-db's trigger indexes only what changed; a full run first, so that the index of
     # pages installed with the relations is not taken for the package's.
@@ -84,7 +86,7 @@ in_root_checks() {
     files >"$shots/files-before"
     packages >"$shots/packages-before"
 
-    as_root apt-get install -y -q "$apt_recommends" /tmp/radixel.deb >/dev/null
+    apt_get install "$apt_recommends" /tmp/radixel.deb
     packages >"$shots/packages-installed"
     local added
     added=$(comm -13 "$shots/packages-before" "$shots/packages-installed" | tr '\n' ' ')
@@ -149,7 +151,9 @@ in_root_checks() {
     wait "$app" 2>/dev/null || true
 
     # Purged, the package leaves the system as it found it.
-    as_root apt-get purge -y -q radixel >/dev/null
+    apt_get purge radixel
+    # Keeps the download cache to what the archive still has.
+    apt_get autoclean
     as_root dpkg-query -W -f '${Status}' radixel 2>/dev/null | grep -q 'config-files\|ok installed' &&
         fail "radixel is still known to dpkg after the purge"
     files >"$shots/files-after"
