@@ -51,6 +51,8 @@ foreach(case IN LISTS cases)
     execute_process(COMMAND ${CMAKE_COMMAND} -DHISTORY=${WORK}/bad -DPACKAGE=pkg -DMAINTAINER=m
                             -DGZIP=gzip -DOUT=${WORK}/bad.gz -P ${PACKAGING}/write-changelog.cmake
                     RESULT_VARIABLE status ERROR_VARIABLE error)
+    # CMake wraps its messages to the width of the path in them.
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
     if(status EQUAL 0 OR NOT error MATCHES "${message}")
         message(SEND_ERROR "history '${name}' was not rejected with '${message}': ${error}")
         math(EXPR failures "${failures} + 1")
