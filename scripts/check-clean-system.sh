@@ -27,10 +27,10 @@ say() { echo "check-clean-system: $*"; }
 
 # ---------------------------------------------------------------------------------------
 # Inside: mmdebstrap runs this as its customize hook, with the root's directory last.
-#   check-clean-system.sh in-root VARIANT DEB ARCHIVES DISPLAY SHOTS ROOTDIR
+#   check-clean-system.sh in-root VARIANT DEB DISPLAY SHOTS ROOTDIR
 # ---------------------------------------------------------------------------------------
 in_root_checks() {
-    local variant=$1 deb=$2 archives=$3 display=$4 shots=$5 dir=$6
+    local variant=$1 deb=$2 display=$3 shots=$4 dir=$5
     local apt_recommends=--no-install-recommends
     [ "$variant" = with-recommends ] && apt_recommends=--install-recommends
     x_prefix="check-clean-system ($variant)"
@@ -41,13 +41,10 @@ in_root_checks() {
         local mount
         for mount in "${mounted[@]}"; do umount "$mount" || true; done
     }
-    # Downloaded packages are kept between runs; the window reaches the X server through
-    # its socket.
-    mount --bind "$archives" "$dir/var/cache/apt/archives"
-    mounted+=("$dir/var/cache/apt/archives")
+    # The window reaches the X server through its socket.
     mkdir -p "$dir/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$dir/tmp/.X11-unix"
-    mounted=("$dir/tmp/.X11-unix" "${mounted[@]}")
+    mounted+=("$dir/tmp/.X11-unix")
     cp "$deb" "$dir/tmp/radixel.deb"
     cp "$root/tests/package/completion_test.sh" "$dir/tmp/"
 
@@ -143,8 +140,9 @@ in_root_checks() {
     say "window $window is up"
     russian_context_menu "$window" "$shots"
     # Qt keeps the translation it loaded mapped: the Russian texts came from the package's
-    # relations (the path as seen from outside the root).
-    grep -q "[ /]usr/share/qt6/translations/qtbase_ru\.qm\$" "/proc/$app/maps" ||
+    # relations. (The root's /proc: in unshare mode the root has its own process ids. The
+    # path is as seen from outside the root.)
+    grep -q "[ /]usr/share/qt6/translations/qtbase_ru\.qm\$" "$dir/proc/$app/maps" ||
         fail "radixel did not load /usr/share/qt6/translations/qtbase_ru.qm"
     say "radixel has loaded /usr/share/qt6/translations/qtbase_ru.qm"
     kill "$app"
@@ -217,7 +215,9 @@ mode=unshare
 [ "$(id -u)" -eq 0 ] && mode=root
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/radixel/clean-system
-mkdir -p "$cache/archives/partial"
+# The downloaded packages, copied in and out (in unshare mode the root's apt could not
+# write to a directory of this machine).
+mkdir -p "$cache/archives"
 work=$(mktemp -d)
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
@@ -259,6 +259,8 @@ fi
 check_variant() {
     local variant=$1 shots=$work/$1
     mkdir -p "$shots"
+    # In unshare mode the hook's root is not this user.
+    [ "$mode" = root ] || chmod 777 "$shots"
     (
         x_prefix="check-clean-system ($variant)"
         . "$root/scripts/lib/xserver.sh"
@@ -266,8 +268,10 @@ check_variant() {
         x_server_start "$shots/x" 1024x768
         mmdebstrap --mode="$mode" --variant=custom --skip=update --aptopt="$work/apt.conf" \
             --setup-hook="tar-in $(printf %q "$base") /" \
-            --customize-hook="$(printf '%q ' "$self" in-root "$variant" "$deb" "$cache/archives" \
-                "$DISPLAY" "$shots") \"\$1\"" \
+            --setup-hook="sync-in $(printf %q "$cache/archives") /var/cache/apt/archives" \
+            --customize-hook="$(printf '%q ' "$self" in-root "$variant" "$deb" "$DISPLAY" \
+                "$shots") \"\$1\"" \
+            --customize-hook="sync-out /var/cache/apt/archives $(printf %q "$cache/archives")" \
             "$suite" /dev/null "${mirrors[@]}" >"$shots/mmdebstrap.log" 2>&1
     ) || {
         grep -v '^I: ' "$shots/mmdebstrap.log" | tail -n 40 >&2
