@@ -90,11 +90,12 @@ in_root_checks() {
     [ "$added" = "radixel " ] ||
         fail "apt-get install $apt_recommends brought more than its relations said: $added"
     say "installed with apt-get $apt_recommends: $(as_root dpkg-query -W -f '${Package} ${Version} ${Status}' radixel)"
+    local wayland
+    wayland=$(as_root dpkg-query -W -f '${Status}' qt6-wayland 2>/dev/null) || true
     if [ "$variant" = with-recommends ]; then
-        as_root dpkg-query -W qt6-wayland >/dev/null 2>&1 || fail "qt6-wayland was not installed"
+        [ "$wayland" = "install ok installed" ] || fail "the recommended qt6-wayland is missing"
     else
-        ! as_root dpkg-query -W -f '${Status}' qt6-wayland 2>/dev/null | grep -qx 'install ok installed' ||
-            fail "qt6-wayland came in without recommends"
+        [ "$wayland" != "install ok installed" ] || fail "qt6-wayland came in without recommends"
     fi
 
     # The command line.

@@ -25,7 +25,7 @@ read -r magic flags mtime xfl < <(od -An -tx1 -N9 "$page" |
 rendered=$(mktemp)
 messages=$(mktemp)
 trap 'rm -f "$rendered" "$messages"' EXIT
-LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -E UTF-8 -l "$page" \
+env -u MAN_KEEP_FORMATTING LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" \
     >"$rendered" 2>"$messages" || fail "man failed: $(cat "$messages")"
 [ ! -s "$messages" ] || fail "man warns: $(cat "$messages")"
 
@@ -44,4 +44,4 @@ if [ "$page_options" != "$help_options" ]; then
     fail "the options differ from $program --help:
 $(diff <(echo "$page_options") <(echo "$help_options") | sed -n 's/^</  only in the page:/p; s/^>/  only in --help:/p')"
 fi
-echo "man_page_test: $page: renders cleanly; options" $page_options
+echo "man_page_test: $page: renders cleanly; options $(tr '\n' ' ' <<<"$page_options")"
