@@ -2,6 +2,8 @@
 
 #include "app/about/aboutform.h"
 #include "app/common/appconstants.h"
+#include "app/common/enterkey.h"
+#include "app/common/fixedcolours.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
 #include "engine/decimal.h"
@@ -11,6 +13,8 @@
 #include "platform/windowactivation.h"
 #include "ui_mainform.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -18,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -50,11 +55,29 @@ bool MovesWithinWindow(const QEvent& event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// A plain widget is announced as a nameless panel ("filler"); this one is the application's
+// window, named by its title.
+QAccessibleInterface* MainFormAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1StringView(TMainForm::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+// The result field's entry for the solution, and what it and the field's tooltip say while
+// there is none for the result shown.
+const QString kSolutionEntry = QStringLiteral("Показать решение…");
+const QString kSolutionEntryLater = QStringLiteral("Показать решение… (появится после перевода)");
+const QString kSolutionLater = QStringLiteral("Решение появится после перевода");
+
 } // namespace
 
 TMainForm::TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<::Ui::TMainForm>()),
       keyboardLayout_(std::move(keyboardLayout)) {
+    // Qt owns the interfaces the factory makes; installed once for every window.
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(&MainFormAccessible), true);
     ui_->setupUi(this);
     FormCreate();
 }
@@ -73,10 +96,9 @@ void TMainForm::SetUpWindow() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    // The labels draw on the white, so their text is fixed too; fields and buttons follow the
+    // colour scheme.
+    FixSurfaceColour(*this, Surface::Window, Qt::white);
 
     // Pixel heights, as the form gives them, whatever the screen's resolution.
     QFont formFont(QStringLiteral("Tahoma"));
@@ -138,9 +160,10 @@ void TMainForm::SetUpFields() {
     }
     // The result field is set by each conversion; only the user's edits make it another number.
     connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ForgetExplanation);
-    // Installed after its filter, so it sees F1 first.
+    ui_->EditResult->setToolTip(kSolutionLater);
+    // Installed after its filter, so it sees F1 and Enter first.
     ui_->EditResult->installEventFilter(this);
-    // The buttons only for the press that a failed exit check cancels.
+    // The buttons for the press that a failed exit check cancels, and for Enter.
     ui_->BtnConvert->installEventFilter(this);
     ui_->BtnAbout->installEventFilter(this);
     connect(ui_->BtnConvert, &QPushButton::clicked, this,
@@ -150,6 +173,13 @@ void TMainForm::SetUpFields() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && std::exchange(dropNextPress_, false)) {
+        return true;
+    }
+    if (IsEnterKey(*event)) {
+        // A held key converts once, not once per repeat and box.
+        if (!static_cast<const QKeyEvent&>(*event).isAutoRepeat()) {
+            EnterPressed(watched);
+        }
         return true;
     }
     if (watched == ui_->EditResult) {
@@ -183,17 +213,38 @@ bool TMainForm::event(QEvent* event) {
 // focus belongs to the new widget: a box opened here takes the activation from that widget and
 // gives it back to it, and the field only answers.
 void TMainForm::RunExit(QLineEdit* field, Qt::FocusReason reason) {
-    std::optional<Rejection> rejection;
-    if (field == ui_->EditOldBase) {
-        rejection = EditOldBaseExit(field);
-    } else if (field == ui_->EditNewBase) {
-        rejection = EditNewBaseExit(field);
-    } else if (field == ui_->EditNum) {
-        rejection = EditNumExit(field);
-    }
     // The press goes on to its target once the box is closed; with the click off, that target
     // must not take it (a button would stay down, its release a click).
-    dropNextPress_ = Reject(rejection) && reason == Qt::MouseFocusReason;
+    dropNextPress_ = Reject(ExitCheck(field)) && reason == Qt::MouseFocusReason;
+}
+
+std::optional<Rejection> TMainForm::ExitCheck(QLineEdit* field) const {
+    if (field == ui_->EditOldBase) {
+        return EditOldBaseExit(field);
+    }
+    if (field == ui_->EditNewBase) {
+        return EditNewBaseExit(field);
+    }
+    if (field == ui_->EditNum) {
+        return EditNumExit(field);
+    }
+    return std::nullopt;
+}
+
+// Enter on a button presses it. In a field it is a click on Convert made from there: the
+// field's exit check first, and one that reports stops the conversion. The focus stays in the
+// field, as with a dialog's default button, so that the user can correct it or convert again;
+// the check that passed here passes again when the field is left.
+void TMainForm::EnterPressed(QObject* sender) {
+    if (auto* button = qobject_cast<QPushButton*>(sender)) {
+        button->click();
+        return;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(sender)) {
+        if (!Reject(ExitCheck(field))) {
+            ui_->BtnConvert->click();
+        }
+    }
 }
 
 std::optional<Rejection> TMainForm::EditOldBaseExit(QObject* /*sender*/) const {
@@ -238,14 +289,16 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
     ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)));
 }
 
+// The result shown may still be the old one; the tooltip says when its solution comes back.
 void TMainForm::ForgetExplanation() {
     explanation_.reset();
-    ui_->EditResult->setToolTip({});
+    ui_->EditResult->setToolTip(kSolutionLater);
 }
 
 void TMainForm::AddSolutionEntry(QMenu& menu) {
     menu.addSeparator();
-    QAction* solution = menu.addAction(QStringLiteral("Показать решение…"));
+    // Greyed out, the entry says why.
+    QAction* solution = menu.addAction(explanation_ ? kSolutionEntry : kSolutionEntryLater);
     solution->setShortcut(QKeySequence(Qt::Key_F1));
     solution->setShortcutVisibleInContextMenu(true);
     solution->setEnabled(explanation_.has_value());

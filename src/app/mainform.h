@@ -69,6 +69,8 @@ private:
     // The exit check of a field the focus leaves. A check that reports cancels the click that
     // took the focus away: the mouse press that follows the focus change is dropped.
     void RunExit(QLineEdit* field, Qt::FocusReason reason);
+    std::optional<Rejection> ExitCheck(QLineEdit* field) const; // none for the result field
+    void EnterPressed(QObject* sender);
 
     // Shows a rule break and empties the field it names; true when there was one.
     bool Reject(const std::optional<Rejection>& rejection);

@@ -22,6 +22,8 @@ private slots:
     void exitCheckRunsOnEveryMoveWithinTheWindow();
     void keyboardMoveOntoConvertChecksBeforeSpace_data();
     void keyboardMoveOntoConvertChecksBeforeSpace();
+    void enterInAFieldChecksItBeforeConverting_data();
+    void enterInAFieldChecksItBeforeConverting();
     void realBoxOpensInTheMiddleOfAFocusChange_data();
     void realBoxOpensInTheMiddleOfAFocusChange();
     void noExitCheckWhenTheWindowOnlyLosesActivation();
@@ -167,6 +169,64 @@ void ExitChecksTest::keyboardMoveOntoConvertChecksBeforeSpace() {
     QTest::keyClick(Button("BtnConvert"), Qt::Key_Space);
     QCOMPARE(Boxes().size(), 2U);
     QCOMPARE(Boxes().back().text, kMissing);
+}
+
+void ExitChecksTest::enterInAFieldChecksItBeforeConverting_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("newBase");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<Expect>("expect");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("emptied");
+    const QString noBase = QStringLiteral("'''' is not a valid integer value.");
+    const QString badBase = QStringLiteral("''1,5'' is not a valid integer value.");
+    for (const char* key : {"Return", "keypad Enter"}) {
+        const auto row = [key](const char* what, const char* field, const char* oldBase,
+                               const char* newBase, const char* number, Expect expect,
+                               const QString& report, bool emptied) {
+            QTest::addRow("%s, %s", key, what)
+                << QString::fromLatin1(field) << QString::fromLatin1(oldBase)
+                << QString::fromLatin1(newBase) << QString::fromLatin1(number) << expect << report
+                << emptied;
+        };
+        // Each would convert, or be refused by Convert with a box of its own, were the check
+        // not first; the check's box is the only one.
+        row("source base 17", "EditOldBase", "17", "2", "1", Expect::BaseError, {}, true);
+        row("target base 1", "EditNewBase", "10", "1", "1", Expect::BaseError, {}, true);
+        row("12 in base 2", "EditNum", "2", "10", "12", Expect::NumberError, {}, true);
+        row("source base 1,5", "EditOldBase", "1,5", "2", "1", Expect::Report, badBase, false);
+        row("number without a source base", "EditNum", "", "2", "1", Expect::Report, noBase, false);
+        // A check that passes lets Convert run, which finds a value missing.
+        row("source base 16, no number", "EditOldBase", "16", "2", "", Expect::Missing, {}, false);
+    }
+}
+
+// Enter in a field is a click on Convert: the field's check runs first, a failing one stops the
+// conversion, and the focus stays in the field for the correction.
+void ExitChecksTest::enterInAFieldChecksItBeforeConverting() {
+    QFETCH(QString, field);
+    QFETCH(QString, oldBase);
+    QFETCH(QString, newBase);
+    QFETCH(QString, number);
+    QFETCH(Expect, expect);
+    QFETCH(QString, report);
+    QFETCH(bool, emptied);
+    const bool keypad = QByteArray(QTest::currentDataTag()).startsWith("keypad");
+    Field("EditOldBase")->setText(oldBase);
+    Field("EditNewBase")->setText(newBase);
+    Field("EditNum")->setText(number);
+    Field("EditResult")->setText(QStringLiteral("earlier"));
+    QLineEdit* edit = Field(field);
+    const QString typed = edit->text();
+    Focus(edit);
+    QTest::keyClick(form_->windowHandle(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    Settle();
+    VerifyBoxes(expect, report);
+    QCOMPARE(Field("EditResult")->text(), QStringLiteral("earlier"));
+    QCOMPARE(edit->text(), emptied ? QString() : typed);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 void ExitChecksTest::realBoxOpensInTheMiddleOfAFocusChange_data() {

@@ -1,18 +1,26 @@
-// The main window as a whole on the offscreen platform: its form, labels, focus order, the
-// About button and the answer to a second start.
+// The main window as a whole on the offscreen platform: its form, labels, focus order, Enter
+// on the buttons, the About button, what a screen reader hears, its colours under any colour
+// scheme and the answer to a second start.
+#include "common/colourschemes.h"
 #include "mainformfixture.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPalette>
 
 using namespace radixel;
+using namespace radixel::test;
 
 class MainFormTest : public QObject, protected MainFormFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { startScheme_ = QApplication::palette(); }
     void init() { SetUp(); }
-    void cleanup() { TearDown(); }
+    void cleanup() {
+        TearDown();
+        QApplication::setPalette(startScheme_);
+    }
 
     void windowLayout();
     void controlsLayout_data();
@@ -20,9 +28,19 @@ private slots:
     void labelsNameTheirFields();
     void focusStartsOnConvertAndTabVisitsInOrder();
     void spaceOnConvertReportsMissingInput();
+    void enterOnAButtonPressesIt_data();
+    void enterOnAButtonPressesIt();
+    void heldEnterPressesOnce();
     void aboutButtonShowsAFreshModalAboutWindow();
+    void screenReaderHearsTheWindowAndWhatEachControlShows_data();
+    void screenReaderHearsTheWindowAndWhatEachControlShows();
+    void textReadsWhateverTheScheme_data();
+    void textReadsWhateverTheScheme();
     void restoreFromMinimized();
     void restoreActivatesTheWindow();
+
+private:
+    QPalette startScheme_;
 };
 
 void MainFormTest::windowLayout() {
@@ -127,6 +145,55 @@ void MainFormTest::spaceOnConvertReportsMissingInput() {
     VerifyBoxes(Expect::Missing);
 }
 
+void MainFormTest::enterOnAButtonPressesIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("presses");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    for (const char* button : {"BtnConvert", "BtnAbout"}) {
+        const QString name = QString::fromLatin1(button);
+        QTest::addRow("Return on %s", button) << name << int(Qt::Key_Return) << none << true;
+        QTest::addRow("keypad Enter on %s", button) << name << int(Qt::Key_Enter) << keypad << true;
+        QTest::addRow("Enter without the keypad flag on %s", button)
+            << name << int(Qt::Key_Enter) << none << true;
+        QTest::addRow("Ctrl+Return on %s", button)
+            << name << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::addRow("Shift+Return on %s", button)
+            << name << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    }
+}
+
+// Convert shows that nothing was given; About opens its window.
+void MainFormTest::enterOnAButtonPressesIt() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, presses);
+    const bool about = button == u"BtnAbout";
+    watchdog_->Expect("radixel::TAboutForm");
+    QPushButton* pressed = Button(button.toLatin1().constData());
+    Focus(pressed);
+    QTest::keyClick(form_->windowHandle(), Qt::Key(key), modifiers);
+    Settle();
+    QCOMPARE(watchdog_->seen.size(), qsizetype(presses && about ? 1 : 0));
+    VerifyBoxes(presses && !about ? Expect::Missing : Expect::Nothing);
+    QCOMPARE(form_->focusWidget(), pressed);
+}
+
+void MainFormTest::heldEnterPressesOnce() {
+    QPushButton* convert = Button("BtnConvert");
+    Focus(convert);
+    QTest::keyClick(convert, Qt::Key_Return);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        true);
+        QApplication::sendEvent(convert, &again);
+    }
+    VerifyBoxes(Expect::Missing);
+}
+
 void MainFormTest::aboutButtonShowsAFreshModalAboutWindow() {
     watchdog_->Expect("radixel::TAboutForm");
     for (int time = 1; time <= 2; ++time) {
@@ -137,6 +204,83 @@ void MainFormTest::aboutButtonShowsAFreshModalAboutWindow() {
         QTRY_VERIFY(form_->findChildren<QDialog*>().isEmpty());
     }
     VerifyBoxes(Expect::Nothing);
+}
+
+void MainFormTest::screenReaderHearsTheWindowAndWhatEachControlShows_data() {
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    const int label = QAccessible::StaticText;
+    const int button = QAccessible::Button;
+    const int field = QAccessible::EditableText;
+    QTest::newRow("LblOldBase") << label << "В какой системе счисления число";
+    QTest::newRow("LblNewBase") << label << "В какую систему счисления необходимо перевести число";
+    QTest::newRow("LblNum") << label << "Число";
+    QTest::newRow("LblResult") << label << "Результат";
+    QTest::newRow("BtnConvert") << button << "Перевести";
+    // Each field by the label in front of it.
+    QTest::newRow("EditOldBase") << field << "В какой системе счисления число";
+    QTest::newRow("EditNewBase") << field << "В какую систему счисления необходимо перевести число";
+    QTest::newRow("EditNum") << field << "Число";
+    QTest::newRow("EditResult") << field << "Результат";
+    QTest::newRow("BtnAbout") << button << "О программе";
+}
+
+void MainFormTest::screenReaderHearsTheWindowAndWhatEachControlShows() {
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Radixel"));
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(Control<QWidget>(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QCOMPARE(int(control->role()), role);
+    QCOMPARE(control->text(QAccessible::Name), name);
+    QCOMPARE(control->parent(), window);
+    QVERIFY(window->indexOfChild(control) >= 0);
+}
+
+void MainFormTest::textReadsWhateverTheScheme_data() {
+    QTest::addColumn<QPalette>("scheme");
+    QTest::addColumn<bool>("changedWhileShown");
+    QTest::newRow("dark scheme at start") << DarkScheme() << false;
+    QTest::newRow("dark scheme while shown") << DarkScheme() << true;
+    QTest::newRow("high contrast at start") << HighContrastScheme() << false;
+    QTest::newRow("high contrast while shown") << HighContrastScheme() << true;
+    QTest::newRow("yellow high contrast") << HighContrastYellowScheme() << false;
+}
+
+// The labels stay dark on the window's white; the fields and buttons follow the scheme, and
+// their text reads on their own backgrounds.
+void MainFormTest::textReadsWhateverTheScheme() {
+    QFETCH(QPalette, scheme);
+    QFETCH(bool, changedWhileShown);
+    QApplication::setPalette(scheme);
+    if (!changedWhileShown) {
+        TearDown();
+        SetUp();
+    }
+    QLineEdit* field = Field("EditOldBase");
+    QTRY_COMPARE(field->palette().color(QPalette::Base), scheme.color(QPalette::Base));
+    field->setText(QStringLiteral("16"));
+    Focus(Button("BtnAbout"));
+    const QImage shot = form_->grab().toImage();
+    QCOMPARE(shot.pixelColor(form_->width() - 2, 2), QColor(Qt::white));
+    for (const char* name : {"LblOldBase", "LblNewBase", "LblNum", "LblResult"}) {
+        const double contrast = TextContrast(shot, Control<QLabel>(name)->geometry(), Qt::white);
+        QVERIFY2(contrast >= kReadableContrast,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(contrast)));
+    }
+    // Inside the frames, where the text is.
+    const QRect fieldText = field->geometry().adjusted(4, 4, -4, -4);
+    const double fieldContrast = TextContrast(shot, fieldText, scheme.color(QPalette::Base));
+    QVERIFY2(fieldContrast >= kReadableContrast, qPrintable(QString::number(fieldContrast)));
+    QPushButton* convert = Button("BtnConvert");
+    const QRect caption = convert->geometry().adjusted(6, 6, -6, -6);
+    const QColor buttonColour = shot.pixelColor(caption.topLeft());
+    const double buttonContrast = TextContrast(shot, caption, buttonColour);
+    QVERIFY2(buttonContrast >= kReadableContrast, qPrintable(QString::number(buttonContrast)));
 }
 
 void MainFormTest::restoreFromMinimized() {

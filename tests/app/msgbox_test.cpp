@@ -1,8 +1,10 @@
 // The main window's message boxes: the title, icon and buttons of each kind, a real box over
-// the window in Russian, and the last-resort report of a fault of the program's own.
+// the window in Russian, closed by its keys and announced as a dialog, and the last-resort
+// report of a fault of the program's own.
 #include "mainformfixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMessageBox>
 #include <stdexcept>
 
@@ -36,6 +38,8 @@ private slots:
     void msgBoxKinds_data();
     void msgBoxKinds();
     void realMessageBoxIsModalOverTheWindowAndSpeaksRussian();
+    void realBoxClosesOnItsKeys_data();
+    void realBoxClosesOnItsKeys();
     void lastResortReportShowsAFaultOfTheProgram();
 };
 
@@ -101,6 +105,56 @@ void MsgBoxTest::realMessageBoxIsModalOverTheWindowAndSpeaksRussian() {
     QCOMPARE(icon, QMessageBox::Question);
     buttons.sort();
     QCOMPARE(buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+}
+
+void MsgBoxTest::realBoxClosesOnItsKeys_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const auto& [kindName, kind] : {std::pair{"mkWarning", TMsgKind::mkWarning},
+                                         std::pair{"mkQuestion", TMsgKind::mkQuestion}}) {
+        QTest::addRow("Return, %s", kindName)
+            << int(kind) << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::addRow("keypad Enter, %s", kindName)
+            << int(kind) << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::addRow("Esc, %s", kindName)
+            << int(kind) << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    }
+}
+
+// Pressed on the button that has the focus as the box opens, as the keyboard would. The box is
+// announced as an alert, the kind of dialog whose message a screen reader reads out at once,
+// with its title; its buttons by their captions.
+void MsgBoxTest::realBoxClosesOnItsKeys() {
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    recorder_->ShowRealBoxes();
+    bool closed = false;
+    QString name;
+    int role = 0;
+    QStringList buttonNames;
+    watchdog_->Expect("QMessageBox", [&](QWidget& box) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        role = accessible->role();
+        name = accessible->text(QAccessible::Name);
+        for (QAbstractButton* button : static_cast<QMessageBox&>(box).buttons()) {
+            buttonNames << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        }
+        QWidget* focused = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+        closed = !box.isVisible();
+    });
+    form_->MsgBox(QStringLiteral("первая\rвторая"), static_cast<TMsgKind>(kind));
+    QCOMPARE(watchdog_->seen.size(), qsizetype(1));
+    QVERIFY(closed);
+    QCOMPARE(role, int(QAccessible::AlertMessage));
+    QCOMPARE(name, kind == int(TMsgKind::mkWarning) ? QStringLiteral("Внимание")
+                                                    : QStringLiteral("Вопрос"));
+    buttonNames.sort();
+    QCOMPARE(buttonNames, kind == int(TMsgKind::mkWarning)
+                              ? QStringList{QStringLiteral("OK")}
+                              : QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
 }
 
 void MsgBoxTest::lastResortReportShowsAFaultOfTheProgram() {

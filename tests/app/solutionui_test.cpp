@@ -1,5 +1,6 @@
 // The explanation of the result in the main window: the result field's tooltip, the entry in
-// its context menu, F1, and the "Решение" window they open, kept until a field changes. Run
+// its context menu, F1, and the "Решение" window they open, kept until a field changes; while
+// there is none, the tooltip and the entry say when it comes. Run
 // under two locales: the decimal values in the steps use the locale's separator.
 #include "mainformfixture.h"
 
@@ -29,11 +30,17 @@ private slots:
 private:
     static QAction* SolutionEntry(const QMenu& menu) {
         for (QAction* action : menu.actions()) {
-            if (action->text() == u"Показать решение…") {
+            if (action->text().startsWith(u"Показать решение…")) {
                 return action;
             }
         }
         return nullptr;
+    }
+    // The entry and the tooltip with no solution for the result shown.
+    static void VerifySolutionLater(QAction& entry, const QLineEdit& result) {
+        QVERIFY(!entry.isEnabled());
+        QCOMPARE(entry.text(), QStringLiteral("Показать решение… (появится после перевода)"));
+        QCOMPARE(result.toolTip(), QStringLiteral("Решение появится после перевода"));
     }
     // Notes the steps of every "Решение" window opened from here on, and closes it.
     void ExpectSolutionWindow(QStringList& steps) {
@@ -80,7 +87,7 @@ void SolutionUiTest::resultTooltip() {
         tooltip.replace(tooltip.indexOf(u','), 1, QLocale::system().decimalPoint());
     }
     QLineEdit* result = Field("EditResult");
-    QCOMPARE(result->toolTip(), QString());
+    QCOMPARE(result->toolTip(), QStringLiteral("Решение появится после перевода"));
     Convert(oldBase, newBase, number);
     VerifyBoxes(Expect::Nothing);
     QCOMPARE(result->toolTip(), tooltip);
@@ -101,7 +108,7 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     QCOMPARE(int(menu->actions().size()), standardEntries + 2); // a separator and the entry
     QAction* entry = SolutionEntry(*menu);
     QVERIFY(entry != nullptr);
-    QVERIFY(!entry->isEnabled());
+    VerifySolutionLater(*entry, *Field("EditResult"));
     QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F1));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     Settle();
@@ -114,6 +121,7 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     entry = SolutionEntry(*menu);
     QVERIFY(entry != nullptr);
     QVERIFY(entry->isEnabled());
+    QCOMPARE(entry->text(), QStringLiteral("Показать решение…"));
     // Clicked as a person would: the menu closes, then the window opens over the main one.
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     QTRY_COMPARE(steps.size(), 1);
@@ -232,7 +240,6 @@ void SolutionUiTest::editForgetsTheExplanation() {
     Focus(edit);
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(result->toolTip(), QString());
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
     Settle();
@@ -240,7 +247,7 @@ void SolutionUiTest::editForgetsTheExplanation() {
     QMenu* menu = OpenResultMenu();
     QVERIFY(menu != nullptr);
     QVERIFY(SolutionEntry(*menu) != nullptr);
-    QVERIFY(!SolutionEntry(*menu)->isEnabled());
+    VerifySolutionLater(*SolutionEntry(*menu), *result);
     menu->close();
     VerifyBoxes(Expect::Nothing);
 }
@@ -264,7 +271,7 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     Settle();
     VerifyBoxes(Expect::Missing);
     QCOMPARE(result->text(), QStringLiteral("11"));
-    QCOMPARE(result->toolTip(), QString());
+    QCOMPARE(result->toolTip(), QStringLiteral("Решение появится после перевода"));
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
     Settle();
