@@ -1,11 +1,14 @@
 #include "app/solutionform.h"
 
+#include "app/common/enterkey.h"
 #include "app/common/placement.h"
 #include "ui_solutionform.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSize>
 #include <QStringView>
@@ -17,6 +20,9 @@ namespace {
 
 constexpr int kFormFontPixels = 11;
 constexpr int kButtonFontPixels = 16;
+// As on the main window's buttons: about 24 px either side of the caption, 31 px high.
+constexpr int kButtonPadding = 24;
+constexpr int kButtonHeight = 31;
 constexpr QSize kMinimumSize(320, 200);
 // Lines longer than this are digit runs of a huge number.
 constexpr qsizetype kLongLine = 1000;
@@ -70,7 +76,23 @@ void TSolutionForm::setVisible(bool visible) {
 void TSolutionForm::ApplyFonts() {
     setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
     ui_->BtnCopy->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
+    const int captionWidth =
+        QFontMetrics(ui_->BtnCopy->font()).horizontalAdvance(ui_->BtnCopy->text());
+    ui_->BtnCopy->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
     ui_->MemoSolution->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+// Enter presses the focused button. The button is no default one: Enter in the text would
+// then copy it, overwriting the clipboard unasked.
+void TSolutionForm::keyPressEvent(QKeyEvent* event) {
+    if (IsEnterKey(*event) && focusWidget() == ui_->BtnCopy) {
+        if (!event->isAutoRepeat()) {
+            ui_->BtnCopy->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TSolutionForm::BtnCopyClick() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QKeyEvent;
+
 namespace Ui {
 class TSolutionForm;
 }
@@ -21,6 +23,9 @@ public:
     ~TSolutionForm() override;
 
     void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyFonts();

@@ -1,9 +1,10 @@
-// The "Решение" window on the offscreen platform: its controls, the text it shows, Copy, Esc,
-// and its place over the main window. It shows no message box; any would be a fault, and the
-// watchdog fails a modal run that Esc does not end.
+// The "Решение" window on the offscreen platform: its controls, the text it shows, Copy by
+// click and by Enter, Esc, what a screen reader hears, and its place over the main window. It shows
+// no message box; any would be a fault, and the watchdog fails a modal run that Esc does not end.
 #include "app/solutionform.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -44,6 +45,10 @@ private slots:
     void escapeCloses();
     void execIsModalOverTheOwnerAndCentred();
     void staysOnTheScreenNearItsEdge();
+    void copyButtonIsPaddedLikeTheMainWindowsButtons();
+    void enterPressesOnlyTheFocusedButton_data();
+    void enterPressesOnlyTheFocusedButton();
+    void screenReaderHearsADialogAndItsControls();
 
 private:
     QPlainTextEdit* Memo(const TSolutionForm& form) const {
@@ -213,6 +218,75 @@ void SolutionFormTest::staysOnTheScreenNearItsEdge() {
                                                                  .arg(form.width())
                                                                  .arg(form.height())));
     QVERIFY(form.geometry().intersects(owner_->geometry()));
+}
+
+void SolutionFormTest::copyButtonIsPaddedLikeTheMainWindowsButtons() {
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPushButton* copy = CopyButton(form);
+    const int caption = QFontMetrics(copy->font()).horizontalAdvance(copy->text());
+    // "Перевести" leaves 24 px either side of its caption and is 31 px high.
+    QVERIFY2(
+        copy->width() - caption >= 2 * 24,
+        qPrintable(QStringLiteral("%1 px around %2").arg(copy->width() - caption).arg(caption)));
+    QVERIFY(copy->height() >= 31);
+    QVERIFY(form.geometry().contains(copy->geometry().translated(form.pos())));
+}
+
+void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("copies");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QString copy = QStringLiteral("BtnCopy");
+    const QString memo = QStringLiteral("MemoSolution");
+    QTest::newRow("Return on Копировать") << copy << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on Копировать")
+        << copy << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space on Копировать") << copy << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Ctrl+Return on Копировать")
+        << copy << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    // The button is no default one: Enter in the text overwrites no clipboard.
+    QTest::newRow("Return in the text") << memo << int(Qt::Key_Return) << none << false;
+    QTest::newRow("keypad Enter in the text")
+        << memo << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
+}
+
+void SolutionFormTest::enterPressesOnlyTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, copies);
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    auto* focused = form.findChild<QWidget*>(focus);
+    focused->setFocus();
+    QTest::keyClick(form.windowHandle(), Qt::Key(key), modifiers);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copies ? kSteps : QStringLiteral("старое"));
+    // Copying keeps the window open, as the click does.
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.focusWidget(), focused);
+}
+
+void SolutionFormTest::screenReaderHearsADialogAndItsControls() {
+    TSolutionForm form(owner_.get(), kSteps);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Решение"));
+    QAccessibleInterface* copy = QAccessible::queryAccessibleInterface(CopyButton(form));
+    QCOMPARE(copy->role(), QAccessible::Button);
+    QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Копировать"));
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Memo(form));
+    QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Решение"));
+    QVERIFY(memo->textInterface() != nullptr);
+    QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), kSteps);
 }
 
 int main(int argc, char* argv[]) {
