@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# What a screen reader finds in the real radixel: a11y.py over AT-SPI, on a private X server
+# with openbox and a session bus of its own.
+#   a11y.sh path/to/radixel
+# The packages it needs are in scripts/packages/a11y.txt (scripts/deps.sh installs them).
+set -uo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+missing=()
+for tool in Xvfb openbox xdotool xdpyinfo xprop dbus-run-session; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+# The system's Python: the bindings come as a Debian package, not from a virtual environment.
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || missing+=(at-spi2-core)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "a11y: missing ${missing[*]}; run scripts/deps.sh" >&2
+    exit 1
+fi
+
+x_prefix=a11y
+. "$here/../../scripts/lib/xserver.sh"
+work=$(mktemp -d)
+chmod 700 "$work"
+x_server_start "$work" 1024x768
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset WAYLAND_DISPLAY QT_ACCESSIBILITY
+# The session bus and the accessibility bus it starts on demand end with the checks. The buses
+# and the program talk on standard error; shown when a check fails.
+dbus-run-session -- /usr/bin/python3 "$here/a11y.py" "$program" 2>"$work/stderr.log"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    sed 's/^/a11y: stderr: /' "$work/stderr.log" >&2
+fi
+exit "$rc"
