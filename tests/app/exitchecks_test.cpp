@@ -238,10 +238,14 @@ void ExitChecksTest::realBoxOpensInTheMiddleOfAFocusChange_data() {
                                       << "BtnConvert";
     QTest::newRow("click on a field") << "click on a field"
                                       << "EditNum";
+    // No focus change here: the box opens from the key, and the focus stays in the field.
+    QTest::newRow("Enter in the field") << "Enter"
+                                        << "EditOldBase";
 }
 
-// The box opens while the focus moves: the field is emptied, the
-// focus stays where it went, the click is not carried out and the window works on after it.
+// The box opens while the focus moves, or from Enter in the field: the field is emptied, the
+// focus stays where it went, the click or the conversion is not carried out and the window
+// works on after it.
 void ExitChecksTest::realBoxOpensInTheMiddleOfAFocusChange() {
     QFETCH(QString, move);
     QFETCH(QString, target);
@@ -256,6 +260,8 @@ void ExitChecksTest::realBoxOpensInTheMiddleOfAFocusChange() {
     Type(edit, QStringLiteral("17"));
     if (move == u"Tab") {
         QTest::keyClick(edit, Qt::Key_Tab);
+    } else if (move == u"Enter") {
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
     } else if (move == u"click on Convert") {
         QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
     } else {
