@@ -1,6 +1,8 @@
 """What a screen reader finds in the real radixel, over AT-SPI.
 
-Run by a11y.sh on its own X server and session bus:  a11y.py path/to/radixel
+Run by a11y.sh on its own X server and session bus:
+    a11y.py path/to/radixel TITLE path/to/mainform.ui
+with the program's title and the main window's form, which gives what each control shows.
 Starts the program, walks the accessibility tree of each window it opens (the main window,
 About, a message box, "Решение") and checks that every window is announced as a window or a
 dialog with its title, that every control is named by what it shows (never by its object name),
@@ -13,27 +15,34 @@ import re
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ET
 
 import pyatspi
 
-TITLE = "Radixel"
-MAIN_CONTROLS = [
-    ("label", "В какой системе счисления число"),
-    ("label", "В какую систему счисления необходимо перевести число"),
-    ("label", "Число"),
-    ("label", "Результат"),
-    ("push button", "Перевести"),
-    ("text", "В какой системе счисления число"),
-    ("text", "В какую систему счисления необходимо перевести число"),
-    ("text", "Число"),
-    ("text", "Результат"),
-    ("push button", "О программе"),
-]
+# The AT-SPI role of each control class of the form.
+ROLES = {"QLabel": "label", "QPushButton": "push button", "QLineEdit": "text"}
 # The form's object names: Lbl, Edit, Btn or Memo and a capital.
 OBJECT_NAME = re.compile(r"^(Lbl|Edit|Btn|Memo)[A-Z]")
 SOLUTION_LATER = "Решение появится после перевода"
 
 failures = []
+
+
+def form_controls(form):
+    """(role, name) of each control of the form in its order: a label or a button by its text,
+    a field by the text of the label whose buddy it is."""
+    widgets = ET.parse(form).getroot().find("widget").findall("widget")
+
+    def prop(widget, name):
+        for item in widget.findall("property"):
+            if item.get("name") == name:
+                return "".join(item.itertext()).strip()
+        return ""
+
+    label_of = {prop(w, "buddy"): prop(w, "text") for w in widgets if w.get("class") == "QLabel"}
+    return [(ROLES[w.get("class")],
+             label_of.get(w.get("name"), "") if w.get("class") == "QLineEdit" else prop(w, "text"))
+            for w in widgets]
 
 
 def step(text):
@@ -109,9 +118,9 @@ def walk(accessible):
         yield from walk(child)
 
 
-def find_application():
+def find_application(title):
     for application in children(pyatspi.Registry.getDesktop(0)):
-        if any(window.name == TITLE for window in children(application)):
+        if any(window.name == title for window in children(application)):
             return application
     return None
 
@@ -171,10 +180,10 @@ def close_with(application, title, key):
 
 
 def main():
-    program = sys.argv[1]
+    program, title, form = sys.argv[1:4]
     process = subprocess.Popen([program])
     try:
-        run()
+        run(title, form_controls(form))
     finally:
         process.terminate()
         process.wait(10)
@@ -185,19 +194,19 @@ def main():
     return 0
 
 
-def run():
-    application = wait_for(30, find_application)
-    if not check(application is not None, "no application with a window 'Radixel'"):
+def run(title, expected_controls):
+    application = wait_for(30, lambda: find_application(title))
+    if not check(application is not None, f"no application with a window '{title}'"):
         return
 
-    step("the main window is a frame named 'Radixel'; each control by what it shows")
-    main_window = window_titled(application, TITLE)
+    step(f"the main window is a frame named '{title}'; each control by what it shows")
+    main_window = window_titled(application, title)
     check(main_window.getRole() == pyatspi.ROLE_FRAME,
           f"main window is a {main_window.getRoleName()}")
     describe(main_window)
     controls = children(main_window)
     found = [(control.getRoleName(), control.name) for control in controls]
-    check(found == MAIN_CONTROLS, f"main window controls {found}")
+    check(found == expected_controls, f"main window controls {found}, not {expected_controls}")
     check_named_controls(main_window)
     by_name = {}
     for control in controls:

@@ -21,6 +21,8 @@ fi
 
 x_prefix=a11y
 . "$here/../../scripts/lib/xserver.sh"
+. "$here/../../scripts/lib/facts.sh"
+title=$(radixel_code_string AppTitle) || exit 1
 work=$(mktemp -d)
 chmod 700 "$work"
 x_server_start "$work" 1024x768
@@ -31,7 +33,8 @@ export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset WAYLAND_DISPLAY QT_ACCESSIBILITY
 # The session bus and the accessibility bus it starts on demand end with the checks. The buses
 # and the program talk on standard error; shown when a check fails.
-dbus-run-session -- /usr/bin/python3 "$here/a11y.py" "$program" 2>"$work/stderr.log"
+dbus-run-session -- /usr/bin/python3 "$here/a11y.py" "$program" "$title" "$radixel_main_form" \
+    2>"$work/stderr.log"
 rc=$?
 if [ "$rc" -ne 0 ]; then
     sed 's/^/a11y: stderr: /' "$work/stderr.log" >&2
