@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross build under wine: the build's CMAKE_CROSSCOMPILING_EMULATOR.
+#   wine-run.sh PREFIX program.exe [argument...]
+# PREFIX is the build tree's wine prefix, made on first use (under a lock: ctest and the test
+# discovery run programs in parallel). DISPLAY should be set before that first use, or windows
+# opened later in the prefix stay invisible.
+set -euo pipefail
+prefix=$1
+shift
+
+export WINEPREFIX=$prefix
+# No prompts to install wine's .NET and browser engine; none of the programs needs them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDEBUG=${WINEDEBUG:--all}
+
+if [ ! -e "$prefix/.radixel-ready" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    exec 9>"$prefix.lock"
+    flock 9
+    if [ ! -e "$prefix/.radixel-ready" ]; then
+        wineboot --init >/dev/null 2>&1
+        wineserver --wait
+        touch "$prefix/.radixel-ready"
+    fi
+    exec 9>&-
+fi
+
+exec wine "$@"
