@@ -5,6 +5,7 @@
 #include "engine/decimal.h"
 #include "engine/explain.h"
 #include "engine/text.h"
+#include "standardstreams.h"
 
 #include <algorithm>
 #include <clocale>
@@ -160,8 +161,10 @@ int Usage(std::ostream& out, int status) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::ios::sync_with_stdio(false);
+    radixel::cli::SetUpStandardStreams();
 
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = radixel::cli::Utf8Arguments(argc, argv);
+    std::vector<std::string_view> args(arguments.begin(), arguments.end());
     OutputMode mode;
     // The output options may stand anywhere; what is left are the bases and the number.
     std::erase_if(args, [&](std::string_view arg) {

@@ -1,19 +1,23 @@
 // Runs the real radixel-convert binary and checks its exit status and both output streams.
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -32,11 +36,39 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+unsigned long ProcessId() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// Whether radixel-convert can be run in this locale here. On Linux the test hands it to the
+// program. A Windows process takes the locale of the user (under wine, the one wine was started
+// in), not one given to it, so each locale has a run of the tests of its own and the cases of
+// the other locale are skipped.
+bool CanRunIn(Locale locale) {
+#ifdef _WIN32
+    std::setlocale(LC_ALL, "");
+    const bool russian = std::string(std::localeconv()->decimal_point) == ",";
+    return russian == (locale == Locale::Russian);
+#else
+    static_cast<void>(locale);
+    return true;
+#endif
+}
+
 class CliTest : public testing::Test {
 protected:
+    virtual Locale TestLocale() const { return Locale::Russian; }
+
     void SetUp() override {
+        if (!CanRunIn(TestLocale())) {
+            GTEST_SKIP() << "this locale runs in the other run of the tests";
+        }
         dir_ = std::filesystem::temp_directory_path() /
-               ("radixel-cli-" + std::to_string(getpid()) + "-" +
+               ("radixel-cli-" + std::to_string(ProcessId()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
@@ -47,12 +79,86 @@ protected:
         const auto in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
         std::ofstream(in, std::ios::binary) << input;
 
-        std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES, locale == Locale::Russian
-                                                                             ? "LC_ALL=ru_RU.UTF-8"
-                                                                             : "LC_ALL=C"};
         std::vector<std::string> argv = {RADIXEL_CONVERT_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
+        const int status = Run(argv, locale, in, out, err);
+        return {status, ReadFile(out), ReadFile(err)};
+    }
 
+private:
+    static std::string LocaleName(Locale locale) {
+        return locale == Locale::Russian ? "ru_RU.UTF-8" : "C";
+    }
+
+#ifdef _WIN32
+    static std::wstring Wide(const std::string& text) {
+        const int size =
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(size), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            size);
+        return wide;
+    }
+
+    // Quotes an argument the way the C runtime splits the command line again.
+    static std::wstring Quoted(const std::wstring& arg) {
+        std::wstring quoted = L"\"";
+        std::size_t backslashes = 0;
+        for (const wchar_t c : arg) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+            backslashes = 0;
+            quoted += c;
+        }
+        quoted.append(2 * backslashes, L'\\');
+        return quoted + L"\"";
+    }
+
+    static HANDLE Inheritable(const std::filesystem::path& path, bool write) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        return CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                           write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    // The program inherits the environment and the locale (see CanRunIn).
+    static int Run(const std::vector<std::string>& argv, [[maybe_unused]] Locale locale,
+                   const std::filesystem::path& in, const std::filesystem::path& out,
+                   const std::filesystem::path& err) {
+        std::wstring commandLine;
+        for (const std::string& arg : argv) {
+            commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(arg));
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = Inheritable(in, false);
+        startup.hStdOutput = Inheritable(out, true);
+        startup.hStdError = Inheritable(err, true);
+        PROCESS_INFORMATION process{};
+        const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                            DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+        EXPECT_TRUE(created) << "CreateProcessW failed: " << GetLastError();
+        DWORD status = 255;
+        if (created) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            GetExitCodeProcess(process.hProcess, &status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+            CloseHandle(handle);
+        }
+        return static_cast<int>(status);
+    }
+#else
+    static int Run(std::vector<std::string> argv, Locale locale, const std::filesystem::path& in,
+                   const std::filesystem::path& out, const std::filesystem::path& err) {
+        std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES,
+                                        "LC_ALL=" + LocaleName(locale)};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -68,10 +174,9 @@ protected:
         int wait = 0;
         waitpid(pid, &wait, 0);
         EXPECT_TRUE(WIFEXITED(wait));
-        return {WEXITSTATUS(wait), ReadFile(out), ReadFile(err)};
+        return WEXITSTATUS(wait);
     }
 
-private:
     static std::vector<char*> Pointers(std::vector<std::string>& strings) {
         std::vector<char*> pointers;
         for (auto& s : strings) {
@@ -80,6 +185,7 @@ private:
         pointers.push_back(nullptr);
         return pointers;
     }
+#endif
 
     std::filesystem::path dir_;
 };
@@ -97,7 +203,10 @@ void PrintTo(const OneCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CliOneNumberTest : public CliTest, public testing::WithParamInterface<OneCase> {};
+class CliOneNumberTest : public CliTest, public testing::WithParamInterface<OneCase> {
+protected:
+    Locale TestLocale() const override { return GetParam().locale; }
+};
 
 TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
     const OneCase& c = GetParam();
