@@ -32,19 +32,34 @@ function(radixel_add_test name)
     qt_add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} Qt6::Test)
+    set(platform_args)
+    if(WIN32)
+        # A static Qt has only the plugins a program imports; the tests run on this one. It is
+        # named on the command line too: wine does not hand QT_* variables to the program.
+        qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+        set(platform_args -platform offscreen)
+    endif()
     target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     radixel_set_warnings(${name})
     set(offscreen ${ARG_ENVIRONMENT} QT_QPA_PLATFORM=offscreen)
+    set(added)
     if(ARG_LOCALES)
         foreach(locale IN LISTS ARG_LOCALES)
-            add_test(NAME ${name}_${locale} COMMAND ${name})
+            add_test(NAME ${name}_${locale} COMMAND ${name} ${platform_args})
+            list(APPEND added ${name}_${locale})
             set_tests_properties(${name}_${locale} PROPERTIES LABELS "${ARG_LABELS}"
                 TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${offscreen};LC_ALL=${locale}")
         endforeach()
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${name} ${platform_args})
+        set(added ${name})
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
             ENVIRONMENT "${offscreen}")
+    endif()
+    if(WIN32)
+        # Under wine two window tests at once can hang each other (the desktop, the clipboard
+        # and the message boxes are shared): one at a time, beside the other tests.
+        set_tests_properties(${added} PROPERTIES RESOURCE_LOCK wine_desktop)
     endif()
     if(ARG_X11 AND CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" AND NOT WIN32)
         # Required, so that these tests cannot silently drop out.

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace radixel {
 
@@ -30,7 +31,9 @@ bool RadixelApplication::notify(QObject* receiver, QEvent* event) {
 
 bool LoadRussianTranslation(QCoreApplication& app) {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_ru"),
+    // The Windows program carries the file (a static Qt has no translations directory).
+    if (!translator->load(QStringLiteral("qtbase_ru"), QStringLiteral(":/i18n")) &&
+        !translator->load(QStringLiteral("qtbase_ru"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         return false;
     }
@@ -41,9 +44,14 @@ bool LoadRussianTranslation(QCoreApplication& app) {
 
 void RegisterFontSubstitutes() {
     const QStringList families = QFontDatabase::families();
-    for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Tahoma")}) {
+    // Courier New is the fixed-width system font of Windows, which wine lacks.
+    const std::pair<QString, QString> substitutes[] = {
+        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}};
+    for (const auto& [family, substitute] : substitutes) {
         if (!families.contains(family, Qt::CaseInsensitive)) {
-            QFont::insertSubstitution(family, QStringLiteral("DejaVu Sans"));
+            QFont::insertSubstitution(family, substitute);
         }
     }
 }

@@ -19,6 +19,10 @@ if [ ! -e "$prefix/.radixel-ready" ]; then
     flock 9
     if [ ! -e "$prefix/.radixel-ready" ]; then
         wineboot --init >/dev/null 2>&1
+        # wine hands no QT_* variable of the Unix environment to a program; this one goes in
+        # through the registry. Qt's test logger writes to the debugger otherwise, as no console
+        # is attached.
+        wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
         wineserver --wait
         touch "$prefix/.radixel-ready"
     fi

@@ -1,0 +1,85 @@
+// The Windows marker: a named file mapping; a copy that finds it looks for the window by title.
+#include "platform/singleinstance.h"
+
+#include <gtest/gtest.h>
+#include <variant>
+#include <windows.h>
+
+namespace radixel::platform {
+namespace {
+
+// Names of their own, so a running Radixel does not meet the tests.
+const QString kMarker = QStringLiteral("RadixelTestMarkerWin");
+const QString kTitle = QStringLiteral("Radixel test window");
+
+bool MappingExists(const QString& name) {
+    const HANDLE mapping =
+        OpenFileMappingW(FILE_MAP_READ, FALSE, reinterpret_cast<LPCWSTR>(name.utf16()));
+    if (mapping == nullptr) {
+        return false;
+    }
+    CloseHandle(mapping);
+    return true;
+}
+
+// A top-level window with the title, as the running copy's main window would be.
+class TitledWindow {
+public:
+    TitledWindow() {
+        window_ =
+            CreateWindowExW(0, L"STATIC", reinterpret_cast<LPCWSTR>(kTitle.utf16()), WS_OVERLAPPED,
+                            0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    }
+    TitledWindow(const TitledWindow&) = delete;
+    TitledWindow& operator=(const TitledWindow&) = delete;
+    ~TitledWindow() { DestroyWindow(window_); }
+    HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+TEST(SingleInstanceWin, FirstCopyCreatesTheMarkerAndItGoesWithIt) {
+    ASSERT_FALSE(MappingExists(kMarker));
+    {
+        InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+        ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
+        EXPECT_TRUE(std::get<InstanceMarker>(first).IsOwner());
+        EXPECT_TRUE(MappingExists(kMarker));
+    }
+    EXPECT_FALSE(MappingExists(kMarker));
+}
+
+TEST(SingleInstanceWin, SecondCopyWithoutAWindowRunsAsANormalCopy) {
+    InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+    ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
+    InstanceLookup second = FindRunningInstance(kTitle, kMarker);
+    ASSERT_TRUE(std::holds_alternative<InstanceMarker>(second));
+    EXPECT_FALSE(std::get<InstanceMarker>(second).IsOwner());
+}
+
+TEST(SingleInstanceWin, SecondCopyFindsTheWindowAndPostsTheMessage) {
+    InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+    ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
+    const TitledWindow window;
+    ASSERT_NE(window.get(), nullptr);
+
+    InstanceLookup second = FindRunningInstance(kTitle, kMarker);
+    auto* running = std::get_if<std::unique_ptr<RunningWindow>>(&second);
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE((*running)->PostRestoreApp());
+
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, window.get(), WM_USER + 500, WM_USER + 500, PM_REMOVE));
+    EXPECT_EQ(message.message, 1524U);
+    EXPECT_EQ(message.wParam, 0U);
+    EXPECT_EQ(message.lParam, 0);
+}
+
+TEST(SingleInstanceWin, SystemErrorTextIsTheSystemsMessage) {
+    EXPECT_FALSE(SystemErrorText(ERROR_ACCESS_DENIED).isEmpty());
+    EXPECT_FALSE(SystemErrorText(ERROR_ACCESS_DENIED).endsWith(QLatin1Char('\n')));
+}
+
+} // namespace
+} // namespace radixel::platform
