@@ -50,4 +50,8 @@ if(RADIXEL_BUILD_GUI)
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 endif()
 
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+endif()
+
 include(CPack)

@@ -26,3 +26,7 @@ valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definit
 scripts/fuzz.sh 20000
 tests/stress/cli_bad_input.sh build/default/src/cli/radixel-convert
 tests/stress/single_instance.sh build/default/src/app/radixel
+
+# Windows: cross-built with mingw-w64 and tested under wine, the end-to-end run of radixel.exe,
+# the zip and the installer (scripts/windows.sh).
+scripts/windows.sh

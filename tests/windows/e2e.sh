@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# End to end on Windows: the real radixel.exe under wine, on Xvfb with openbox, in a fresh wine
+# prefix; driven with xdotool, read back through the Win32 API with winprobe.exe.
+#   e2e.sh radixel.exe winprobe.exe SITE_URL
+set -uo pipefail
+program=$1
+probe=$2
+site_url=$3
+
+x_prefix=e2e-windows
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/lib/xserver.sh"
+
+work=$(mktemp -d)
+failures=0
+step() { echo "e2e-windows: $*"; }
+fail() {
+    echo "e2e-windows: FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+# wine has to see the display from its first command on, or windows opened later stay hidden.
+x_server_start "$work" 1024x768
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+wineboot --init >/dev/null 2>&1
+x_on_exit() { wineserver --kill 2>/dev/null; }
+
+probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+# The stand-in browser: the shell's "open" of an https address starts it with the address.
+probe_win=$(winepath -w "$probe")
+wine reg add 'HKCR\https\shell\open\command' /ve /t REG_SZ /f \
+    /d "\"$probe_win\" browser C:\\opened-url.txt \"%1\"" >/dev/null 2>&1
+wineserver --wait
+
+main_window() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null | head -n 1; }
+window_count() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null | wc -l; }
+state_is() { [ "$(probe window Radixel)" = "$1" ]; }
+
+start() {
+    # The keyboard layout calls are only logged by wine; the log shows that they were made.
+    WINEDEBUG=-all,trace+keyboard wine "$program" >>"$work/radixel-$1.log" 2>&1 &
+    started=$!
+    x_track "$started"
+}
+
+# --- The window, a conversion, the keyboard layout ----------------------------------------
+start first
+first=$started
+wait_for 60 main_window || { fail "no window titled Radixel"; exit 1; }
+main=$(main_window)
+step "the window opened"
+sleep 2
+
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+# The Convert button holds the focus; Tab visits the source base, the target base, the number.
+xdotool key --window "$main" Tab
+xdotool type --delay 60 16
+xdotool key Tab
+xdotool type --delay 60 2
+xdotool key Tab
+xdotool type --delay 60 ff
+# The Convert button (13, 184, 129 x 31 in the client area).
+xdotool mousemove --window "$main" 77 199 click 1
+sleep 1
+# Into the result field (176, 144, 171 x 26), everything selected and copied.
+xdotool mousemove --window "$main" 261 157 click 1
+xdotool key ctrl+a ctrl+c
+sleep 0.5
+result=$(probe clipboard)
+if [ "$result" = 11111111 ]; then
+    step "16, 2, ff gives $result"
+else
+    fail "16, 2, ff gave '$result', not 11111111"
+fi
+mkdir -p "$root/build/windows/e2e"
+import -window root "$root/build/windows/e2e/screen.png" 2>/dev/null || true
+
+if grep -q 'LoadKeyboardLayoutW.*00000409' "$work/radixel-first.log" &&
+    grep -qi 'ActivateKeyboardLayout' "$work/radixel-first.log"; then
+    step "entering the number field called LoadKeyboardLayoutW(\"00000409\") and ActivateKeyboardLayout"
+else
+    fail "no LoadKeyboardLayoutW(\"00000409\") / ActivateKeyboardLayout in the log"
+    grep -i keyboard "$work/radixel-first.log" | head -n 5 >&2
+fi
+
+# --- The marker ---------------------------------------------------------------------------
+if probe mapping RadixelMapTorvel >/dev/null; then
+    step "the mapping RadixelMapTorvel exists while it runs"
+else
+    fail "no mapping RadixelMapTorvel while radixel runs"
+fi
+
+# --- Restoring: the message does it, SetForegroundWindow alone does not --------------------
+probe minimize Radixel >/dev/null
+wait_for 10 state_is minimized || fail "the window did not minimise"
+probe foreground Radixel >/dev/null
+sleep 2
+if state_is minimized; then
+    step "SetForegroundWindow alone leaves the minimised window minimised"
+else
+    fail "SetForegroundWindow alone restored the window: the restore test would prove nothing"
+fi
+probe post Radixel >/dev/null
+if wait_for 10 state_is normal; then
+    step "WM_RESTOREAPP restores the minimised window"
+else
+    fail "WM_RESTOREAPP did not restore the window"
+fi
+
+probe minimize Radixel >/dev/null
+wait_for 10 state_is minimized || fail "the window did not minimise again"
+start second
+second=$started
+if wait_for 30 sh -c "! kill -0 $second 2>/dev/null"; then
+    wait "$second"
+    status=$?
+    [ "$status" = 0 ] || fail "the second copy exited with $status"
+    step "the second copy ended by itself (status $status)"
+else
+    fail "the second copy is still running"
+fi
+if wait_for 10 state_is normal; then
+    step "the second start restored the minimised first copy"
+else
+    fail "the second start left the first copy $(probe window Radixel)"
+fi
+[ "$(window_count)" = 1 ] || fail "$(window_count) windows titled Radixel"
+
+# --- The link reaches ShellExecuteW with the https address --------------------------------
+main=$(main_window)
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+# The About button (203, 184, 144 x 31).
+xdotool mousemove --window "$main" 275 199 click 1
+about_window() { xdotool search --onlyvisible --name '^О программе$' 2>/dev/null | head -n 1; }
+if wait_for 20 about_window; then
+    about=$(about_window)
+    sleep 1
+    # The link label (8, 76, 348 x 23).
+    xdotool mousemove --window "$about" 60 87 click 1
+    opened=$WINEPREFIX/drive_c/opened-url.txt
+    if wait_for 30 test -s "$opened" && [ "$(tr -d '\r\n' <"$opened")" = "$site_url" ]; then
+        step "the link opened $site_url through the shell"
+    else
+        fail "the stand-in browser got '$(cat "$opened" 2>/dev/null)', not $site_url"
+    fi
+    xdotool key --window "$about" Escape
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^О программе$' | grep -q ." ||
+        fail "Esc did not close the About window"
+else
+    fail "the About window did not open"
+fi
+
+# --- Closing ends the marker; so does killing ------------------------------------------------
+xdotool key --window "$(main_window)" alt+F4
+if wait_for 30 sh -c "! kill -0 $first 2>/dev/null"; then
+    step "the window closed and the program ended"
+else
+    fail "the program did not end when its window closed"
+    kill "$first" 2>/dev/null
+fi
+wineserver --wait 2>/dev/null &
+wait_for 20 sh -c "! wine '$probe' mapping RadixelMapTorvel >/dev/null 2>&1" &&
+    step "the mapping is gone after the program ended" ||
+    fail "the mapping outlived the program"
+
+start third
+wait_for 60 main_window || fail "no window after the restart"
+probe mapping RadixelMapTorvel >/dev/null || fail "no mapping after the restart"
+kill -9 "$started"
+wait "$started" 2>/dev/null
+if wait_for 20 sh -c "! wine '$probe' mapping RadixelMapTorvel >/dev/null 2>&1"; then
+    step "the mapping is gone after the program was killed"
+else
+    fail "the mapping outlived the killed program"
+fi
+
+# --- The resources of the executable --------------------------------------------------------
+version=$(probe version "$(winepath -w "$program")")
+for line in "FileVersion 1.0.0.0" "ProductVersion 1.0.0.0" "Translation 1049 1251" \
+    "ProductName Radixel"; do
+    grep -qx "$line" <<<"$version" || fail "version block: no '$line' in: $version"
+done
+step "version block: $(tr '\n' ';' <<<"$version")"
+manifest=$(probe manifest "$(winepath -w "$program")")
+for needle in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+    'level="asInvoker" uiAccess="false"'; do
+    grep -qF "$needle" <<<"$manifest" || fail "manifest: no $needle"
+done
+step "manifest: Common-Controls 6.0.0.0, asInvoker, uiAccess false"
+
+if [ "$failures" -gt 0 ]; then
+    echo "e2e-windows: $failures check(s) failed" >&2
+    exit 1
+fi
+step "all checks passed"
