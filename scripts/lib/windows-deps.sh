@@ -65,7 +65,7 @@ win_cached_build() { # name, source package, version, build function
     fi
     echo "windows: building $name"
     local work start=$SECONDS
-    work=$(mktemp -d "${TMPDIR:-/tmp}/radixel-windeps.XXXXXX")
+    work=$(mktemp -d "${TMPDIR:-/tmp}/windows-deps.XXXXXX")
     rm -rf "$prefix.part"
     mkdir -p "$prefix.part"
     local source

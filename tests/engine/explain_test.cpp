@@ -120,7 +120,8 @@ TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
     EXPECT_EQ(cut.explanation.errorBound, mpq_class(1, 64));
 
     const Explained rounded = Explain(u"3", u"10", u"1,2");
-    EXPECT_EQ(rounded.explanation.errorBound, mpq_class(1, 2) * mpq_class(1, 100'000'000'000'000));
+    EXPECT_EQ(rounded.explanation.errorBound,
+              mpq_class(1, 2) * mpq_class(1, mpz_class("100000000000000")));
 
     const Explained exact = Explain(u"16", u"2", u"A,8");
     EXPECT_EQ(exact.explanation.errorBound, 0);

@@ -136,7 +136,7 @@ mpq_class ValueOfExpansion(const Expansion& e, Base base) {
     };
     const auto power = [&](std::size_t n) {
         mpz_class p;
-        mpz_ui_pow_ui(p.get_mpz_t(), base, n);
+        mpz_ui_pow_ui(p.get_mpz_t(), base, static_cast<unsigned long>(n));
         return p;
     };
     mpq_class value(read(e.integer.head));
