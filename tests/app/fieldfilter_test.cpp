@@ -276,18 +276,23 @@ void FieldFilterTest::keyPositions_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<QString>("expected");
-    // XKB key codes of the US positions: 38 is A, 41 is F, 42 is G.
-    QTest::newRow("number, no US layout, key A")
-        << "EditNum" << false << 38U << "ф" << false << "a";
+#ifdef _WIN32
+    // Set 1 scan codes of the US positions, as Windows reports them.
+    constexpr quint32 kA = 0x1E, kF = 0x21, kG = 0x22;
+#else
+    // XKB key codes of the US positions.
+    constexpr quint32 kA = 38, kF = 41, kG = 42;
+#endif
+    QTest::newRow("number, no US layout, key A") << "EditNum" << false << kA << "ф" << false << "a";
     QTest::newRow("number, no US layout, Shift+F")
-        << "EditNum" << false << 41U << "А" << true << "F";
+        << "EditNum" << false << kF << "А" << true << "F";
     QTest::newRow("result, no US layout, key A")
-        << "EditResult" << false << 38U << "ф" << false << "a";
-    QTest::newRow("number, no US layout, key G") << "EditNum" << false << 42U << "п" << false << "";
-    QTest::newRow("number, US layout switchable") << "EditNum" << true << 38U << "ф" << false << "";
-    QTest::newRow("base, no US layout") << "EditOldBase" << false << 38U << "ф" << false << "";
+        << "EditResult" << false << kA << "ф" << false << "a";
+    QTest::newRow("number, no US layout, key G") << "EditNum" << false << kG << "п" << false << "";
+    QTest::newRow("number, US layout switchable") << "EditNum" << true << kA << "ф" << false << "";
+    QTest::newRow("base, no US layout") << "EditOldBase" << false << kA << "ф" << false << "";
     QTest::newRow("typed text wins over position")
-        << "EditNum" << false << 38U << "5" << false << "5";
+        << "EditNum" << false << kA << "5" << false << "5";
 }
 
 void FieldFilterTest::keyPositions() {

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/msgbox.h"
+#include "wine.h"
 
 #include <QApplication>
 #include <QByteArray>

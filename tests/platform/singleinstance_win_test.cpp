@@ -8,9 +8,14 @@
 namespace radixel::platform {
 namespace {
 
-// Names of their own, so a running Radixel does not meet the tests.
-const QString kMarker = QStringLiteral("RadixelTestMarkerWin");
+// Names of their own, so a running Radixel does not meet the tests; the marker one per test,
+// as ctest runs them at once.
 const QString kTitle = QStringLiteral("Radixel test window");
+
+QString MarkerName() {
+    return QStringLiteral("RadixelTestMarker-") +
+           QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+}
 
 bool MappingExists(const QString& name) {
     const HANDLE mapping =
@@ -40,31 +45,34 @@ private:
 };
 
 TEST(SingleInstanceWin, FirstCopyCreatesTheMarkerAndItGoesWithIt) {
-    ASSERT_FALSE(MappingExists(kMarker));
+    const QString marker = MarkerName();
+    ASSERT_FALSE(MappingExists(marker));
     {
-        InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+        InstanceLookup first = FindRunningInstance(kTitle, marker);
         ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
         EXPECT_TRUE(std::get<InstanceMarker>(first).IsOwner());
-        EXPECT_TRUE(MappingExists(kMarker));
+        EXPECT_TRUE(MappingExists(marker));
     }
-    EXPECT_FALSE(MappingExists(kMarker));
+    EXPECT_FALSE(MappingExists(marker));
 }
 
 TEST(SingleInstanceWin, SecondCopyWithoutAWindowRunsAsANormalCopy) {
-    InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+    const QString marker = MarkerName();
+    InstanceLookup first = FindRunningInstance(kTitle, marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
-    InstanceLookup second = FindRunningInstance(kTitle, kMarker);
+    InstanceLookup second = FindRunningInstance(kTitle, marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(second));
     EXPECT_FALSE(std::get<InstanceMarker>(second).IsOwner());
 }
 
 TEST(SingleInstanceWin, SecondCopyFindsTheWindowAndPostsTheMessage) {
-    InstanceLookup first = FindRunningInstance(kTitle, kMarker);
+    const QString marker = MarkerName();
+    InstanceLookup first = FindRunningInstance(kTitle, marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
     const TitledWindow window;
     ASSERT_NE(window.get(), nullptr);
 
-    InstanceLookup second = FindRunningInstance(kTitle, kMarker);
+    InstanceLookup second = FindRunningInstance(kTitle, marker);
     auto* running = std::get_if<std::unique_ptr<RunningWindow>>(&second);
     ASSERT_NE(running, nullptr);
     ASSERT_TRUE((*running)->PostRestoreApp());

@@ -16,6 +16,8 @@
 #include <string>
 #include <windows.h>
 
+// RT_MANIFEST is 24; the header spells it for the ANSI calls only unless UNICODE is set.
+
 namespace {
 
 constexpr UINT kRestoreApp = WM_USER + 500;
@@ -135,7 +137,7 @@ int Manifest(const wchar_t* exe) {
         return 1;
     }
     int status = 1;
-    if (const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
+    if (const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
         const HGLOBAL loaded = LoadResource(module, resource);
         const auto* bytes = static_cast<const char*>(LockResource(loaded));
         std::fwrite(bytes, 1, SizeofResource(module, resource), stdout);

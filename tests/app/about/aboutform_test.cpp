@@ -240,6 +240,9 @@ void TAboutFormTest::textsToTheLetter() {
 }
 
 void TAboutFormTest::siteNameFitsOnTheLink() {
+    if (radixel::RunsUnderWine()) {
+        QSKIP("wine has no Verdana; the widths are checked where it or its Linux stand-in is");
+    }
     TOwner owner;
     TAboutForm form(&owner.window);
     const QLabel* link = Link(form);
