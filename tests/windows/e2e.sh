@@ -36,10 +36,12 @@ wineserver --wait
 main_window() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null | head -n 1; }
 window_count() { xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null | wc -l; }
 state_is() { [ "$(probe window Radixel)" = "$1" ]; }
+# Read from the probe's answer, not its status: a probe that did not start proves nothing.
+mapping_is() { [ "$(probe mapping RadixelMapTorvel)" = "$1" ]; }
 
 start() {
     # The keyboard layout calls are only logged by wine; the log shows that they were made.
-    WINEDEBUG=-all,trace+keyboard wine "$program" >>"$work/radixel-$1.log" 2>&1 &
+    WINEDEBUG=-all,+keyboard wine "$program" >>"$work/radixel-$1.log" 2>&1 &
     started=$!
     x_track "$started"
 }
@@ -85,7 +87,7 @@ else
 fi
 
 # --- The marker ---------------------------------------------------------------------------
-if probe mapping RadixelMapTorvel >/dev/null; then
+if mapping_is "mapping exists"; then
     step "the mapping RadixelMapTorvel exists while it runs"
 else
     fail "no mapping RadixelMapTorvel while radixel runs"
@@ -152,24 +154,27 @@ else
 fi
 
 # --- Closing ends the marker; so does killing ------------------------------------------------
-xdotool key --window "$(main_window)" alt+F4
+# Closed as a user closes it: the window manager's Alt+F4 on the active window.
+xdotool windowactivate --sync "$(main_window)" 2>/dev/null
+xdotool key alt+F4
 if wait_for 30 sh -c "! kill -0 $first 2>/dev/null"; then
     step "the window closed and the program ended"
 else
     fail "the program did not end when its window closed"
     kill "$first" 2>/dev/null
 fi
-wineserver --wait 2>/dev/null &
-wait_for 20 sh -c "! wine '$probe' mapping RadixelMapTorvel >/dev/null 2>&1" &&
-    step "the mapping is gone after the program ended" ||
-    fail "the mapping outlived the program"
+if wait_for 20 mapping_is "no mapping" && wait_for 20 state_is none; then
+    step "the mapping and the window are gone after the program ended"
+else
+    fail "the mapping or the window outlived the program"
+fi
 
 start third
-wait_for 60 main_window || fail "no window after the restart"
-probe mapping RadixelMapTorvel >/dev/null || fail "no mapping after the restart"
+wait_for 60 main_window || { fail "no window after the restart"; tail -n 20 "$work/radixel-third.log" >&2; }
+mapping_is "mapping exists" || fail "no mapping after the restart"
 kill -9 "$started"
 wait "$started" 2>/dev/null
-if wait_for 20 sh -c "! wine '$probe' mapping RadixelMapTorvel >/dev/null 2>&1"; then
+if wait_for 20 mapping_is "no mapping"; then
     step "the mapping is gone after the program was killed"
 else
     fail "the mapping outlived the killed program"
