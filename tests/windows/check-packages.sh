@@ -59,7 +59,11 @@ window_opens "$portable/bin/radixel.exe" && step "zip: radixel.exe opens its win
 # No DLLs beside them: everything is linked in.
 dlls=$(x86_64-w64-mingw32-objdump -p "$portable/bin/radixel.exe" | sed -n 's/^\tDLL Name: //p' |
     tr '\n' ' ')
-step "zip: radixel.exe imports only system DLLs: $dlls"
+if grep -Eiq 'qt6|libstdc|libgcc|winpthread|gmp' <<<"$dlls"; then
+    fail "zip: radixel.exe needs DLLs the zip does not have: $dlls"
+else
+    step "zip: radixel.exe imports only system DLLs: $dlls"
+fi
 
 # --- The installer ---------------------------------------------------------------------------
 drive_c=$WINEPREFIX/drive_c
