@@ -1,5 +1,7 @@
 #include "platform/windowactivation.h"
 
+#include <array>
+#include <string_view>
 #include <windows.h>
 
 namespace radixel::platform {
@@ -13,9 +15,19 @@ HWND Hwnd(NativeWindow window) {
 constexpr UINT kKeepPlaceAndSize = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
 // Qt on another platform than Windows' own (the tests' offscreen one) has ids that are no
-// windows; Qt's calls do it all there.
+// windows of ours, though a small one may pass for a handle; Qt's calls do it all there. The
+// windows Qt makes are of this process and of its "Qt...QWindow..." classes.
 bool IsNativeWindow(NativeWindow window) {
-    return IsWindow(Hwnd(window)) != FALSE;
+    const HWND hwnd = Hwnd(window);
+    DWORD process = 0;
+    if (IsWindow(hwnd) == FALSE || GetWindowThreadProcessId(hwnd, &process) == 0 ||
+        process != GetCurrentProcessId()) {
+        return false;
+    }
+    std::array<wchar_t, 256> name{};
+    const int length = GetClassNameW(hwnd, name.data(), static_cast<int>(name.size()));
+    const std::wstring_view className(name.data(), static_cast<std::size_t>(length));
+    return className.starts_with(L"Qt") && className.find(L"QWindow") != std::wstring_view::npos;
 }
 
 } // namespace

@@ -10,6 +10,9 @@ site_url=$3
 x_prefix=e2e-windows
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xserver.sh"
+. "$root/scripts/lib/xwindow.sh"
+. "$root/scripts/lib/facts.sh"
+about_form=$root/src/app/about/aboutform.ui
 
 work=$(mktemp -d)
 failures=0
@@ -62,11 +65,10 @@ xdotool key Tab
 xdotool type --delay 60 2
 xdotool key Tab
 xdotool type --delay 60 ff
-# The Convert button (13, 184, 129 x 31 in the client area).
-xdotool mousemove --window "$main" 77 199 click 1
+x_click_widget "$main" "$radixel_main_form" BtnConvert
 sleep 1
-# Into the result field (176, 144, 171 x 26), everything selected and copied.
-xdotool mousemove --window "$main" 261 157 click 1
+# Into the result field, everything selected and copied.
+x_click_widget "$main" "$radixel_main_form" EditResult
 xdotool key ctrl+a ctrl+c
 sleep 0.5
 result=$(probe clipboard)
@@ -75,8 +77,14 @@ if [ "$result" = 11111111 ]; then
 else
     fail "16, 2, ff gave '$result', not 11111111"
 fi
-mkdir -p "$root/build/windows/e2e"
-import -window root "$root/build/windows/e2e/screen.png" 2>/dev/null || true
+# The window with its frame after the conversion: the README's picture of it under wine.
+shot=${RADIXEL_WINDOWS_SHOT:-$work/radixel-wine.png}
+x_geometry "$main"
+x_frame_extents "$main"
+mkdir -p "$(dirname "$shot")"
+import -window root \
+    -crop "$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))" \
+    +repage "$shot" && step "picture: $shot"
 
 if grep -q 'LoadKeyboardLayoutW.*00000409' "$work/radixel-first.log" &&
     grep -qi 'ActivateKeyboardLayout' "$work/radixel-first.log"; then
@@ -132,14 +140,12 @@ fi
 # --- The link reaches ShellExecuteW with the https address --------------------------------
 main=$(main_window)
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-# The About button (203, 184, 144 x 31).
-xdotool mousemove --window "$main" 275 199 click 1
+x_click_widget "$main" "$radixel_main_form" BtnAbout
 about_window() { xdotool search --onlyvisible --name '^О программе$' 2>/dev/null | head -n 1; }
 if wait_for 20 about_window; then
     about=$(about_window)
     sleep 1
-    # The link label (8, 76, 348 x 23).
-    xdotool mousemove --window "$about" 60 87 click 1
+    x_click_widget "$about" "$about_form" LblProgSite
     opened=$WINEPREFIX/drive_c/opened-url.txt
     if wait_for 30 test -s "$opened" && [ "$(tr -d '\r\n' <"$opened")" = "$site_url" ]; then
         step "the link opened $site_url through the shell"
