@@ -39,8 +39,8 @@ window_opens() { # program
     local pid=$!
     local shown=1
     wait_for 60 sh -c "xdotool search --onlyvisible --name '^Radixel\$' | grep -q ." && shown=0
-    xdotool search --onlyvisible --name '^Radixel$' 2>/dev/null | head -n 1 |
-        xargs -r -I{} xdotool key --window {} alt+F4
+    # Closed as the title bar's close button closes it.
+    wine "$build/winprobe.exe" close Radixel >/dev/null 2>&1
     wait_for 30 sh -c "! kill -0 $pid 2>/dev/null" || kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     return $shown

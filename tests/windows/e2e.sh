@@ -67,6 +67,14 @@ xdotool key Tab
 xdotool type --delay 60 ff
 x_click_widget "$main" "$radixel_main_form" BtnConvert
 sleep 1
+# The window with its frame after the conversion: the README's picture of it under wine.
+shot=${RADIXEL_WINDOWS_SHOT:-$work/radixel-wine.png}
+x_geometry "$main"
+x_frame_extents "$main"
+mkdir -p "$(dirname "$shot")"
+import -window root \
+    -crop "$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))" \
+    +repage "$shot" && step "picture: $shot"
 # Into the result field, everything selected and copied.
 x_click_widget "$main" "$radixel_main_form" EditResult
 xdotool key ctrl+a ctrl+c
@@ -77,14 +85,6 @@ if [ "$result" = 11111111 ]; then
 else
     fail "16, 2, ff gave '$result', not 11111111"
 fi
-# The window with its frame after the conversion: the README's picture of it under wine.
-shot=${RADIXEL_WINDOWS_SHOT:-$work/radixel-wine.png}
-x_geometry "$main"
-x_frame_extents "$main"
-mkdir -p "$(dirname "$shot")"
-import -window root \
-    -crop "$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))" \
-    +repage "$shot" && step "picture: $shot"
 
 if grep -q 'LoadKeyboardLayoutW.*00000409' "$work/radixel-first.log" &&
     grep -qi 'ActivateKeyboardLayout' "$work/radixel-first.log"; then
@@ -160,9 +160,8 @@ else
 fi
 
 # --- Closing ends the marker; so does killing ------------------------------------------------
-# Closed as a user closes it: the window manager's Alt+F4 on the active window.
-xdotool windowactivate --sync "$(main_window)" 2>/dev/null
-xdotool key alt+F4
+# Closed as the title bar's close button closes it.
+probe close Radixel >/dev/null
 if wait_for 30 sh -c "! kill -0 $first 2>/dev/null"; then
     step "the window closed and the program ended"
 else

@@ -7,6 +7,7 @@
 //   winprobe minimize TITLE          minimises the window
 //   winprobe foreground TITLE        only SetForegroundWindow
 //   winprobe post TITLE              only PostMessageW(WM_RESTOREAPP, 0, 0)
+//   winprobe close TITLE             WM_CLOSE, as the title bar's close button sends it
 //   winprobe clipboard               prints the clipboard's text as UTF-8
 //   winprobe version EXE             prints the fixed versions, the translation, the strings
 //   winprobe manifest EXE            prints the manifest resource
@@ -26,8 +27,8 @@ std::string Utf8(const std::wstring& wide) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
     return text;
 }
 
@@ -66,6 +67,8 @@ int OnWindow(const wchar_t* title, const wchar_t* what) {
         SetForegroundWindow(window);
     } else if (action == L"post") {
         return PostMessageW(window, kRestoreApp, 0, 0) != FALSE ? 0 : 1;
+    } else if (action == L"close") {
+        return PostMessageW(window, WM_CLOSE, 0, 0) != FALSE ? 0 : 1;
     }
     return 0;
 }
@@ -171,7 +174,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && command == L"window") {
         return Window(argv[2]);
     }
-    if (argc == 3 && (command == L"minimize" || command == L"foreground" || command == L"post")) {
+    if (argc == 3 && (command == L"minimize" || command == L"foreground" || command == L"post" ||
+                      command == L"close")) {
         return OnWindow(argv[2], argv[1]);
     }
     if (argc == 3 && command == L"version") {
@@ -183,7 +187,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && command == L"browser") {
         return Browser(argv[2], argv[3]);
     }
-    std::fputs("usage: winprobe mapping|window|minimize|foreground|post|clipboard|version|"
+    std::fputs("usage: winprobe mapping|window|minimize|foreground|post|close|clipboard|version|"
                "manifest|browser ...\n",
                stderr);
     return 2;
