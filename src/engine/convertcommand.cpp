@@ -6,6 +6,7 @@
 #include "engine/messages.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace radixel {
 
@@ -37,16 +38,32 @@ Step<Base> ReadBase(Field field, TextView text) {
     return static_cast<Base>(*value);
 }
 
-Step<mpq_class> ReadValue(TextView number, Base base, char16_t decimalSeparator) {
+// A second "," makes a number as unreadable for the digit routines as it is for the decimal
+// reader.
+template <typename Char> bool OneSeparatorAtMost(std::basic_string_view<Char> number) {
+    return std::count(number.begin(), number.end(), static_cast<Char>(kSeparator)) <= 1;
+}
+
+Text AsText(TextView text) {
+    return Text(text);
+}
+
+// Only checked numbers reach the messages, and they are ASCII.
+Text AsText(std::string_view text) {
+    return FromUtf8(text);
+}
+
+template <typename Char>
+Step<mpq_class> ReadValue(std::basic_string_view<Char> number, Base base,
+                          char16_t decimalSeparator) {
     std::optional<mpq_class> value;
     if (base == kDecimalBase) {
         value = StrToFloat(number, decimalSeparator);
-        // A second "," makes the text as unreadable here as it is for the decimal reader.
-    } else if (std::count(number.begin(), number.end(), kSeparator) <= 1) {
+    } else if (OneSeparatorAtMost(number)) {
         value = ConvertToDec(number, base);
     }
     if (!value) {
-        return Unreadable(FloatErrorMessage(number));
+        return Unreadable(FloatErrorMessage(AsText(number)));
     }
     return std::move(*value);
 }
@@ -91,24 +108,45 @@ std::optional<Rejection> CheckNumberField(TextView number, TextView oldBaseText)
     return std::nullopt;
 }
 
-ConvertOutcome RunConvert(const ConvertRequest& request) {
-    if (request.oldBase.empty() || request.newBase.empty() || request.number.empty()) {
+namespace {
+
+struct Bases {
+    Base from;
+    Base to;
+};
+
+// The command's checks before the number is read: missing fields, then each base, then the
+// number's digits.
+template <typename Char>
+Step<Bases> CheckRequest(TextView oldBaseText, TextView newBaseText,
+                         std::basic_string_view<Char> number) {
+    if (oldBaseText.empty() || newBaseText.empty() || number.empty()) {
         return Rejection{Rejection::Kind::MissingInput, std::nullopt,
                          Text(messages::kMissingInput)};
     }
-    Step<Base> oldBase = ReadBase(Field::OldBase, request.oldBase);
+    Step<Base> oldBase = ReadBase(Field::OldBase, oldBaseText);
     if (auto* rejection = std::get_if<Rejection>(&oldBase)) {
         return std::move(*rejection);
     }
-    Step<Base> newBase = ReadBase(Field::NewBase, request.newBase);
+    Step<Base> newBase = ReadBase(Field::NewBase, newBaseText);
     if (auto* rejection = std::get_if<Rejection>(&newBase)) {
         return std::move(*rejection);
     }
-    const Base from = std::get<Base>(oldBase);
-    const Base to = std::get<Base>(newBase);
-    if (!CheckNumber(request.number, from)) {
+    const Bases bases{std::get<Base>(oldBase), std::get<Base>(newBase)};
+    if (!CheckNumber(number, bases.from)) {
         return NumberRejection();
     }
+    return bases;
+}
+
+} // namespace
+
+ConvertOutcome RunConvert(const ConvertRequest& request) {
+    Step<Bases> bases = CheckRequest(request.oldBase, request.newBase, request.number);
+    if (auto* rejection = std::get_if<Rejection>(&bases)) {
+        return std::move(*rejection);
+    }
+    const auto [from, to] = std::get<Bases>(bases);
     Step<mpq_class> value = ReadValue(request.number, from, request.decimalSeparator);
     if (auto* rejection = std::get_if<Rejection>(&value)) {
         return std::move(*rejection);
@@ -116,6 +154,24 @@ ConvertOutcome RunConvert(const ConvertRequest& request) {
     mpq_class& exact = std::get<mpq_class>(value);
     Text result = WriteValue(exact, to, request.decimalSeparator);
     return Conversion{from, to, std::move(exact), std::move(result)};
+}
+
+std::variant<std::string, Rejection> RunConvertUtf8(const Utf8ConvertRequest& request) {
+    Step<Bases> bases = CheckRequest(request.oldBase, request.newBase, request.number);
+    if (auto* rejection = std::get_if<Rejection>(&bases)) {
+        return std::move(*rejection);
+    }
+    const auto [from, to] = std::get<Bases>(bases);
+    // The checked number is ASCII; without base 10 on either side the digit routines convert it
+    // with no exact value in between.
+    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(request.number)) {
+        return ConvertDigits(request.number, from, to);
+    }
+    Step<mpq_class> value = ReadValue(request.number, from, request.decimalSeparator);
+    if (auto* rejection = std::get_if<Rejection>(&value)) {
+        return std::move(*rejection);
+    }
+    return ToUtf8(WriteValue(std::get<mpq_class>(value), to, request.decimalSeparator));
 }
 
 } // namespace radixel

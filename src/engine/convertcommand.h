@@ -4,6 +4,8 @@
 #include "engine/text.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <variant>
 
 namespace radixel {
@@ -52,6 +54,18 @@ using ConvertOutcome = std::variant<Conversion, Rejection>;
 // The Convert command: the conversion, or the first rejection in field order (missing fields,
 // then each base, then the number's digits and its text).
 ConvertOutcome RunConvert(const ConvertRequest& request);
+
+// The command for a number given as UTF-8 bytes, as the command line reads it: the same checks in
+// the same order and the same result text as RunConvert on the same text in UTF-16, in UTF-8, but
+// without the UTF-16 copies of a long number and, when neither base is 10, without its exact
+// value.
+struct Utf8ConvertRequest {
+    TextView oldBase;
+    TextView newBase;
+    std::string_view number;
+    char16_t decimalSeparator = u',';
+};
+std::variant<std::string, Rejection> RunConvertUtf8(const Utf8ConvertRequest& request);
 
 // The check when a base field is left: nothing for an empty field or an accepted base.
 std::optional<Rejection> CheckBaseField(Field field, TextView baseText);
