@@ -56,7 +56,12 @@ std::string MessageLine(TextView message) {
 // Takes an argument or a line as if typed into its field: "." arrives as ",". In UTF-8 a "." byte
 // is always the character itself, so the bytes can be changed where they lie.
 void TypeDotsAsCommas(std::span<char> bytes) {
-    std::replace(bytes.begin(), bytes.end(), '.', ',');
+    // Most lines have no ".": the search runs at memchr's speed.
+    const std::string_view view(bytes.data(), bytes.size());
+    for (std::size_t dot = view.find('.'); dot != std::string_view::npos;
+         dot = view.find('.', dot)) {
+        bytes[dot] = ',';
+    }
 }
 
 Text AsTyped(std::string_view argument) {
@@ -165,12 +170,9 @@ public:
     std::optional<std::span<char>> Next(BeforeWaiting beforeWaiting) {
         dropped_ = false;
         while (true) {
-            const auto newline =
-                std::find(buffer_.begin() + static_cast<std::ptrdiff_t>(scanned_),
-                          buffer_.begin() + static_cast<std::ptrdiff_t>(end_), '\n');
-            if (newline != buffer_.begin() + static_cast<std::ptrdiff_t>(end_)) {
-                const auto length = static_cast<std::size_t>(newline - buffer_.begin()) - begin_;
-                return TakeLine(length, 1);
+            const std::size_t newline = std::string_view(buffer_.data(), end_).find('\n', scanned_);
+            if (newline != std::string_view::npos) {
+                return TakeLine(newline - begin_, 1);
             }
             scanned_ = end_;
             if (atEnd_ || error_ != 0) {
@@ -254,9 +256,10 @@ struct OutputMode {
     bool steps = false;
 };
 
-// The output of one conversion, or the message of its failure.
+// The output of one conversion, or the message of its failure, kept from line to line so that
+// its memory is.
 struct Converted {
-    bool ok;
+    bool ok = false;
     std::string text;
 };
 
@@ -265,32 +268,36 @@ struct Converter {
     Text newBase;
     char16_t separator;
     OutputMode mode;
+    // The plain results, for every line with the bases read once.
+    radixel::Utf8Command command{oldBase, newBase, separator};
 
     // A number that cannot be converted in the memory there is gets its own message.
-    Converted Convert(std::string_view number) const {
+    void Convert(std::string_view number, Converted& converted) const {
         try {
-            return ConvertOrThrow(number);
+            ConvertOrThrow(number, converted);
         } catch (const std::bad_alloc&) {
-            return {false, std::string(kOutOfMemory)};
+            converted = {false, std::string(kOutOfMemory)};
         }
     }
 
 private:
-    Converted ConvertOrThrow(std::string_view number) const {
+    void ConvertOrThrow(std::string_view number, Converted& converted) const {
         if (!mode.exact && !mode.steps) {
-            auto outcome = radixel::RunConvertUtf8({oldBase, newBase, number, separator});
-            if (auto* result = std::get_if<std::string>(&outcome)) {
-                return {true, std::move(*result)};
+            const auto rejection = command.Convert(number, converted.text);
+            converted.ok = !rejection;
+            if (rejection) {
+                converted = Failed(*rejection);
             }
-            return Failed(std::get<radixel::Rejection>(outcome));
+            return;
         }
         const Text text = radixel::FromUtf8(number);
         const radixel::ConvertRequest request{oldBase, newBase, text, separator};
         const auto outcome = radixel::RunConvert(request);
         if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
-            return {true, radixel::ToUtf8(Output(request, *done))};
+            converted = {true, radixel::ToUtf8(Output(request, *done))};
+            return;
         }
-        return Failed(std::get<radixel::Rejection>(outcome));
+        converted = Failed(std::get<radixel::Rejection>(outcome));
     }
 
     static Converted Failed(const radixel::Rejection& rejection) {
@@ -343,7 +350,8 @@ struct Streams {
 int ConvertOne(Streams& streams, const Converter& converter, std::string_view number) {
     std::string typed(number);
     TypeDotsAsCommas(typed);
-    const Converted converted = converter.Convert(typed);
+    Converted converted;
+    converter.Convert(typed, converted);
     CheckedOutput& stream = converted.ok ? streams.out : streams.err;
     stream.Write(converted.text);
     stream.Write("\n");
@@ -368,6 +376,7 @@ int ConvertStream(Streams& streams, const Converter& converter) {
         }
     };
     int status = kExitOk;
+    Converted converted;
     for (unsigned long long lineNumber = 1; streams.out.Error() == 0; ++lineNumber) {
         const std::optional<std::span<char>> read = reader.Next(beforeWaiting);
         if (!read) {
@@ -378,9 +387,11 @@ int ConvertStream(Streams& streams, const Converter& converter) {
             line = line.first(line.size() - 1);
         }
         TypeDotsAsCommas(line);
-        const Converted converted =
-            reader.Dropped() ? Converted{false, std::string(kOutOfMemory)}
-                             : converter.Convert(std::string_view(line.data(), line.size()));
+        if (reader.Dropped()) {
+            converted = {false, std::string(kOutOfMemory)};
+        } else {
+            converter.Convert(std::string_view(line.data(), line.size()), converted);
+        }
         if (converted.ok) {
             streams.out.Write(converted.text);
             streams.out.Write(converter.mode.steps ? "\n\n" : "\n");

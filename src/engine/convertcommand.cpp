@@ -12,9 +12,6 @@ namespace radixel {
 
 namespace {
 
-// A step of the command: its value, or the rejection that ends the command.
-template <typename T> using Step = std::variant<T, Rejection>;
-
 Rejection BaseRejection(Field field) {
     return {Rejection::Kind::BaseOutOfRange, field, Text(messages::kBaseError)};
 }
@@ -110,19 +107,14 @@ std::optional<Rejection> CheckNumberField(TextView number, TextView oldBaseText)
 
 namespace {
 
-struct Bases {
-    Base from;
-    Base to;
-};
+Rejection MissingInput() {
+    return {Rejection::Kind::MissingInput, std::nullopt, Text(messages::kMissingInput)};
+}
 
-// The command's checks before the number is read: missing fields, then each base, then the
-// number's digits.
-template <typename Char>
-Step<Bases> CheckRequest(TextView oldBaseText, TextView newBaseText,
-                         std::basic_string_view<Char> number) {
-    if (oldBaseText.empty() || newBaseText.empty() || number.empty()) {
-        return Rejection{Rejection::Kind::MissingInput, std::nullopt,
-                         Text(messages::kMissingInput)};
+// The command's checks of the two bases: both given, then each in field order.
+Step<Bases> ReadBases(TextView oldBaseText, TextView newBaseText) {
+    if (oldBaseText.empty() || newBaseText.empty()) {
+        return MissingInput();
     }
     Step<Base> oldBase = ReadBase(Field::OldBase, oldBaseText);
     if (auto* rejection = std::get_if<Rejection>(&oldBase)) {
@@ -132,8 +124,20 @@ Step<Bases> CheckRequest(TextView oldBaseText, TextView newBaseText,
     if (auto* rejection = std::get_if<Rejection>(&newBase)) {
         return std::move(*rejection);
     }
-    const Bases bases{std::get<Base>(oldBase), std::get<Base>(newBase)};
-    if (!CheckNumber(number, bases.from)) {
+    return Bases{std::get<Base>(oldBase), std::get<Base>(newBase)};
+}
+
+// The command's checks before the number is read, the bases already read: a missing number
+// comes first, as every missing field does, then the bases, then the number's digits.
+template <typename Char>
+Step<Bases> CheckRequest(const Step<Bases>& bases, std::basic_string_view<Char> number) {
+    if (number.empty()) {
+        return MissingInput();
+    }
+    if (const auto* rejection = std::get_if<Rejection>(&bases)) {
+        return *rejection;
+    }
+    if (!CheckNumber(number, std::get<Bases>(bases).from)) {
         return NumberRejection();
     }
     return bases;
@@ -142,7 +146,7 @@ Step<Bases> CheckRequest(TextView oldBaseText, TextView newBaseText,
 } // namespace
 
 ConvertOutcome RunConvert(const ConvertRequest& request) {
-    Step<Bases> bases = CheckRequest(request.oldBase, request.newBase, request.number);
+    Step<Bases> bases = CheckRequest(ReadBases(request.oldBase, request.newBase), request.number);
     if (auto* rejection = std::get_if<Rejection>(&bases)) {
         return std::move(*rejection);
     }
@@ -156,22 +160,40 @@ ConvertOutcome RunConvert(const ConvertRequest& request) {
     return Conversion{from, to, std::move(exact), std::move(result)};
 }
 
-std::variant<std::string, Rejection> RunConvertUtf8(const Utf8ConvertRequest& request) {
-    Step<Bases> bases = CheckRequest(request.oldBase, request.newBase, request.number);
+Utf8Command::Utf8Command(TextView oldBase, TextView newBase, char16_t decimalSeparator)
+    : bases_(ReadBases(oldBase, newBase)), decimalSeparator_(decimalSeparator) {}
+
+std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::string& result) const {
+    Step<Bases> bases = CheckRequest(bases_, number);
     if (auto* rejection = std::get_if<Rejection>(&bases)) {
         return std::move(*rejection);
     }
     const auto [from, to] = std::get<Bases>(bases);
     // The checked number is ASCII; without base 10 on either side the digit routines convert it
     // with no exact value in between.
-    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(request.number)) {
-        return ConvertDigits(request.number, from, to);
+    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(number)) {
+        ConvertDigits(number, from, to, result);
+        return std::nullopt;
     }
-    Step<mpq_class> value = ReadValue(request.number, from, request.decimalSeparator);
+    Step<mpq_class> value = ReadValue(number, from, decimalSeparator_);
     if (auto* rejection = std::get_if<Rejection>(&value)) {
         return std::move(*rejection);
     }
-    return ToUtf8(WriteValue(std::get<mpq_class>(value), to, request.decimalSeparator));
+    result = ToUtf8(WriteValue(std::get<mpq_class>(value), to, decimalSeparator_));
+    return std::nullopt;
+}
+
+Utf8Outcome Utf8Command::Convert(std::string_view number) const {
+    std::string result;
+    if (std::optional<Rejection> rejection = Convert(number, result)) {
+        return std::move(*rejection);
+    }
+    return result;
+}
+
+Utf8Outcome RunConvertUtf8(const Utf8ConvertRequest& request) {
+    return Utf8Command(request.oldBase, request.newBase, request.decimalSeparator)
+        .Convert(request.number);
 }
 
 } // namespace radixel

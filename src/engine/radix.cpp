@@ -179,15 +179,27 @@ template <typename Char> mpq_class ValueOfText(std::basic_string_view<Char> text
 }
 
 // The digits of a word in the base; the base is a constant here, so the compiler divides by
-// multiplying.
+// multiplying, or shifts for a power of two.
 template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word integer) {
-    std::array<char, 64> digits{};
-    auto first = digits.end();
-    do {
-        *--first = kDigitAlphabet[integer % kBase];
-        integer /= kBase;
-    } while (integer != 0);
-    text.append(first, digits.end());
+    if constexpr (std::has_single_bit(kBase)) {
+        // Each digit is a group of bits, found without waiting for the digit after it.
+        constexpr unsigned kBits = std::countr_zero(kBase);
+        const auto count = std::max<std::size_t>(1, (std::bit_width(integer) + kBits - 1) / kBits);
+        const std::size_t start = text.size();
+        text.resize(start + count);
+        char* const last = text.data() + start + count - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            *(last - i) = kDigitAlphabet[(integer >> (i * kBits)) & (kBase - 1)];
+        }
+    } else {
+        std::array<char, 64> digits; // written from the end, as far as needed
+        std::size_t first = digits.size();
+        do {
+            digits[--first] = kDigitAlphabet[integer % kBase];
+            integer /= kBase;
+        } while (integer != 0);
+        text.append(digits.data() + first, digits.size() - first);
+    }
 }
 
 template <std::size_t... kBases>
@@ -345,12 +357,12 @@ Text ConvertFromDec(Base base, const mpq_class& value) {
     return FromAscii(text);
 }
 
-std::string ConvertDigits(std::string_view text, Base from, Base to) {
+void ConvertDigits(std::string_view text, Base from, Base to, std::string& written) {
     const PartsOf<char> parts = SplitAtSeparator(text);
-    std::string written;
+    written.clear();
     if (const auto value = WordValue(parts, from)) {
         AppendValue(written, value->integer, value->remainder, value->denominator, to);
-        return written;
+        return;
     }
     // Long power-of-two numbers: the integer digits need no number in between, and the fraction
     // is read on its own, unless digits above its base carry into the integer.
@@ -360,13 +372,18 @@ std::string ConvertDigits(std::string_view text, Base from, Base to) {
         if (fraction.integer == 0) {
             AppendFraction(written, std::move(fraction.remainder), std::move(fraction.denominator),
                            to);
-            return written;
+            return;
         }
         written.clear();
     }
     ReadValue<mpz_class> value = GmpValue(parts, from);
     AppendValue(written, value.integer, std::move(value.remainder), std::move(value.denominator),
                 to);
+}
+
+std::string ConvertDigits(std::string_view text, Base from, Base to) {
+    std::string written;
+    ConvertDigits(text, from, to, written);
     return written;
 }
 

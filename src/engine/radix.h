@@ -133,5 +133,7 @@ Text ConvertFromDec(Base base, const mpq_class& value);
 // the digits' bits when both bases are powers of two, and through GMP otherwise. The text is
 // the same on every path.
 std::string ConvertDigits(std::string_view text, Base from, Base to);
+// The same into written, whose memory is kept for the next number.
+void ConvertDigits(std::string_view text, Base from, Base to, std::string& written);
 
 } // namespace radixel
