@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -178,6 +179,17 @@ template <typename Char> mpq_class ValueOfText(std::basic_string_view<Char> text
     return value;
 }
 
+// The binary digits of 0 to 15.
+constexpr std::array<std::array<char, 4>, 16> kNibbles = [] {
+    std::array<std::array<char, 4>, 16> nibbles{};
+    for (unsigned value = 0; value < 16; ++value) {
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            nibbles[value][3 - bit] = ((value >> bit) & 1U) != 0 ? '1' : '0';
+        }
+    }
+    return nibbles;
+}();
+
 // The digits of a word in the base; the base is a constant here, so the compiler divides by
 // multiplying, or shifts for a power of two.
 template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word integer) {
@@ -187,9 +199,17 @@ template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word intege
         const auto count = std::max<std::size_t>(1, (std::bit_width(integer) + kBits - 1) / kBits);
         const std::size_t start = text.size();
         text.resize(start + count);
-        char* const last = text.data() + start + count - 1;
-        for (std::size_t i = 0; i < count; ++i) {
-            *(last - i) = kDigitAlphabet[(integer >> (i * kBits)) & (kBase - 1)];
+        char* out = text.data() + start + count;
+        std::size_t left = count;
+        // Binary output, the commonest, four digits at a time.
+        if constexpr (kBase == 2) {
+            for (; left >= 4; left -= 4, integer >>= 4U) {
+                out -= 4;
+                std::memcpy(out, kNibbles[integer & 15U].data(), 4);
+            }
+        }
+        for (; left > 0; --left, integer >>= kBits) {
+            *--out = kDigitAlphabet[integer & (kBase - 1)];
         }
     } else {
         std::array<char, 64> digits; // written from the end, as far as needed
