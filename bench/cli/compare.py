@@ -163,7 +163,7 @@ def main():
                  r["gmp"][0], -1.2))
 
     # The same number inside one process each: the engine's entry of the command line and plain
-    # GMP in the engine benchmark (median CPU time of 5), Python's int() and format() (best of 7).
+    # GMP in the engine benchmark (median CPU time of 5), Python's int() and format() (median of 7).
     bench_json = os.path.join(work, "engine.json")
     subprocess.run(
         [engine_bench, "--benchmark_filter=^(Utf8|Gmp)/16to2/1000000$",
@@ -178,10 +178,10 @@ def main():
     timing = subprocess.run(
         [PYTHON, "-c", "import sys, time\n"
          "s = open(sys.argv[1]).readline().strip()\n"
-         "best = 1e9\n"
+         "times = []\n"
          "for _ in range(7):\n"
-         "    t = time.perf_counter(); format(int(s, 16), 'b'); best = min(best, time.perf_counter() - t)\n"
-         "print(best)", long_line], check=True, capture_output=True, text=True, env=QUIET_ENV)
+         "    t = time.perf_counter(); format(int(s, 16), 'b'); times.append(time.perf_counter() - t)\n"
+         "print(sorted(times)[3])", long_line], check=True, capture_output=True, text=True, env=QUIET_ENV)
     in_process = "one 10^6-digit number, 16 -> 2 (in process, conversion only)"
     # CPU time inside one process is the time itself.
     engine = (medians["Utf8"], medians["Utf8"])

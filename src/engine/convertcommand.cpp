@@ -179,7 +179,13 @@ std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::stri
     if (auto* rejection = std::get_if<Rejection>(&value)) {
         return std::move(*rejection);
     }
-    result = ToUtf8(WriteValue(std::get<mpq_class>(value), to, decimalSeparator_));
+    // Digits of other bases are ASCII as they are written; only decimal output, whose separator
+    // may lie beyond ASCII, needs the conversion to UTF-8.
+    if (to == kDecimalBase) {
+        result = ToUtf8(FloatToStr(std::get<mpq_class>(value), decimalSeparator_));
+    } else {
+        ConvertFromDec(to, std::get<mpq_class>(value), result);
+    }
     return std::nullopt;
 }
 

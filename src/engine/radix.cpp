@@ -321,33 +321,45 @@ unsigned BitsPerDigit(Base base) {
 }
 
 // The integer digits of one power of two base written in another, its bits regrouped from the
-// last digit up, in one pass; nothing when a digit is at or above its base. Leading zeros go,
-// as GMP drops them.
+// last digit up, in one pass; nothing when a digit is at or above its base. The text is sized to
+// the digits GMP writes, without leading zeros, so nothing is moved afterwards.
 bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base to) {
     const unsigned fromBits = BitsPerDigit(from);
     const unsigned toBits = BitsPerDigit(to);
+    // Characters outside the alphabet are zero digits too.
+    while (!digits.empty() && AsciiDigitValue(Unit(digits.front())) == 0) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
+        text.push_back('0');
+        return true;
+    }
+    const Word top = AsciiDigitValue(Unit(digits.front()));
+    const std::size_t bits =
+        (digits.size() - 1) * fromBits + static_cast<std::size_t>(std::bit_width(top));
+    const std::size_t count = (bits + toBits - 1) / toBits;
     const std::size_t start = text.size();
-    text.resize(start + (digits.size() * fromBits + toBits - 1) / toBits + 1, '0');
-    auto out = text.end();
-    unsigned pending = 0; // bits in `bits` not yet written
-    Word bits = 0;
+    text.resize(start + count);
+    char* const first = text.data() + start;
+    char* out = first + count;
+    unsigned pending = 0; // bits in `group` not yet written
+    Word group = 0;
     for (auto c = digits.rbegin(); c != digits.rend(); ++c) {
         const Word value = AsciiDigitValue(Unit(*c));
         if (value >= from) {
             text.resize(start);
             return false;
         }
-        bits |= value << pending;
+        group |= value << pending;
         pending += fromBits;
-        while (pending >= toBits) {
-            *--out = kDigitAlphabet[bits & (to - 1U)];
-            bits >>= toBits;
-            pending -= toBits;
+        // The top digit's leading zero bits find the text full.
+        for (; pending >= toBits && out != first; pending -= toBits, group >>= toBits) {
+            *--out = kDigitAlphabet[group & (to - 1U)];
         }
     }
-    *--out = kDigitAlphabet[bits];
-    const std::size_t firstDigit = text.find_first_not_of('0', start);
-    text.erase(start, (firstDigit == std::string::npos ? text.size() - 1 : firstDigit) - start);
+    if (out != first) {
+        *--out = kDigitAlphabet[group];
+    }
     return true;
 }
 
@@ -361,20 +373,25 @@ mpq_class ConvertToDec(std::string_view text, Base base) {
     return ValueOfText(text, base);
 }
 
-Text ConvertFromDec(Base base, const mpq_class& value) {
-    std::string text;
+void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {
+    written.clear();
     const mpz_class& denominator = value.get_den();
     // An integer needs no division, and GMP writes its sign.
     if (denominator == 1) {
-        AppendIntegerDigits(text, value.get_num(), base);
-        return FromAscii(text);
+        AppendIntegerDigits(written, value.get_num(), base);
+        return;
     }
     ValueParts parts = SplitValue(value);
     if (parts.negative) {
-        text.push_back('-');
+        written.push_back('-');
     }
-    AppendValue(text, parts.integer, std::move(parts.remainder), denominator, base);
-    return FromAscii(text);
+    AppendValue(written, parts.integer, std::move(parts.remainder), denominator, base);
+}
+
+Text ConvertFromDec(Base base, const mpq_class& value) {
+    std::string written;
+    ConvertFromDec(base, value, written);
+    return FromAscii(written);
 }
 
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written) {

@@ -127,6 +127,8 @@ mpq_class ConvertToDec(std::string_view text, Base base);
 // left, "," and at most six fraction digits, cut off once the rest is at or below 10^-8.
 // Negative values get a leading "-".
 Text ConvertFromDec(Base base, const mpq_class& value);
+// The same in ASCII into written, whose memory is kept for the next number.
+void ConvertFromDec(Base base, const mpq_class& value, std::string& written);
 
 // ConvertFromDec(to, ConvertToDec(text, from)) in ASCII, without the exact value in between:
 // in machine words when the integer part and the fraction's denominator fit them, by regrouping

@@ -245,8 +245,10 @@ TEST(ConvertDigits, WritesWhatTheExactWriterWritesForRandomTextsInEveryPair) {
         const auto digits = [&](int count) {
             std::string text;
             for (int i = 0; i < count; ++i) {
-                // Now and then a digit above the base, which the reader takes as it stands.
-                text.push_back(percent(random) < 3 ? 'F' : DigitChar(digit(random)));
+                // Now and then a digit above the base, which the reader takes as it stands, or a
+                // character outside the alphabet, which it takes as a zero.
+                const int odd = percent(random);
+                text.push_back(odd < 3 ? 'F' : odd < 5 ? 'x' : DigitChar(digit(random)));
             }
             return text;
         };
@@ -271,6 +273,11 @@ TEST(ConvertDigits, RegroupsLongPowerOfTwoNumbers) {
     EXPECT_EQ(ConvertDigits(std::string(3000, '7'), 8, 16),
               ExactPath(std::string(3000, '7'), 8, 16));
     EXPECT_EQ(ConvertDigits(std::string(3000, '0'), 8, 16), "0");
+    // Characters outside the alphabet are zero digits, leading ones too.
+    for (const std::string& text : {"x" + std::string(40, 'F') + "x", std::string(40, 'x'),
+                                    "00x1" + std::string(40, '0') + ",x8"}) {
+        EXPECT_EQ(ConvertDigits(text, 16, 2), ExactPath(text, 16, 2)) << text;
+    }
 }
 
 TEST(RadixBigNumbers, KnownLongValues) {
