@@ -261,6 +261,10 @@ struct OutputMode {
 struct Converted {
     bool ok = false;
     std::string text;
+    // Out of memory, the message is the constant kOutOfMemory: reporting needs no memory.
+    bool outOfMemory = false;
+
+    std::string_view Shown() const { return outOfMemory ? kOutOfMemory : text; }
 };
 
 struct Converter {
@@ -273,10 +277,12 @@ struct Converter {
 
     // A number that cannot be converted in the memory there is gets its own message.
     void Convert(std::string_view number, Converted& converted) const {
+        converted.outOfMemory = false;
         try {
             ConvertOrThrow(number, converted);
         } catch (const std::bad_alloc&) {
-            converted = {false, std::string(kOutOfMemory)};
+            converted.ok = false;
+            converted.outOfMemory = true;
         }
     }
 
@@ -353,7 +359,7 @@ int ConvertOne(Streams& streams, const Converter& converter, std::string_view nu
     Converted converted;
     converter.Convert(typed, converted);
     CheckedOutput& stream = converted.ok ? streams.out : streams.err;
-    stream.Write(converted.text);
+    stream.Write(converted.Shown());
     stream.Write("\n");
     return streams.Finish(converted.ok ? kExitOk : kExitRejected);
 }
@@ -388,17 +394,21 @@ int ConvertStream(Streams& streams, const Converter& converter) {
         }
         TypeDotsAsCommas(line);
         if (reader.Dropped()) {
-            converted = {false, std::string(kOutOfMemory)};
+            converted.ok = false;
+            converted.outOfMemory = true;
         } else {
             converter.Convert(std::string_view(line.data(), line.size()), converted);
         }
         if (converted.ok) {
-            streams.out.Write(converted.text);
+            streams.out.Write(converted.Shown());
             streams.out.Write(converter.mode.steps ? "\n\n" : "\n");
         } else {
+            // In pieces: the block holds them without a string of their own.
             streams.out.Write("\n");
-            streams.err.Write("строка " + std::to_string(lineNumber) + ": ");
-            streams.err.Write(converted.text);
+            streams.err.Write("строка ");
+            streams.err.Write(std::to_string(lineNumber));
+            streams.err.Write(": ");
+            streams.err.Write(converted.Shown());
             streams.err.Write("\n");
             status = kExitRejected;
         }
