@@ -28,7 +28,7 @@ struct BasePair {
     int to;
 };
 
-constexpr BasePair kPairs[] = {{16, 7}, {10, 16}};
+constexpr BasePair kPairs[] = {{16, 2}, {16, 7}, {10, 16}};
 
 std::string PairName(const BasePair& pair) {
     return std::to_string(pair.from) + "to" + std::to_string(pair.to);
@@ -75,6 +75,36 @@ void ShortText(benchmark::State& state, const char* number, int from, int to) {
         auto outcome = radixel::RunConvert(request);
         benchmark::DoNotOptimize(outcome);
     }
+}
+
+// The command line's entry, per line: UTF-8 bytes in and out, the bases read once for all lines,
+// the digit routines without the exact value.
+void ShortUtf8(benchmark::State& state, const char* number, int from, int to) {
+    const Text oldBase = radixel::FromAscii(std::to_string(from));
+    const Text newBase = radixel::FromAscii(std::to_string(to));
+    const radixel::Utf8Command command(oldBase, newBase, u',');
+    const auto first = command.Convert(number);
+    state.SetLabel(std::holds_alternative<std::string>(first) ? std::get<std::string>(first)
+                                                              : "(rejected)");
+    for (auto _ : state) {
+        auto outcome = command.Convert(number);
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// Plain GMP on an integer text: mpz_set_str and mpz_get_str, one mpz and one buffer reused.
+void GmpShort(benchmark::State& state, const char* number, int from, int to) {
+    mpz_t value;
+    mpz_init(value);
+    char buffer[256];
+    for (auto _ : state) {
+        mpz_set_str(value, number, from);
+        mpz_get_str(buffer, to, value);
+        benchmark::DoNotOptimize(buffer);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(buffer);
+    mpz_clear(value);
 }
 
 // GMP writes the upper-case digits the engine writes when given a negative base.
@@ -128,6 +158,24 @@ void EngineLong(benchmark::State& state, const std::shared_ptr<const LongInput>&
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input->ascii.size()));
 }
 
+// The command line's entry on the same long text.
+void Utf8Long(benchmark::State& state, const std::shared_ptr<const LongInput>& input) {
+    const Text oldBase = radixel::FromAscii(std::to_string(input->pair.from));
+    const Text newBase = radixel::FromAscii(std::to_string(input->pair.to));
+    const radixel::Utf8ConvertRequest request{oldBase, newBase, input->ascii, u','};
+    const auto first = radixel::RunConvertUtf8(request);
+    if (!std::holds_alternative<std::string>(first) ||
+        std::get<std::string>(first) != GmpConvert(*input)) {
+        state.SkipWithError("the command line's entry and GMP disagree on this input");
+        return;
+    }
+    for (auto _ : state) {
+        auto outcome = radixel::RunConvertUtf8(request);
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input->ascii.size()));
+}
+
 std::string LongName(const char* side, const BasePair& pair, std::size_t length) {
     return std::string(side) + "/" + PairName(pair) + "/" + std::to_string(length);
 }
@@ -152,19 +200,22 @@ public:
     // The engine's time over GMP's for every pair and length that both measured.
     bool PrintRatios() const {
         bool allMet = true;
-        std::printf("\n%-8s %10s %16s %16s %8s\n", "pair", "digits", "engine, us", "gmp, us",
-                    "ratio");
+        std::printf("\n%-8s %10s %16s %16s %16s %8s %8s\n", "pair", "digits", "engine, us",
+                    "utf8, us", "gmp, us", "ratio", "utf8");
         for (const BasePair& pair : kPairs) {
             for (const std::size_t length : kLengths) {
                 const auto engine = cpuNs_.find(LongName("Engine", pair, length));
+                const auto utf8 = cpuNs_.find(LongName("Utf8", pair, length));
                 const auto gmp = cpuNs_.find(LongName("Gmp", pair, length));
-                if (engine == cpuNs_.end() || gmp == cpuNs_.end()) {
+                if (engine == cpuNs_.end() || utf8 == cpuNs_.end() || gmp == cpuNs_.end()) {
                     continue;
                 }
                 const double ratio = engine->second / gmp->second;
-                allMet = allMet && ratio <= kRatioGoal;
-                std::printf("%-8s %10zu %16.1f %16.1f %8.3f\n", PairName(pair).c_str(), length,
-                            engine->second / 1e3, gmp->second / 1e3, ratio);
+                const double utf8Ratio = utf8->second / gmp->second;
+                allMet = allMet && ratio <= kRatioGoal && utf8Ratio <= kRatioGoal;
+                std::printf("%-8s %10zu %16.1f %16.1f %16.1f %8.3f %8.3f\n", PairName(pair).c_str(),
+                            length, engine->second / 1e3, utf8->second / 1e3, gmp->second / 1e3,
+                            ratio, utf8Ratio);
             }
         }
         std::printf("goal: ratio <= %.1f at every length: %s\n", kRatioGoal,
@@ -191,9 +242,14 @@ private:
 };
 
 void RegisterShortTexts() {
+    benchmark::RegisterBenchmark("GmpShort/FF_16to2", GmpShort, "FF", 16, 2);
     benchmark::RegisterBenchmark("Short/FF_16to2", ShortText, "FF", 16, 2);
+    benchmark::RegisterBenchmark("ShortUtf8/FF_16to2", ShortUtf8, "FF", 16, 2);
     benchmark::RegisterBenchmark("Short/3,1_10to2", ShortText, "3,1", 10, 2);
+    benchmark::RegisterBenchmark("ShortUtf8/3,1_10to2", ShortUtf8, "3,1", 10, 2);
     benchmark::RegisterBenchmark("Short/A,8_16to10", ShortText, "A,8", 16, 10);
+    benchmark::RegisterBenchmark("ShortUtf8/A,8_16to10", ShortUtf8, "A,8", 16, 10);
+    benchmark::RegisterBenchmark("ShortUtf8/FF,8_16to2", ShortUtf8, "FF,8", 16, 2);
 }
 
 // GMP and the engine alternate at each length, so drift in the machine hits both alike.
@@ -209,6 +265,8 @@ void RegisterLongTexts() {
                 ->Unit(unit);
             benchmark::RegisterBenchmark(LongName("Engine", pair, length).c_str(), EngineLong,
                                          input)
+                ->Unit(unit);
+            benchmark::RegisterBenchmark(LongName("Utf8", pair, length).c_str(), Utf8Long, input)
                 ->Unit(unit);
         }
     }

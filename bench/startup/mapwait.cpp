@@ -1,7 +1,9 @@
-// Starts a program and reports, in one line, the milliseconds from the start until a window
-// with the given title is mapped and viewable, and the program's resident memory then (KiB):
-//   mapwait TITLE PROGRAM [ARG...]
-// The program is ended with SIGTERM afterwards.
+// Starts a program and reports, in one line, the milliseconds from the start until a window of
+// that program (its _NET_WM_PID is the child's) is mapped and viewable, and the program's
+// resident memory then (KiB):
+//   mapwait PROGRAM [ARG...]
+// The program is ended with SIGTERM afterwards. The process, not the title, names the window, so
+// no other window (a leftover copy, another program with the same title) can stand in for it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
@@ -17,28 +19,29 @@
 
 namespace {
 
-std::string WindowName(Display* display, Window window) {
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+// The _NET_WM_PID of a window, or -1 when it has none.
+long WindowPid(Display* display, Window window) {
+    const Atom netPid = XInternAtom(display, "_NET_WM_PID", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr) {
-        name.assign(reinterpret_cast<char*>(data), count);
+    long pid = -1;
+    if (XGetWindowProperty(display, window, netPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count == 1) {
+        // Xlib hands 32-bit properties over as longs.
+        pid = *reinterpret_cast<long*>(data);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return name;
+    return pid;
 }
 
-// Searches the window tree below root for a viewable window with the title.
-bool Viewable(Display* display, Window parent, const std::string& title) {
+// Searches the window tree below parent for a viewable window of the process.
+bool Viewable(Display* display, Window parent, pid_t pid) {
     Window root = 0;
     Window up = 0;
     Window* children = nullptr;
@@ -53,7 +56,7 @@ bool Viewable(Display* display, Window parent, const std::string& title) {
             attributes.map_state != IsViewable) {
             continue;
         }
-        found = WindowName(display, children[i]) == title || Viewable(display, children[i], title);
+        found = WindowPid(display, children[i]) == pid || Viewable(display, children[i], pid);
     }
     if (children != nullptr) {
         XFree(children);
@@ -79,8 +82,8 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 3) {
-        std::fputs("usage: mapwait TITLE PROGRAM [ARG...]\n", stderr);
+    if (argc < 2) {
+        std::fputs("usage: mapwait PROGRAM [ARG...]\n", stderr);
         return 2;
     }
     const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
@@ -89,18 +92,17 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     XSetErrorHandler(IgnoreErrors);
-    const std::string title = argv[1];
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execv(argv[2], argv + 2);
+        execv(argv[1], argv + 1);
         _exit(127);
     }
     const Window root = DefaultRootWindow(display.get());
     const auto deadline = start + std::chrono::seconds(30);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < deadline) {
-        shown = Viewable(display.get(), root, title);
+        shown = Viewable(display.get(), root, child);
         if (!shown) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -1,10 +1,12 @@
-// The yardstick: the smallest Qt Widgets window with the four fields of the main window.
-//   minimal WIDTH,HEIGHT X,Y,WIDTH,HEIGHT...
-// The window's size and the fields' rectangles are given by run.sh, as the main window's form
-// lays them out.
+// The yardstick: the smallest Qt Widgets window with the widgets of the main window: its labels,
+// fields and buttons, at their places, with their texts.
+//   minimal WIDTH,HEIGHT [KIND X,Y,WIDTH,HEIGHT TEXT]...     KIND: label, edit or button
+// The window's size and the widgets are given by run.sh, as the main window's form lays them out.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 #include <optional>
@@ -35,20 +37,35 @@ int main(int argc, char* argv[]) {
     const std::optional<QList<int>> size =
         arguments.isEmpty() ? std::nullopt : Numbers(arguments.first(), 2);
     if (!size) {
-        std::fputs("usage: minimal WIDTH,HEIGHT X,Y,WIDTH,HEIGHT...\n", stderr);
+        std::fputs("usage: minimal WIDTH,HEIGHT [KIND X,Y,WIDTH,HEIGHT TEXT]...\n", stderr);
         return 2;
     }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.setFixedSize((*size)[0], (*size)[1]);
-    for (const QString& argument : arguments.mid(1)) {
-        const std::optional<QList<int>> rect = Numbers(argument, 4);
-        if (!rect) {
-            std::fprintf(stderr, "minimal: not X,Y,WIDTH,HEIGHT: %s\n", qPrintable(argument));
+    const QStringList widgets = arguments.mid(1);
+    if (widgets.size() % 3 != 0) {
+        std::fputs("minimal: each widget is KIND X,Y,WIDTH,HEIGHT TEXT\n", stderr);
+        return 2;
+    }
+    for (qsizetype i = 0; i < widgets.size(); i += 3) {
+        const QString& kind = widgets[i];
+        const std::optional<QList<int>> rect = Numbers(widgets[i + 1], 4);
+        const QString& text = widgets[i + 2];
+        QWidget* widget = nullptr; // owned by the window
+        if (kind == u"label") {
+            widget = new QLabel(text, &window);
+        } else if (kind == u"edit") {
+            widget = new QLineEdit(text, &window);
+        } else if (kind == u"button") {
+            widget = new QPushButton(text, &window);
+        }
+        if (widget == nullptr || !rect) {
+            std::fprintf(stderr, "minimal: not a widget: %s %s\n", qPrintable(kind),
+                         qPrintable(widgets[i + 1]));
             return 2;
         }
-        auto* field = new QLineEdit(&window); // owned by the window
-        field->setGeometry((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+        widget->setGeometry((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
     }
     window.show();
     return app.exec();

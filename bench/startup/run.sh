@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of radixel beside the smallest Qt Widgets window with the same four fields: the
-# time from starting the program until its window is mapped and viewable under Xvfb with
-# openbox, and the resident memory then. Not a test: it prints figures.
+# Start-up of radixel beside the smallest Qt Widgets window with the same widgets (labels, fields,
+# buttons and their texts): the time from starting the program until a window of that process
+# (_NET_WM_PID) is mapped and viewable under Xvfb with openbox, and the resident memory then.
+# Not a test: it prints figures.
 #   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +15,6 @@ x_prefix=startup
 . "$root/scripts/lib/xserver.sh"
 . "$root/scripts/lib/xwindow.sh"
 . "$root/scripts/lib/facts.sh"
-title=$(radixel_code_string AppTitle)
 work=$(mktemp -d)
 chmod 700 "$work"
 x_server_start "$work" 1280x1024
@@ -23,23 +23,42 @@ x_server_start "$work" 1280x1024
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
-# The yardstick gets the main window's size and its four fields as the form lays them out.
+# The yardstick gets the main window's size and every widget of its form, with its place and text;
+# the kind comes from the name's prefix (Lbl, Edit, Btn), as the program names its controls.
 x_widget_rect "$radixel_main_form"
 minimal=("$work/minimal" "$WIDGET_WIDTH,$WIDGET_HEIGHT")
-for field in EditOldBase EditNewBase EditNum EditResult; do
-    x_widget_rect "$radixel_main_form" "$field"
-    minimal+=("$WIDGET_X,$WIDGET_Y,$WIDGET_WIDTH,$WIDGET_HEIGHT")
-done
+while IFS=$'\t' read -r name text; do
+    case $name in
+    Lbl*) kind=label ;;
+    Edit*) kind=edit ;;
+    Btn*) kind=button ;;
+    *) echo "startup: no yardstick widget for $name" >&2; exit 1 ;;
+    esac
+    x_widget_rect "$radixel_main_form" "$name"
+    minimal+=("$kind" "$WIDGET_X,$WIDGET_Y,$WIDGET_WIDTH,$WIDGET_HEIGHT" "$text")
+done < <(python3 - "$radixel_main_form" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+
+window = ET.parse(sys.argv[1]).getroot().find("widget")
+for widget in window.iter("widget"):
+    if widget is window:
+        continue
+    text = widget.findtext("property[@name='text']/string") or ""
+    print(widget.get("name"), text.replace("\t", " ").replace("\n", " "), sep="\t")
+PY
+)
+[ ${#minimal[@]} -gt 2 ] || { echo "startup: no widgets read from $radixel_main_form" >&2; exit 1; }
 
 export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 # One warm-up run each fills the page cache; then the two alternate.
-"$work/mapwait" Minimal "${minimal[@]}" >/dev/null
-"$work/mapwait" "$title" "$program" >/dev/null
+"$work/mapwait" "${minimal[@]}" >/dev/null
+"$work/mapwait" "$program" >/dev/null
 : >"$work/minimal.txt"
 : >"$work/radixel.txt"
 for _ in $(seq "$runs"); do
-    "$work/mapwait" Minimal "${minimal[@]}" >>"$work/minimal.txt"
-    "$work/mapwait" "$title" "$program" >>"$work/radixel.txt"
+    "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt"
+    "$work/mapwait" "$program" >>"$work/radixel.txt"
 done
 
 # Median of a column.
@@ -51,7 +70,7 @@ mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
 rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
 echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
 echo "|---|---|---|"
-echo "| minimal window, four fields | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
+echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
 echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
 awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" 'BEGIN {
     printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, '"$runs"' }'

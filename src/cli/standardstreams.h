@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line's arguments and standard streams as UTF-8 bytes on every system. Windows
@@ -10,8 +12,12 @@ namespace radixel::cli {
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// Call before anything is written. Pipes and files get the bytes as they are; on a Windows
-// console the text goes out through WriteConsoleW, whatever the console's code page.
+// Call before anything is read or written.
 void SetUpStandardStreams();
+
+// Writes some of the bytes as write() does: the number written, or -1 with errno set. Pipes and
+// files get the bytes as they are; a Windows console gets the text as UTF-16, whatever its code
+// page.
+std::ptrdiff_t WriteSome(int descriptor, std::string_view bytes);
 
 } // namespace radixel::cli

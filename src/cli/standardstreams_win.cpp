@@ -1,12 +1,11 @@
 #include "standardstreams.h"
 
-#include <array>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <iostream>
 #include <memory>
-#include <streambuf>
 #include <windows.h>
 
 namespace radixel::cli {
@@ -38,88 +37,33 @@ std::size_t CompleteUtf8(const char* bytes, std::size_t size) {
     return size;
 }
 
-// A stream buffer that writes UTF-8 text to a console as UTF-16.
-class ConsoleBuffer final : public std::streambuf {
-public:
-    explicit ConsoleBuffer(HANDLE console) : console_(console) {
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-    }
-    ConsoleBuffer(const ConsoleBuffer&) = delete;
-    ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
-    ~ConsoleBuffer() override { Flush(true); }
-
-protected:
-    int_type overflow(int_type c) override {
-        Flush(false);
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    int sync() override {
-        Flush(false);
-        return 0;
-    }
-
-private:
-    void Flush(bool all) {
-        const auto pending = static_cast<std::size_t>(pptr() - pbase());
-        const std::size_t ready = all ? pending : CompleteUtf8(pbase(), pending);
-        if (ready > 0) {
-            const int wideSize =
-                MultiByteToWideChar(CP_UTF8, 0, pbase(), static_cast<int>(ready), nullptr, 0);
-            std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, pbase(), static_cast<int>(ready), wide.data(),
-                                wideSize);
-            DWORD written = 0;
-            WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                          nullptr);
-        }
-        // An incomplete sequence moves to the front and waits for its other bytes.
-        const std::size_t rest = pending - ready;
-        std::copy(pbase() + ready, pptr(), buffer_.data());
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        pbump(static_cast<int>(rest));
-    }
-
-    HANDLE console_;
-    std::array<char, 4096> buffer_{};
-};
-
-// Puts a console buffer under the stream while the program runs and the stream's own buffer
-// back before the console buffer goes, so the flush at exit finds a live one.
-class ConsoleStream {
-public:
-    ConsoleStream(std::ostream& stream, HANDLE console)
-        : stream_(stream), buffer_(console), original_(stream.rdbuf(&buffer_)) {}
-    ConsoleStream(const ConsoleStream&) = delete;
-    ConsoleStream& operator=(const ConsoleStream&) = delete;
-    ~ConsoleStream() {
-        stream_.flush();
-        stream_.rdbuf(original_);
-    }
-
-private:
-    std::ostream& stream_;
-    ConsoleBuffer buffer_;
-    std::streambuf* original_;
-};
-
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != FALSE;
 }
 
-void OnConsole(std::ostream& stream, DWORD which) {
-    const HANDLE handle = GetStdHandle(which);
-    if (IsConsole(handle)) {
-        // Lives until the end of the program; its destructor runs before the streams' flush.
-        static std::array<std::unique_ptr<ConsoleStream>, 2> streams;
-        streams[which == STD_OUTPUT_HANDLE ? 0 : 1] =
-            std::make_unique<ConsoleStream>(stream, handle);
+// WriteConsoleW takes a limited buffer; this many characters at a time are safe everywhere.
+constexpr std::size_t kConsoleChunk = 16 * 1024;
+
+// Writes the UTF-8 text's longest prefix of whole sequences, at most a chunk of it, as UTF-16.
+// A prefix of nothing but an unfinished sequence is written too, so a caller that keeps writing
+// the rest always gets on.
+std::ptrdiff_t WriteConsoleText(HANDLE console, std::string_view bytes) {
+    std::size_t ready = CompleteUtf8(bytes.data(), std::min(bytes.size(), kConsoleChunk));
+    if (ready == 0) {
+        ready = std::min(bytes.size(), kConsoleChunk);
     }
+    const int size = static_cast<int>(ready);
+    const int wideSize = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), wideSize);
+    DWORD written = 0;
+    if (WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ==
+        FALSE) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(ready);
 }
 
 } // namespace
@@ -144,8 +88,16 @@ void SetUpStandardStreams() {
     for (FILE* stream : {stdin, stdout, stderr}) {
         _setmode(_fileno(stream), _O_BINARY);
     }
-    OnConsole(std::cout, STD_OUTPUT_HANDLE);
-    OnConsole(std::cerr, STD_ERROR_HANDLE);
+}
+
+std::ptrdiff_t WriteSome(int descriptor, std::string_view bytes) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (IsConsole(handle)) {
+        return WriteConsoleText(handle, bytes);
+    }
+    // _write takes an unsigned int count.
+    const auto size = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    return _write(descriptor, bytes.data(), size);
 }
 
 } // namespace radixel::cli

@@ -6,13 +6,11 @@
 #include "engine/messages.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace radixel {
 
 namespace {
-
-// A step of the command: its value, or the rejection that ends the command.
-template <typename T> using Step = std::variant<T, Rejection>;
 
 Rejection BaseRejection(Field field) {
     return {Rejection::Kind::BaseOutOfRange, field, Text(messages::kBaseError)};
@@ -37,16 +35,32 @@ Step<Base> ReadBase(Field field, TextView text) {
     return static_cast<Base>(*value);
 }
 
-Step<mpq_class> ReadValue(TextView number, Base base, char16_t decimalSeparator) {
+// A second "," makes a number as unreadable for the digit routines as it is for the decimal
+// reader.
+template <typename Char> bool OneSeparatorAtMost(std::basic_string_view<Char> number) {
+    return std::count(number.begin(), number.end(), static_cast<Char>(kSeparator)) <= 1;
+}
+
+Text AsText(TextView text) {
+    return Text(text);
+}
+
+// Only checked numbers reach the messages, and they are ASCII.
+Text AsText(std::string_view text) {
+    return FromUtf8(text);
+}
+
+template <typename Char>
+Step<mpq_class> ReadValue(std::basic_string_view<Char> number, Base base,
+                          char16_t decimalSeparator) {
     std::optional<mpq_class> value;
     if (base == kDecimalBase) {
         value = StrToFloat(number, decimalSeparator);
-        // A second "," makes the text as unreadable here as it is for the decimal reader.
-    } else if (std::count(number.begin(), number.end(), kSeparator) <= 1) {
+    } else if (OneSeparatorAtMost(number)) {
         value = ConvertToDec(number, base);
     }
     if (!value) {
-        return Unreadable(FloatErrorMessage(number));
+        return Unreadable(FloatErrorMessage(AsText(number)));
     }
     return std::move(*value);
 }
@@ -91,24 +105,52 @@ std::optional<Rejection> CheckNumberField(TextView number, TextView oldBaseText)
     return std::nullopt;
 }
 
-ConvertOutcome RunConvert(const ConvertRequest& request) {
-    if (request.oldBase.empty() || request.newBase.empty() || request.number.empty()) {
-        return Rejection{Rejection::Kind::MissingInput, std::nullopt,
-                         Text(messages::kMissingInput)};
+namespace {
+
+Rejection MissingInput() {
+    return {Rejection::Kind::MissingInput, std::nullopt, Text(messages::kMissingInput)};
+}
+
+// The command's checks of the two bases: both given, then each in field order.
+Step<Bases> ReadBases(TextView oldBaseText, TextView newBaseText) {
+    if (oldBaseText.empty() || newBaseText.empty()) {
+        return MissingInput();
     }
-    Step<Base> oldBase = ReadBase(Field::OldBase, request.oldBase);
+    Step<Base> oldBase = ReadBase(Field::OldBase, oldBaseText);
     if (auto* rejection = std::get_if<Rejection>(&oldBase)) {
         return std::move(*rejection);
     }
-    Step<Base> newBase = ReadBase(Field::NewBase, request.newBase);
+    Step<Base> newBase = ReadBase(Field::NewBase, newBaseText);
     if (auto* rejection = std::get_if<Rejection>(&newBase)) {
         return std::move(*rejection);
     }
-    const Base from = std::get<Base>(oldBase);
-    const Base to = std::get<Base>(newBase);
-    if (!CheckNumber(request.number, from)) {
+    return Bases{std::get<Base>(oldBase), std::get<Base>(newBase)};
+}
+
+// The command's checks before the number is read, the bases already read: a missing number
+// comes first, as every missing field does, then the bases, then the number's digits.
+template <typename Char>
+Step<Bases> CheckRequest(const Step<Bases>& bases, std::basic_string_view<Char> number) {
+    if (number.empty()) {
+        return MissingInput();
+    }
+    if (const auto* rejection = std::get_if<Rejection>(&bases)) {
+        return *rejection;
+    }
+    if (!CheckNumber(number, std::get<Bases>(bases).from)) {
         return NumberRejection();
     }
+    return bases;
+}
+
+} // namespace
+
+ConvertOutcome RunConvert(const ConvertRequest& request) {
+    Step<Bases> bases = CheckRequest(ReadBases(request.oldBase, request.newBase), request.number);
+    if (auto* rejection = std::get_if<Rejection>(&bases)) {
+        return std::move(*rejection);
+    }
+    const auto [from, to] = std::get<Bases>(bases);
     Step<mpq_class> value = ReadValue(request.number, from, request.decimalSeparator);
     if (auto* rejection = std::get_if<Rejection>(&value)) {
         return std::move(*rejection);
@@ -116,6 +158,48 @@ ConvertOutcome RunConvert(const ConvertRequest& request) {
     mpq_class& exact = std::get<mpq_class>(value);
     Text result = WriteValue(exact, to, request.decimalSeparator);
     return Conversion{from, to, std::move(exact), std::move(result)};
+}
+
+Utf8Command::Utf8Command(TextView oldBase, TextView newBase, char16_t decimalSeparator)
+    : bases_(ReadBases(oldBase, newBase)), decimalSeparator_(decimalSeparator) {}
+
+std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::string& result) const {
+    Step<Bases> bases = CheckRequest(bases_, number);
+    if (auto* rejection = std::get_if<Rejection>(&bases)) {
+        return std::move(*rejection);
+    }
+    const auto [from, to] = std::get<Bases>(bases);
+    // The checked number is ASCII; without base 10 on either side the digit routines convert it
+    // with no exact value in between.
+    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(number)) {
+        ConvertDigits(number, from, to, result);
+        return std::nullopt;
+    }
+    Step<mpq_class> value = ReadValue(number, from, decimalSeparator_);
+    if (auto* rejection = std::get_if<Rejection>(&value)) {
+        return std::move(*rejection);
+    }
+    // Digits of other bases are ASCII as they are written; only decimal output, whose separator
+    // may lie beyond ASCII, needs the conversion to UTF-8.
+    if (to == kDecimalBase) {
+        result = ToUtf8(FloatToStr(std::get<mpq_class>(value), decimalSeparator_));
+    } else {
+        ConvertFromDec(to, std::get<mpq_class>(value), result);
+    }
+    return std::nullopt;
+}
+
+Utf8Outcome Utf8Command::Convert(std::string_view number) const {
+    std::string result;
+    if (std::optional<Rejection> rejection = Convert(number, result)) {
+        return std::move(*rejection);
+    }
+    return result;
+}
+
+Utf8Outcome RunConvertUtf8(const Utf8ConvertRequest& request) {
+    return Utf8Command(request.oldBase, request.newBase, request.decimalSeparator)
+        .Convert(request.number);
 }
 
 } // namespace radixel

@@ -4,6 +4,8 @@
 #include "engine/text.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <variant>
 
 namespace radixel {
@@ -52,6 +54,39 @@ using ConvertOutcome = std::variant<Conversion, Rejection>;
 // The Convert command: the conversion, or the first rejection in field order (missing fields,
 // then each base, then the number's digits and its text).
 ConvertOutcome RunConvert(const ConvertRequest& request);
+
+// A step of the command: its value, or the rejection that ends the command.
+template <typename T> using Step = std::variant<T, Rejection>;
+
+struct Bases {
+    Base from;
+    Base to;
+};
+
+// The command for numbers given as UTF-8 bytes, as the command line reads them: the same checks
+// in the same order and the same result text as RunConvert on the same texts in UTF-16, in
+// UTF-8, but without the UTF-16 copies of a long number and, when neither base is 10, without
+// its exact value. The bases are read once for all the numbers.
+using Utf8Outcome = std::variant<std::string, Rejection>;
+class Utf8Command {
+public:
+    Utf8Command(TextView oldBase, TextView newBase, char16_t decimalSeparator);
+    Utf8Outcome Convert(std::string_view number) const;
+    // The same with the result written into result, whose memory is kept for the next number.
+    std::optional<Rejection> Convert(std::string_view number, std::string& result) const;
+
+private:
+    Step<Bases> bases_;
+    char16_t decimalSeparator_;
+};
+
+struct Utf8ConvertRequest {
+    TextView oldBase;
+    TextView newBase;
+    std::string_view number;
+    char16_t decimalSeparator = u',';
+};
+Utf8Outcome RunConvertUtf8(const Utf8ConvertRequest& request);
 
 // The check when a base field is left: nothing for an empty field or an accepted base.
 std::optional<Rejection> CheckBaseField(Field field, TextView baseText);

@@ -7,10 +7,17 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace radixel {
 
 namespace {
+
+// A code unit of either kind of text by its value; bytes are unsigned.
+template <typename Char> char16_t Unit(Char c) {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
 
 bool IsDecimalDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -20,25 +27,25 @@ bool IsBlank(char16_t c) {
     return c <= u' ';
 }
 
-TextView TrimBlanks(TextView text) {
-    while (!text.empty() && IsBlank(text.front())) {
+template <typename View> View TrimBlanks(View text) {
+    while (!text.empty() && IsBlank(Unit(text.front()))) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && IsBlank(Unit(text.back()))) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-// A cursor over decimal text; each reader consumes what it recognises.
-class DecimalScanner {
+// A cursor over decimal text, code units or bytes; each reader consumes what it recognises.
+template <typename View> class DecimalScanner {
 public:
-    explicit DecimalScanner(TextView text) : text_(text) {}
+    explicit DecimalScanner(View text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
 
     bool Take(char16_t c) {
-        if (!AtEnd() && text_[pos_] == c) {
+        if (!AtEnd() && Unit(text_[pos_]) == c) {
             ++pos_;
             return true;
         }
@@ -57,23 +64,23 @@ public:
     // Finds the end of the run first, so a long run is narrowed in one pass into one allocation.
     std::string TakeDigits() {
         const std::size_t start = pos_;
-        while (!AtEnd() && IsDecimalDigit(text_[pos_])) {
+        while (!AtEnd() && IsDecimalDigit(Unit(text_[pos_]))) {
             ++pos_;
         }
         std::string digits(pos_ - start, '\0');
         std::transform(text_.begin() + static_cast<std::ptrdiff_t>(start),
                        text_.begin() + static_cast<std::ptrdiff_t>(pos_), digits.begin(),
-                       [](char16_t c) { return static_cast<char>(c); });
+                       [](auto c) { return static_cast<char>(c); });
         return digits;
     }
 
 private:
-    TextView text_;
+    View text_;
     std::size_t pos_ = 0;
 };
 
 // The exponent part after "E"; nullopt when it has no digits or lies beyond the bound.
-std::optional<std::int64_t> TakeExponent(DecimalScanner& scanner) {
+template <typename View> std::optional<std::int64_t> TakeExponent(DecimalScanner<View>& scanner) {
     const bool negative = scanner.TakeSign();
     const std::string digits = scanner.TakeDigits();
     if (digits.empty()) {
@@ -89,8 +96,9 @@ std::optional<std::int64_t> TakeExponent(DecimalScanner& scanner) {
     return negative ? -exponent : exponent;
 }
 
-std::optional<mpq_class> ParseDecimal(TextView text, char16_t decimalSeparator) {
-    DecimalScanner scanner(TrimBlanks(text));
+template <typename View>
+std::optional<mpq_class> ParseDecimal(View text, char16_t decimalSeparator) {
+    DecimalScanner<View> scanner(TrimBlanks(text));
     const bool negative = scanner.TakeSign();
     std::string integerDigits = scanner.TakeDigits();
     const bool hasSeparator = scanner.Take(decimalSeparator) || scanner.Take(u',');
@@ -170,6 +178,10 @@ std::optional<mpq_class> StrToFloat(TextView text, char16_t decimalSeparator) {
     return ParseDecimal(text, decimalSeparator);
 }
 
+std::optional<mpq_class> StrToFloat(std::string_view ascii, char16_t decimalSeparator) {
+    return ParseDecimal(ascii, decimalSeparator);
+}
+
 DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
     static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
     static const mpz_class kBeyond = Power(10, kDecimalDigits);
@@ -220,7 +232,7 @@ Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
 }
 
 std::optional<std::int32_t> StrToInt(TextView text) {
-    DecimalScanner scanner(text);
+    DecimalScanner<TextView> scanner(text);
     const bool negative = scanner.TakeSign();
     const std::string digits = scanner.TakeDigits();
     if (digits.empty() || !scanner.AtEnd()) {

@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace radixel {
 
@@ -24,6 +25,9 @@ char16_t DecimalSeparatorOf(TextView localePoint);
 // (the locale's, or "," which the input fields always produce), either digit run may be empty,
 // and an exponent. Nothing for any other text; FloatErrorMessage says why.
 std::optional<mpq_class> StrToFloat(TextView text, char16_t decimalSeparator);
+// The same for ASCII text, such as a number that passed CheckNumber. A byte beyond ASCII is read
+// as the code unit of its value, so a separator beyond ASCII is never found here.
+std::optional<mpq_class> StrToFloat(std::string_view ascii, char16_t decimalSeparator);
 
 // A positive value rounded to 15 significant digits, as FloatToStr writes it. With E the decimal
 // exponent of the value (0,d1d2d3... × 10^E), d1 to d15 are kept and d16 decides: 5 or more

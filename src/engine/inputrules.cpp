@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <type_traits>
 
 namespace radixel {
 
@@ -64,7 +65,9 @@ Text FilterText(TextView text, const CharSet& allowed) {
     return admitted;
 }
 
-bool CheckNumber(TextView text, Base base) {
+namespace {
+
+template <typename Char> bool AllAdmitted(std::basic_string_view<Char> text, Base base) {
     // The digit sets with lower case folded in, as plain tables: numbers run to a million
     // characters, and one lookup per character keeps the check far below the conversion.
     using Admitted = std::array<bool, 256>;
@@ -79,10 +82,21 @@ bool CheckNumber(TextView text, Base base) {
     }();
     const Admitted& admitted = tables.at(base);
     bool allAdmitted = true;
-    for (const char16_t c : text) {
-        allAdmitted &= c < admitted.size() && admitted[c];
+    for (const Char c : text) {
+        const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+        allAdmitted &= unit < admitted.size() && admitted[unit];
     }
     return allAdmitted;
+}
+
+} // namespace
+
+bool CheckNumber(TextView text, Base base) {
+    return AllAdmitted(text, base);
+}
+
+bool CheckNumber(std::string_view text, Base base) {
+    return AllAdmitted(text, base);
 }
 
 bool IsBaseAccepted(std::int64_t value) {

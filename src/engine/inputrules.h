@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 namespace radixel {
 
@@ -32,6 +33,9 @@ Text FilterText(TextView text, const CharSet& allowed);
 
 // True when every character, upper-cased, may stand in a number of the base.
 bool CheckNumber(TextView text, Base base);
+// The same for the bytes of UTF-8 text: a byte outside ASCII is never admitted, as no character
+// beyond ASCII is.
+bool CheckNumber(std::string_view text, Base base);
 
 // The base range rule for a value already read.
 bool IsBaseAccepted(std::int64_t value);

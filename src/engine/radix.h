@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace radixel {
 
@@ -53,46 +55,87 @@ ValueParts SplitValue(const mpq_class& value);
 // One digit of a fraction remainder/denominator written in the base: the integer part of the
 // fraction times the base. remainder becomes what is left over the same denominator.
 int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base base);
+// The same in a machine word; remainder times the base must fit in it (see kMaxWordDenominator).
+int NextFractionDigit(std::uint64_t& remainder, std::uint64_t denominator, Base base);
+
+// Largest denominator of a fraction kept in machine words: remainder < denominator, so
+// remainder times a base up to 16 still fits in 64 bits.
+inline constexpr std::uint64_t kMaxWordDenominator = std::uint64_t{1} << 60U;
+
+// 10^kFractionCutExponent: the writer stops once remainder * kThresholdScale <= denominator.
+inline constexpr unsigned long kThresholdScale = [] {
+    unsigned long scale = 1;
+    for (unsigned long i = 0; i < kFractionCutExponent; ++i) {
+        scale *= 10;
+    }
+    return scale;
+}();
 
 // Why the writer's fraction digits stop: nothing is left, what is left is at or below 10^-8, or
 // six digits are written.
 enum class FractionStop { NothingLeft, Threshold, DigitLimit };
 
 // The writer's fraction loop, a digit at a time, so that whoever tells the digits follows the loop
-// ConvertFromDec runs rather than a copy of it.
-class FractionDigitLoop {
+// ConvertFromDec runs rather than a copy of it. Int is mpz_class, or std::uint64_t for the
+// fractions whose denominator is at most kMaxWordDenominator. The digits and the stop depend only
+// on the fraction's value, not on how far remainder/denominator is reduced.
+template <typename Int> class FractionDigitLoopOf {
 public:
     // The fraction remainder/denominator, 0 <= remainder < denominator.
-    FractionDigitLoop(mpz_class remainder, mpz_class denominator, Base base);
+    FractionDigitLoopOf(Int remainder, Int denominator, Base base)
+        : remainder_(std::move(remainder)), denominator_(std::move(denominator)),
+          // For integers, remainder * 10^8 <= denominator is remainder <= denominator div 10^8.
+          threshold_(denominator_ / kThresholdScale), base_(base) {}
 
-    bool Done() const;
+    bool Done() const { return written_ >= kMaxFractionDigits || remainder_ <= threshold_; }
     // The next digit; only while not Done.
-    int Next();
+    int Next() {
+        ++written_;
+        return NextFractionDigit(remainder_, denominator_, base_);
+    }
     // Why the loop stopped; only once Done.
-    FractionStop Stop() const;
+    FractionStop Stop() const {
+        if (remainder_ == 0) {
+            return FractionStop::NothingLeft;
+        }
+        return written_ >= kMaxFractionDigits ? FractionStop::DigitLimit : FractionStop::Threshold;
+    }
 
     int Written() const { return written_; }
     // What is left of the fraction: Remainder() / Denominator().
-    const mpz_class& Remainder() const { return remainder_; }
-    const mpz_class& Denominator() const { return denominator_; }
+    const Int& Remainder() const { return remainder_; }
+    const Int& Denominator() const { return denominator_; }
 
 private:
-    bool AtOrBelowThreshold() const;
-
-    mpz_class remainder_;
-    mpz_class denominator_;
+    Int remainder_;
+    Int denominator_;
+    Int threshold_;
     Base base_;
     int written_ = 0;
 };
 
+using FractionDigitLoop = FractionDigitLoopOf<mpz_class>;
+
 // Reads a number text in the given base into its exact value. The first "," starts the
 // fraction. Reading is permissive: digits are not compared with the base ("FF" in base 2 is
-// 45), and any character outside the alphabet is a zero digit that keeps its place.
+// 45), and any character outside the alphabet is a zero digit that keeps its place. The bytes
+// are read as code units of the same values.
 mpq_class ConvertToDec(TextView text, Base base);
+mpq_class ConvertToDec(std::string_view text, Base base);
 
 // Writes a value in the given base: the integer digits ("0" for none), then, when a fraction is
 // left, "," and at most six fraction digits, cut off once the rest is at or below 10^-8.
 // Negative values get a leading "-".
 Text ConvertFromDec(Base base, const mpq_class& value);
+// The same in ASCII into written, whose memory is kept for the next number.
+void ConvertFromDec(Base base, const mpq_class& value, std::string& written);
+
+// ConvertFromDec(to, ConvertToDec(text, from)) in ASCII, without the exact value in between:
+// in machine words when the integer part and the fraction's denominator fit them, by regrouping
+// the digits' bits when both bases are powers of two, and through GMP otherwise. The text is
+// the same on every path.
+std::string ConvertDigits(std::string_view text, Base from, Base to);
+// The same into written, whose memory is kept for the next number.
+void ConvertDigits(std::string_view text, Base from, Base to, std::string& written);
 
 } // namespace radixel

@@ -1,5 +1,7 @@
 // Runs the real radixel-convert binary and checks its exit status and both output streams.
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +15,14 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace {
@@ -59,6 +65,23 @@ bool CanRunIn(Locale locale) {
 #endif
 }
 
+#ifndef _WIN32
+// What each standard stream of the program is: a file opened for it, its own output file
+// (read back into CliRun), or closed.
+struct Stdio {
+    enum class Kind { Open, OutputFile, Closed };
+    Kind kind;
+    std::string path;
+    int flags = O_RDONLY;
+
+    static Stdio Opened(std::string path, int flags = O_RDONLY) {
+        return {Kind::Open, std::move(path), flags};
+    }
+    static Stdio ToFile() { return {Kind::OutputFile, {}}; }
+    static Stdio Closed() { return {Kind::Closed, {}}; }
+};
+#endif
+
 class CliTest : public testing::Test {
 protected:
     virtual Locale TestLocale() const { return Locale::Russian; }
@@ -76,14 +99,70 @@ protected:
 
     CliRun Convert(const std::vector<std::string>& args, const std::string& input = {},
                    Locale locale = Locale::Russian) const {
-        const auto in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+        const auto in = dir_ / "in";
         std::ofstream(in, std::ios::binary) << input;
-
+#ifdef _WIN32
+        static_cast<void>(locale); // the process takes wine's locale (see CanRunIn)
         std::vector<std::string> argv = {RADIXEL_CONVERT_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        const int status = Run(argv, locale, in, out, err);
+        const auto out = dir_ / "out", err = dir_ / "err";
+        const int status = RunWindows(argv, in, out, err);
         return {status, ReadFile(out), ReadFile(err)};
+#else
+        return Run(args, {Stdio::Opened(in.string()), Stdio::ToFile(), Stdio::ToFile()}, locale);
+#endif
     }
+
+#ifndef _WIN32
+    // Runs the program, or, with a prefix, the prefix's program with the program's path among
+    // its arguments (prlimit).
+    CliRun Run(const std::vector<std::string>& args, const std::array<Stdio, 3>& stdio,
+               Locale locale = Locale::Russian, const std::vector<std::string>& prefix = {}) const {
+        const std::filesystem::path files[] = {dir_ / "in", dir_ / "out", dir_ / "err"};
+        std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES,
+                                        "LC_ALL=" + LocaleName(locale)};
+        std::vector<std::string> argv = prefix;
+        argv.push_back(RADIXEL_CONVERT_PATH);
+        argv.insert(argv.end(), args.begin(), args.end());
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (int fd = 0; fd < 3; ++fd) {
+            const Stdio& stream = stdio[static_cast<std::size_t>(fd)];
+            switch (stream.kind) {
+            case Stdio::Kind::Open:
+                posix_spawn_file_actions_addopen(&actions, fd, stream.path.c_str(), stream.flags,
+                                                 0);
+                break;
+            case Stdio::Kind::OutputFile:
+                posix_spawn_file_actions_addopen(&actions, fd, files[fd].c_str(),
+                                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                break;
+            case Stdio::Kind::Closed:
+                posix_spawn_file_actions_addclose(&actions, fd);
+                break;
+            }
+        }
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr,
+                                        Pointers(argv).data(), Pointers(env).data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        int wait = 0;
+        waitpid(pid, &wait, 0);
+        EXPECT_TRUE(WIFEXITED(wait));
+        const auto output = [&](int fd) {
+            return stdio[static_cast<std::size_t>(fd)].kind == Stdio::Kind::OutputFile
+                       ? ReadFile(files[fd])
+                       : std::string();
+        };
+        return {WEXITSTATUS(wait), output(1), output(2)};
+    }
+
+    const std::filesystem::path& Dir() const {
+        return dir_;
+    }
+#endif
 
 private:
     static std::string LocaleName(Locale locale) {
@@ -125,9 +204,8 @@ private:
     }
 
     // The program inherits the environment and the locale (see CanRunIn).
-    static int Run(const std::vector<std::string>& argv, [[maybe_unused]] Locale locale,
-                   const std::filesystem::path& in, const std::filesystem::path& out,
-                   const std::filesystem::path& err) {
+    static int RunWindows(const std::vector<std::string>& argv, const std::filesystem::path& in,
+                          const std::filesystem::path& out, const std::filesystem::path& err) {
         std::wstring commandLine;
         for (const std::string& arg : argv) {
             commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(arg));
@@ -155,28 +233,6 @@ private:
         return static_cast<int>(status);
     }
 #else
-    static int Run(std::vector<std::string> argv, Locale locale, const std::filesystem::path& in,
-                   const std::filesystem::path& out, const std::filesystem::path& err) {
-        std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES,
-                                        "LC_ALL=" + LocaleName(locale)};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr,
-                                        Pointers(argv).data(), Pointers(env).data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int wait = 0;
-        waitpid(pid, &wait, 0);
-        EXPECT_TRUE(WIFEXITED(wait));
-        return WEXITSTATUS(wait);
-    }
-
     static std::vector<char*> Pointers(std::vector<std::string>& strings) {
         std::vector<char*> pointers;
         for (auto& s : strings) {
@@ -401,5 +457,152 @@ TEST_F(CliTest, HugeNumbersConvert) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "1" + std::string(1000, '0') + "\n");
 }
+
+#ifndef _WIN32
+// Figures that only a Linux system gives: /dev/full, prlimit. Elsewhere those cases skip.
+bool OnLinux() {
+#ifdef __linux__
+    return true;
+#else
+    return false;
+#endif
+}
+
+constexpr const char* kWriteError = "radixel-convert: ошибка записи в стандартный вывод: ";
+constexpr const char* kReadError = "radixel-convert: ошибка чтения стандартного ввода: ";
+constexpr int kExitInputOutput = 3;
+
+// A full disk or a closed standard output loses every result; the program must say so and fail,
+// for one number, for a batch and for the help alike.
+TEST_F(CliTest, WriteErrorsAreReportedAndFail) {
+    if (!OnLinux() || !std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "needs /dev/full";
+    }
+    std::ofstream(Dir() / "in") << "ff\n1\n";
+    const Stdio in = Stdio::Opened((Dir() / "in").string());
+    const Stdio full = Stdio::Opened("/dev/full", O_WRONLY);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        Stdio out;
+    } rows[] = {
+        {"one number, full", {"16", "2", "ff"}, full},
+        {"batch, full", {"16", "2"}, full},
+        {"help, full", {"--help"}, full},
+        {"version, full", {"--version"}, full},
+        {"one number, closed", {"16", "2", "ff"}, Stdio::Closed()},
+        {"batch, closed", {"16", "2"}, Stdio::Closed()},
+        {"help, closed", {"--help"}, Stdio::Closed()},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = Run(row.args, {in, row.out, Stdio::ToFile()});
+        EXPECT_EQ(run.status, kExitInputOutput) << row.name;
+        EXPECT_TRUE(run.err.starts_with(kWriteError)) << row.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << row.name << ": " << run.err;
+    }
+}
+
+TEST_F(CliTest, NothingWrittenToAClosedOutputIsNoError) {
+    const CliRun run =
+        Run({"16", "2"}, {Stdio::Opened("/dev/null"), Stdio::Closed(), Stdio::ToFile()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+// A failed read is no end of input: a directory, a closed standard input.
+TEST_F(CliTest, ReadErrorsAreReportedAndFail) {
+    if (!OnLinux()) {
+        GTEST_SKIP() << "reading a directory is a Linux case";
+    }
+    for (const Stdio& in : {Stdio::Opened("/", O_RDONLY | O_DIRECTORY), Stdio::Closed()}) {
+        const CliRun run = Run({"16", "2"}, {in, Stdio::ToFile(), Stdio::ToFile()});
+        EXPECT_EQ(run.status, kExitInputOutput) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with(kReadError)) << run.err;
+    }
+    // One number on the command line does not read the input at all.
+    const CliRun one = Run({"16", "2", "ff"}, {Stdio::Closed(), Stdio::ToFile(), Stdio::ToFile()});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "11111111\n");
+}
+
+// Under a limit of address space no 20 MB line converts to its 80 MB of binary digits: that
+// line gets its report, the lines around it their answers, in order.
+TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+    if (!OnLinux() || !std::filesystem::exists("/usr/bin/prlimit")) {
+        GTEST_SKIP() << "needs /usr/bin/prlimit";
+    }
+    std::ofstream(Dir() / "in", std::ios::binary) << "ff\n"
+                                                  << std::string(20'000'000, 'F') << "\nA,8\n";
+    const CliRun run =
+        Run({"16", "2"}, {Stdio::Opened((Dir() / "in").string()), Stdio::ToFile(), Stdio::ToFile()},
+            Locale::Russian, {"/usr/bin/prlimit", "--as=100000000"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "11111111\n\n1010,1\n");
+    EXPECT_EQ(run.err, "строка 2: недостаточно памяти, чтобы перевести это число\n");
+
+    // Without the limit the same line converts.
+    const CliRun free = Convert({"16", "2"}, "F" + std::string(1'000'000, 'F') + "\n");
+    EXPECT_EQ(free.status, 0);
+    EXPECT_EQ(free.out, std::string(4'000'004, '1') + "\n");
+}
+
+// Reads what the program writes to the pipe until a whole line has come, for at most a minute.
+std::string ReadLine(int fd) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) {
+            continue;
+        }
+        char chunk[256];
+        const auto n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            break;
+        }
+        got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// An answer for each complete line as soon as it is read, though the next line has only begun.
+TEST_F(CliTest, EachLineFromAPipeIsAnsweredAtOnce) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    for (const int fd : {input[0], input[1], output[0], output[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    std::string path = RADIXEL_CONVERT_PATH;
+    std::string from = "16", to = "2";
+    char* argv[] = {path.data(), from.data(), to.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+
+    ASSERT_EQ(write(input[1], "a\nf", 3), 3);
+    EXPECT_EQ(ReadLine(output[0]), "1010\n");
+    ASSERT_EQ(write(input[1], "f\n", 2), 2);
+    EXPECT_EQ(ReadLine(output[0]), "11111111\n");
+    close(input[1]);
+    EXPECT_EQ(ReadLine(output[0]), "");
+    close(output[0]);
+    int wait = 0;
+    waitpid(pid, &wait, 0);
+    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+}
+#endif
 
 } // namespace

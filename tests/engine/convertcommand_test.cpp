@@ -174,6 +174,52 @@ TEST(RunConvert, KeepsTheExactValueAndBases) {
     EXPECT_EQ(conversion.newBase, 2);
 }
 
+// The command line's entry must answer every request as the window's does, in UTF-8.
+TEST(RunConvertUtf8, AnswersAsRunConvertDoes) {
+    const char* const numbers[] = {"ff",
+                                   "FF,8",
+                                   "0,1",
+                                   "12,75",
+                                   ",5",
+                                   "5,",
+                                   "3,1",
+                                   "1,2,3",
+                                   ",,",
+                                   "",
+                                   "x",
+                                   "1.5",
+                                   "-1",
+                                   "\xff",
+                                   "\xd0\xaf",
+                                   "7FFFFFFF",
+                                   "FFFFFFFFFFFFFFFFFFFF,FFFFFFFFFFFFFFFFFFFF"};
+    const char16_t* const bases[] = {u"2", u"10", u"16", u"3", u"17", u"x", u""};
+    for (const char16_t separator : {u',', u'.', u'\u066b'}) {
+        for (const char16_t* oldBase : bases) {
+            for (const char16_t* newBase : bases) {
+                for (const char* number : numbers) {
+                    const Text wide = FromUtf8(number);
+                    const auto window = RunConvert({oldBase, newBase, wide, separator});
+                    const auto line = RunConvertUtf8({oldBase, newBase, number, separator});
+                    const auto where = [&] {
+                        return std::string(number) + " " + ToUtf8(oldBase) + "->" + ToUtf8(newBase);
+                    };
+                    ASSERT_EQ(line.index(), window.index()) << where();
+                    if (const auto* done = std::get_if<Conversion>(&window)) {
+                        EXPECT_EQ(std::get<std::string>(line), ToUtf8(done->result)) << where();
+                    } else {
+                        const auto& expected = std::get<Rejection>(window);
+                        const auto& rejection = std::get<Rejection>(line);
+                        EXPECT_EQ(rejection.kind, expected.kind) << where();
+                        EXPECT_EQ(rejection.field, expected.field) << where();
+                        EXPECT_EQ(rejection.message, expected.message) << where();
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CheckBaseField, RejectsOutOfRangeAndIgnoresEmpty) {
     EXPECT_FALSE(CheckBaseField(Field::OldBase, u""));
     EXPECT_FALSE(CheckBaseField(Field::OldBase, u"16"));

@@ -1,6 +1,7 @@
 #include "engine/radix.h"
 #include "rowname.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -194,6 +195,88 @@ TEST(RadixRoundTrip, HundredsOfDigitsConvertBothWays) {
                                              ConvertToDec(there, static_cast<Base>(target)));
             ASSERT_EQ(ToUtf8(back), text) << "base " << base << " via " << target;
         }
+    }
+}
+
+// ConvertDigits takes machine words, regrouped bits or GMP by the size of the value; whichever it
+// takes, the text must be the one the exact writer gives for the exact value.
+std::string ExactPath(const std::string& text, int from, int to) {
+    return ToUtf8(ConvertFromDec(static_cast<Base>(to),
+                                 ConvertToDec(FromAscii(text), static_cast<Base>(from))));
+}
+
+TEST(ConvertDigits, WritesWhatTheExactWriterWritesAtTheEdgesOfAWord) {
+    const struct {
+        const char* text;
+        int from;
+        int to;
+    } rows[] = {
+        {"FFFFFFFFFFFFFFFF", 16, 10},
+        {"10000000000000000", 16, 3}, // 2^64 - 1 and 2^64
+        {"18446744073709551615", 10, 16},
+        {"18446744073709551616", 10, 16},
+        {",000000000000001", 16, 2},
+        {",0000000000000001", 16, 2}, // denominators 2^60, 2^64
+        {",1", 2, 16},
+        {"0,F", 2, 10}, // a fraction digit carries
+        {"", 16, 2},
+        {",", 16, 2},
+        {"00FF,80", 16, 4},
+        {"0,00000001", 10, 2},
+        {"0,000000011", 10, 2}, // the 10^-8 threshold
+        {"FF,F,F", 16, 8},
+        {"1x,1", 16, 2},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ConvertDigits(row.text, static_cast<Base>(row.from), static_cast<Base>(row.to)),
+                  ExactPath(row.text, row.from, row.to))
+            << row.text << " from " << row.from << " to " << row.to;
+    }
+}
+
+TEST(ConvertDigits, WritesWhatTheExactWriterWritesForRandomTextsInEveryPair) {
+    std::mt19937 random(20261224);
+    for (int from = kMinBase; from <= kMaxBase; ++from) {
+        // Lengths around what a word holds in this base, so every path is taken.
+        const int wordDigits = static_cast<int>(64 / std::log2(from));
+        std::uniform_int_distribution<int> length(0, wordDigits + 4);
+        std::uniform_int_distribution<int> digit(0, from - 1);
+        std::uniform_int_distribution<int> percent(0, 99);
+        const auto digits = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) {
+                // Now and then a digit above the base, which the reader takes as it stands, or a
+                // character outside the alphabet, which it takes as a zero.
+                const int odd = percent(random);
+                text.push_back(odd < 3 ? 'F' : odd < 5 ? 'x' : DigitChar(digit(random)));
+            }
+            return text;
+        };
+        for (int to = kMinBase; to <= kMaxBase; ++to) {
+            for (int i = 0; i < 300; ++i) {
+                std::string text = digits(length(random));
+                if (percent(random) < 70) {
+                    text += "," + digits(length(random));
+                }
+                ASSERT_EQ(ConvertDigits(text, static_cast<Base>(from), static_cast<Base>(to)),
+                          ExactPath(text, from, to))
+                    << text << " from " << from << " to " << to;
+            }
+        }
+    }
+}
+
+TEST(ConvertDigits, RegroupsLongPowerOfTwoNumbers) {
+    const std::string hex = "0" + std::string(5000, 'F') + ",C" + std::string(40, '1');
+    EXPECT_EQ(ConvertDigits(hex, 16, 2), ExactPath(hex, 16, 2));
+    EXPECT_EQ(ConvertDigits(hex, 16, 8), ExactPath(hex, 16, 8));
+    EXPECT_EQ(ConvertDigits(std::string(3000, '7'), 8, 16),
+              ExactPath(std::string(3000, '7'), 8, 16));
+    EXPECT_EQ(ConvertDigits(std::string(3000, '0'), 8, 16), "0");
+    // Characters outside the alphabet are zero digits, leading ones too.
+    for (const std::string& text : {"x" + std::string(40, 'F') + "x", std::string(40, 'x'),
+                                    "00x1" + std::string(40, '0') + ",x8"}) {
+        EXPECT_EQ(ConvertDigits(text, 16, 2), ExactPath(text, 16, 2)) << text;
     }
 }
 

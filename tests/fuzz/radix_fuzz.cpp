@@ -4,7 +4,8 @@
 // Properties: reading never fails, whatever the text; the writer's text is well formed, lies
 // below the value by less than one unit of its sixth fraction digit, and reads back to that;
 // a text that passes CheckNumber with at most one "," comes back with all its integer digits
-// and its first six fraction digits.
+// and its first six fraction digits; ConvertDigits, in machine words, regrouped bits or GMP,
+// writes what ConvertFromDec writes for the exact value, from the same bytes.
 
 #include "engine/inputrules.h"
 #include "engine/radix.h"
@@ -126,6 +127,16 @@ void CheckText(TextView text, Base base, Base other) {
     }
 }
 
+// The command line's path, whichever way it takes, against the exact value's text.
+void CheckConvertDigits(std::string_view bytes, Base base, Base other) {
+    const std::string direct = ConvertDigits(bytes, base, other);
+    const std::string exact = ToUtf8(ConvertFromDec(other, ConvertToDec(bytes, base)));
+    Check(direct == exact, "ConvertDigits writes what the exact writer writes",
+          {"bytes " + Show(FromUtf8(bytes)),
+           "base " + std::to_string(base) + " to " + std::to_string(other), "direct " + direct,
+           "exact " + exact});
+}
+
 } // namespace
 } // namespace radixel::fuzz
 
@@ -136,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto base = static_cast<Base>(BaseFrom(lines[0]));
     const auto other = static_cast<Base>(BaseFrom(lines[1].substr(0, 3)));
     CheckText(FromUtf8(lines[1]), base, other);
-    CheckText(DigitsFrom(lines[1], base), base, other);
+    const Text digits = DigitsFrom(lines[1], base);
+    CheckText(digits, base, other);
+    CheckConvertDigits(lines[1], base, other);
+    CheckConvertDigits(ToUtf8(digits), base, other);
     return 0;
 }
