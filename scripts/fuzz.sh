@@ -3,9 +3,10 @@
 #
 #   scripts/fuzz.sh [RUNS]                  each target RUNS inputs (default 20000) from its seed
 #                                           corpus with a fixed seed: the same inputs every time
-#   scripts/fuzz.sh --time SECONDS [TARGET...]
+#   scripts/fuzz.sh --time SECONDS [--fork N] [TARGET...]
 #                                           each target (all by default) for SECONDS, keeping what
-#                                           it finds in build/fuzz/corpus/<target>
+#                                           it finds in build/fuzz/corpus/<target>; with --fork,
+#                                           in N processes at once (libFuzzer's fork mode)
 #
 # A broken property or a sanitizer report stops the script with the failing input saved as
 # build/fuzz/artifacts/<target>-crash-*; replay it with build/fuzz/tests/fuzz/<target> FILE.
@@ -17,11 +18,16 @@ seeds=tests/fuzz/corpus
 mode=runs
 runs=20000
 seconds=0
+fork=0
 targets=()
 if [ "${1:-}" = "--time" ]; then
     mode=time
     seconds=${2:?"--time needs a number of seconds"}
     shift 2
+    if [ "${1:-}" = "--fork" ]; then
+        fork=${2:?"--fork needs a number of processes"}
+        shift 2
+    fi
     targets=("$@")
 elif [ $# -gt 0 ]; then
     runs=$1
@@ -51,8 +57,14 @@ for target in "${targets[@]}"; do
         corpus="$build/corpus/$target"
         mkdir -p "$corpus"
         echo "== $target: $seconds s, corpus $corpus"
-        "$binary" "${common[@]}" -max_total_time="$seconds" "$corpus" "$seeds/$target" \
-            2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
+        parallel=()
+        if [ "$fork" -gt 0 ]; then parallel=(-fork="$fork"); fi
+        "$binary" "${common[@]}" "${parallel[@]}" -max_total_time="$seconds" "$corpus" \
+            "$seeds/$target" 2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
+        # Fork mode prints no final statistics: its last status line counts every process's runs.
+        if [ "$fork" -gt 0 ]; then
+            grep -E '^#[0-9]+: ' "$build/$target.log" | tail -n 1 | sed 's/^/   /'
+        fi
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
         "$build/$target.log" | sed 's/^/   /'
