@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -481,6 +483,13 @@ INSTANTIATE_TEST_SUITE_P(SingleInstance, LossWhileRunning,
 class NoNewFiles {
 public:
     NoNewFiles() {
+        // UndefinedBehaviorSanitizer checks an object's type on a call through a pointer by
+        // writing its vtable into a pipe; with no descriptor left it would take each object for
+        // a bad one. What the owner does meanwhile (drop its socket notifier, write a warning)
+        // is done once now, which fills the sanitizer's cache of checked types.
+        std::make_unique<QSocketNotifier>(QSocketNotifier::Read).reset();
+        QString sink;
+        QDebug(&sink) << 0;
         ::getrlimit(RLIMIT_NOFILE, &saved_);
         rlimit limited = saved_;
         limited.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, HighestOpen() + 16);
