@@ -30,8 +30,9 @@ int main(int argc, char* argv[]) {
 
     TMainForm mainForm(
         platform::CreateKeyboardLayout(QGuiApplication::platformName().toStdString()));
-    const platform::RestoreListener listener(std::get<platform::InstanceMarker>(lookup),
-                                             [&mainForm] { mainForm.WMRestoreApp(); });
+    const platform::RestoreListener listener(
+        std::get<platform::InstanceMarker>(lookup),
+        [&mainForm](const platform::ActivationTokens& tokens) { mainForm.WMRestoreApp(tokens); });
     mainForm.show();
     return app.exec();
 }

@@ -365,7 +365,7 @@ void TMainForm::MsgBox(const QString& text, TMsgKind kind) {
     }
 }
 
-void TMainForm::WMRestoreApp() {
+void TMainForm::WMRestoreApp(const platform::ActivationTokens& tokens) {
     const auto window = static_cast<platform::NativeWindow>(winId());
     if (isMinimized()) {
         platform::RestoreNativeWindow(window);
@@ -374,6 +374,11 @@ void TMainForm::WMRestoreApp() {
     }
     platform::LiftAboveOthers(window);
     raise();
+    // A Wayland compositor gives the focus only for a launcher's token (and activating a
+    // minimised window with it restores it there); without one, ask as before.
+    if (windowHandle() != nullptr && platform::ActivateWithToken(*windowHandle(), tokens)) {
+        return;
+    }
     if (!platform::ActivateNativeWindow(window)) {
         activateWindow();
     }

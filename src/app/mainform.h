@@ -3,6 +3,7 @@
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
 #include "engine/explain.h"
+#include "platform/restoremessage.h"
 
 #include <QWidget>
 #include <memory>
@@ -36,8 +37,9 @@ public:
     // A modal message box over the window, its title, icon and buttons chosen by the kind.
     void MsgBox(const QString& text, TMsgKind kind);
 
-    // The running copy's answer to a second start: restore, lift above the others, activate.
-    void WMRestoreApp();
+    // The running copy's answer to a second start: restore, lift above the others, activate,
+    // with the tokens of the second start's launcher where the system needs one for the focus.
+    void WMRestoreApp(const platform::ActivationTokens& tokens = {});
 
 protected:
     bool event(QEvent* event) override;

@@ -1,12 +1,15 @@
 #include "platform/restoremessage.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace radixel::platform {
 
 namespace {
 
-void PutLittleEndian(std::uint32_t value, std::uint8_t* out) {
+void PutLittleEndian(std::uint32_t value, std::vector<std::uint8_t>& out) {
     for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
 }
 
@@ -18,34 +21,85 @@ std::uint32_t GetLittleEndian(const std::uint8_t* in) {
     return value;
 }
 
+bool IsTokenCharacter(std::uint8_t c) {
+    return c > 0x20 && c < 0x7F;
+}
+
+std::string ValidOrEmpty(const char* value) {
+    if (value == nullptr || !IsValidToken(value)) {
+        return {};
+    }
+    return value;
+}
+
 } // namespace
 
-RestoreMessageBytes EncodeRestoreMessage() {
-    RestoreMessageBytes bytes{};
-    PutLittleEndian(WM_RESTOREAPP, bytes.data());
-    PutLittleEndian(0, bytes.data() + 4);
-    PutLittleEndian(0, bytes.data() + 8);
+bool IsValidToken(std::string_view token) {
+    return !token.empty() && token.size() <= kMaxTokenLength &&
+           std::all_of(token.begin(), token.end(),
+                       [](char c) { return IsTokenCharacter(static_cast<std::uint8_t>(c)); });
+}
+
+ActivationTokens ActivationTokensFromEnvironment() {
+    return {ValidOrEmpty(std::getenv("XDG_ACTIVATION_TOKEN")),
+            ValidOrEmpty(std::getenv("DESKTOP_STARTUP_ID"))};
+}
+
+std::vector<std::uint8_t> EncodeRestoreMessage(const ActivationTokens& tokens) {
+    const std::string xdg = IsValidToken(tokens.xdgActivation) ? tokens.xdgActivation : "";
+    const std::string startup = IsValidToken(tokens.startupId) ? tokens.startupId : "";
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kRestoreHeaderSize + xdg.size() + startup.size());
+    PutLittleEndian(WM_RESTOREAPP, bytes);
+    PutLittleEndian(static_cast<std::uint32_t>(xdg.size()), bytes);
+    PutLittleEndian(static_cast<std::uint32_t>(startup.size()), bytes);
+    bytes.insert(bytes.end(), xdg.begin(), xdg.end());
+    bytes.insert(bytes.end(), startup.begin(), startup.end());
     return bytes;
+}
+
+// Takes one byte; false when it makes the input something other than the message.
+bool RestoreMessageReader::TakeByte(std::uint8_t byte) {
+    const std::size_t expected = kRestoreHeaderSize + xdgLength_ + startupLength_;
+    if (size_ >= kRestoreHeaderSize && size_ == expected) {
+        return false; // past the end of the message
+    }
+    buffer_[size_++] = byte;
+    if (size_ > kRestoreHeaderSize) {
+        return IsTokenCharacter(byte);
+    }
+    if (size_ < kRestoreHeaderSize) {
+        return true;
+    }
+    const std::uint32_t xdg = GetLittleEndian(buffer_.data() + 4);
+    const std::uint32_t startup = GetLittleEndian(buffer_.data() + 8);
+    if (GetLittleEndian(buffer_.data()) != WM_RESTOREAPP || xdg > kMaxTokenLength ||
+        startup > kMaxTokenLength) {
+        return false;
+    }
+    xdgLength_ = xdg;
+    startupLength_ = startup;
+    return true;
 }
 
 RestoreMessageReader::State RestoreMessageReader::Feed(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || state_ == State::Rejected) {
         return state_;
     }
-    // Bytes after the message, or after the end, make it something else.
-    if (state_ != State::Incomplete || bytes.size() > kRestoreMessageSize - size_) {
+    // Bytes after the end make it something else.
+    if (state_ == State::Restore) {
         state_ = State::Rejected;
         return state_;
     }
     for (const std::uint8_t byte : bytes) {
-        buffer_[size_++] = byte;
+        if (!TakeByte(byte)) {
+            state_ = State::Rejected;
+            return state_;
+        }
     }
-    if (size_ == kRestoreMessageSize) {
-        const bool restore = GetLittleEndian(buffer_.data()) == WM_RESTOREAPP &&
-                             GetLittleEndian(buffer_.data() + 4) == 0 &&
-                             GetLittleEndian(buffer_.data() + 8) == 0;
-        state_ = restore ? State::Complete : State::Rejected;
-    }
+    const bool whole =
+        size_ >= kRestoreHeaderSize && size_ == kRestoreHeaderSize + xdgLength_ + startupLength_;
+    state_ = whole ? State::Complete : State::Incomplete;
     return state_;
 }
 
@@ -54,6 +108,14 @@ RestoreMessageReader::State RestoreMessageReader::Finish() {
         state_ = state_ == State::Complete ? State::Restore : State::Rejected;
     }
     return state_;
+}
+
+ActivationTokens RestoreMessageReader::Tokens() const {
+    if (state_ != State::Complete && state_ != State::Restore) {
+        return {};
+    }
+    const auto* xdg = reinterpret_cast<const char*>(buffer_.data() + kRestoreHeaderSize);
+    return {std::string(xdg, xdgLength_), std::string(xdg + xdgLength_, startupLength_)};
 }
 
 } // namespace radixel::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/restoremessage.h"
+
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -58,7 +60,7 @@ private:
 class RunningWindow {
 public:
     virtual ~RunningWindow() = default;
-    // PostMessageW(window, WM_RESTOREAPP, 0, 0).
+    // PostMessageW(window, WM_RESTOREAPP, 0, 0); on Linux with the launcher's activation tokens.
     virtual bool PostRestoreApp() = 0;
     // SetForegroundWindow(window). Under X11 the running copy raises and activates itself.
     virtual void SetForeground() = 0;
@@ -90,8 +92,9 @@ QString SessionMarkerName(const QString& markerName);
 // accepts as soon as its event loop runs.
 inline constexpr std::chrono::milliseconds kAnswerDeadline{1000};
 
-// Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore for a
-// connection that closes after exactly that message; every other input is dropped. On Linux it
+// Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore, with the
+// activation tokens the message carried, for a connection that closes after exactly that
+// message; every other input is dropped. On Linux it
 // also watches the runtime directory and listens again when the socket file is removed or
 // replaced, and takes the lock again when the lock file is; what it cannot mend it reports on
 // standard error. Does nothing for a copy that is not the owner, and nothing on Windows, where the
@@ -100,9 +103,10 @@ class RestoreListener : public QObject {
     Q_OBJECT
 
 public:
+    using OnRestore = std::function<void(const ActivationTokens& tokens)>;
+
     // Takes the marker's listening socket.
-    RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
-                    QObject* parent = nullptr);
+    RestoreListener(InstanceMarker& marker, OnRestore onRestore, QObject* parent = nullptr);
     ~RestoreListener() override;
 
     // True while a copy started now would reach this one.

@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace radixel::platform {
 
@@ -165,7 +166,9 @@ public:
     explicit SocketWindow(UniqueFd socket) : socket_(std::move(socket)) {}
 
     bool PostRestoreApp() override {
-        const RestoreMessageBytes message = EncodeRestoreMessage();
+        // The launcher's tokens let the running copy take the focus it would not get by asking.
+        const std::vector<std::uint8_t> message =
+            EncodeRestoreMessage(ActivationTokensFromEnvironment());
         const ssize_t sent = ::send(socket_.get(), message.data(), message.size(), MSG_NOSIGNAL);
         // The end of the connection completes the message.
         ::shutdown(socket_.get(), SHUT_WR);
@@ -393,7 +396,7 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
 }
 
 struct RestoreListener::Impl {
-    std::function<void()> onRestore;
+    RestoreListener::OnRestore onRestore;
     std::string dir;
     std::string lockPath;
     std::string socketPath;
@@ -601,7 +604,7 @@ void RestoreListener::Impl::Accept() {
 
 void RestoreListener::Impl::Serve(QLocalSocket* client, RestoreMessageReader& reader) {
     // One byte past the message is enough to see that the input is oversized.
-    char chunk[kRestoreMessageSize + 1];
+    char chunk[kMaxRestoreMessageSize + 1];
     qint64 got = 0;
     while (reader.state() != RestoreMessageReader::State::Rejected &&
            (got = client->read(chunk, sizeof chunk)) > 0) {
@@ -616,9 +619,10 @@ void RestoreListener::Impl::Serve(QLocalSocket* client, RestoreMessageReader& re
 void RestoreListener::Impl::Ended(QLocalSocket* client, RestoreMessageReader& reader) {
     Serve(client, reader);
     const bool restore = reader.Finish() == RestoreMessageReader::State::Restore;
+    const ActivationTokens tokens = reader.Tokens();
     Close(client);
     if (restore) {
-        onRestore();
+        onRestore(tokens);
     }
 }
 
@@ -632,8 +636,7 @@ void RestoreListener::Impl::Close(QLocalSocket* client) {
     client->deleteLater();
 }
 
-RestoreListener::RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
-                                 QObject* parent)
+RestoreListener::RestoreListener(InstanceMarker& marker, OnRestore onRestore, QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
     impl_->onRestore = std::move(onRestore);
     UniqueFd socket(static_cast<int>(marker.TakeListenSocket()));

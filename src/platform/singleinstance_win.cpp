@@ -94,8 +94,7 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
 
 struct RestoreListener::Impl {};
 
-RestoreListener::RestoreListener(InstanceMarker& marker, std::function<void()> onRestore,
-                                 QObject* parent)
+RestoreListener::RestoreListener(InstanceMarker& marker, OnRestore onRestore, QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
     // The window receives WM_RESTOREAPP in its own nativeEvent.
     Q_UNUSED(marker)

@@ -58,3 +58,13 @@ bool ActivateNativeWindow(NativeWindow window) {
 }
 
 } // namespace radixel::platform
+
+namespace radixel::platform {
+
+// WM_RESTOREAPP carries no token on Windows; SetForegroundWindow in the second copy hands over
+// the right to take the focus.
+bool ActivateWithToken(QWindow& /*window*/, const ActivationTokens& /*tokens*/) {
+    return false;
+}
+
+} // namespace radixel::platform

@@ -13,6 +13,20 @@ LONG_BITS = "1" + "0" * 300
 # WM_RESTOREAPP (0x5F4) and two zero parameters, 32-bit little-endian.
 MESSAGE = (0x5F4).to_bytes(4, "little") + bytes(8)
 
+
+def with_tokens(xdg: bytes, startup: bytes) -> bytes:
+    """The message carrying the tokens after their lengths."""
+    return ((0x5F4).to_bytes(4, "little") + len(xdg).to_bytes(4, "little")
+            + len(startup).to_bytes(4, "little") + xdg + startup)
+
+
+def chunked(data: bytes) -> bytes:
+    """Events feeding data in chunks of up to 15 bytes."""
+    return b"".join(bytes([len(data[i:i + 15])]) + data[i:i + 15] for i in range(0, len(data), 15))
+
+
+TOKENS = with_tokens(b"mutter-7", b"id_TIME5")
+
 SEEDS = {
     # base, then the number text
     "radix_fuzz": [
@@ -57,6 +71,11 @@ SEEDS = {
         b"\x0c\xf5\x05" + b"\x00" * 10 + b"\xff", b"\x0c" + MESSAGE[:4] + b"\x01" + b"\x00" * 7,
         b"\x0c" + MESSAGE[:8] + b"\x00\x00\x00\x80", b"\x0f" + b"\xfe" * 15, b"\xff",
         b"\x00\x00\x00",
+        # with tokens: whole, closed early, one character too many, a space, the longest, too long
+        chunked(TOKENS) + b"\xff", chunked(TOKENS[:-1]) + b"\xff", chunked(TOKENS + b"x"),
+        chunked(TOKENS[:14] + b" " + TOKENS[15:]) + b"\xff",
+        chunked(with_tokens(b"t" * 256, b"s" * 256)) + b"\xff",
+        chunked(with_tokens(b"t" * 257, b"")) + b"\xff",
     ],
 }
 

@@ -110,6 +110,8 @@ protected:
         ::setenv("DISPLAY", ":0", 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("LC_ALL", "C", 1);
+        ::unsetenv("XDG_ACTIVATION_TOKEN");
+        ::unsetenv("DESKTOP_STARTUP_ID");
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -146,6 +148,8 @@ protected:
     EnvGuard lcAll_{"LC_ALL"};
     EnvGuard locPath_{"LOCPATH"};
     EnvGuard language_{"LANGUAGE"};
+    EnvGuard activationToken_{"XDG_ACTIVATION_TOKEN"};
+    EnvGuard startupId_{"DESKTOP_STARTUP_ID"};
     QTemporaryDir dir_;
 };
 
@@ -279,7 +283,7 @@ TEST_F(SingleInstance, SecondCopyFindingNobodyListeningRunsWithoutTakingTheSocke
     const Warnings warnings;
     InstanceMarker second = TakeMarker();
     EXPECT_FALSE(second.IsOwner());
-    const RestoreListener listener(second, [] {});
+    const RestoreListener listener(second, [](const ActivationTokens&) {});
     EXPECT_FALSE(listener.IsListening());
     EXPECT_FALSE(QFileInfo::exists(Base()));
     EXPECT_TRUE(warnings.Contains(Base()));
@@ -304,14 +308,14 @@ TEST_F(SingleInstance, OwnerListensBeforeItHasAnEventLoop) {
     ASSERT_TRUE(first.IsOwner());
     EXPECT_TRUE(SecondStartRestores());
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
 }
 
 TEST_F(SingleInstance, SecondCopyFindsTheRunningWindowAndRestoresIt) {
     InstanceMarker first = TakeMarker();
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
 
     EXPECT_TRUE(SecondStartRestores());
@@ -320,9 +324,69 @@ TEST_F(SingleInstance, SecondCopyFindsTheRunningWindowAndRestoresIt) {
     EXPECT_EQ(restored, 1);
 }
 
+// The launcher's tokens in the second copy's environment, and what the running copy gets.
+struct TokenCase {
+    const char* name;
+    const char* xdgActivation; // nullptr: unset
+    const char* startupId;
+    ActivationTokens received;
+};
+
+void PrintTo(const TokenCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TokensOfTheSecondStart : public SingleInstance,
+                               public testing::WithParamInterface<TokenCase> {};
+
+void SetOrUnset(const char* name, const char* value) {
+    if (value != nullptr) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+TEST_P(TokensOfTheSecondStart, ReachTheRunningCopyWithTheRestore) {
+    InstanceMarker first = TakeMarker();
+    std::vector<ActivationTokens> received;
+    const RestoreListener listener(
+        first, [&received](const ActivationTokens& tokens) { received.push_back(tokens); });
+    ASSERT_TRUE(listener.IsListening());
+    SetOrUnset("XDG_ACTIVATION_TOKEN", GetParam().xdgActivation);
+    SetOrUnset("DESKTOP_STARTUP_ID", GetParam().startupId);
+
+    EXPECT_TRUE(SecondStartRestores());
+    EXPECT_TRUE(WaitFor([&received] { return !received.empty(); }));
+    Settle();
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_EQ(received[0], GetParam().received);
+}
+
+const std::string kLongest(kMaxTokenLength, 'x');
+const std::string kTooLong(kMaxTokenLength + 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, TokensOfTheSecondStart,
+    testing::Values(
+        TokenCase{"none", nullptr, nullptr, {}},
+        TokenCase{"wayland_token", "mutter-7_1700000000", nullptr, {"mutter-7_1700000000", ""}},
+        TokenCase{"startup_id",
+                  nullptr,
+                  "launcher-42-host-radixel-0_TIME123",
+                  {"", "launcher-42-host-radixel-0_TIME123"}},
+        TokenCase{"both", "a1b2", "id_TIME9", {"a1b2", "id_TIME9"}},
+        TokenCase{"longest", kLongest.c_str(), nullptr, {kLongest, ""}},
+        // Left out, and the restore still happens: too long, a space, a control character,
+        // not ASCII, empty.
+        TokenCase{"too_long", kTooLong.c_str(), "ok", {"", "ok"}},
+        TokenCase{"space", "two words", nullptr, {}}, TokenCase{"newline", "tok\n", nullptr, {}},
+        TokenCase{"not_ascii", "\xd1\x84", nullptr, {}}, TokenCase{"empty", "", "", {}}),
+    [](const testing::TestParamInfo<TokenCase>& row) { return std::string(row.param.name); });
+
 TEST_F(SingleInstance, SocketIsOpenToTheUserOnly) {
     InstanceMarker first = TakeMarker();
-    const RestoreListener listener(first, [] {});
+    const RestoreListener listener(first, [](const ActivationTokens&) {});
     ASSERT_TRUE(listener.IsListening());
     struct stat info {};
     ASSERT_EQ(::stat(Local(Base()).constData(), &info), 0);
@@ -333,16 +397,24 @@ TEST_F(SingleInstance, SocketIsOpenToTheUserOnly) {
 TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
     InstanceMarker first = TakeMarker();
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
 
-    const RestoreMessageBytes message = EncodeRestoreMessage();
+    const std::vector<std::uint8_t> message = EncodeRestoreMessage();
     const QByteArray valid(reinterpret_cast<const char*>(message.data()), message.size());
     QByteArray wrongNumber = valid;
     wrongNumber[0] = '\x01';
-    const QByteArray inputs[] = {QByteArray("garbage"),       wrongNumber,
-                                 valid + QByteArray(1, '\0'), valid + valid,
-                                 QByteArray(1 << 20, '\xF4'), valid.left(11)};
+    // A token announced and sent with a space, one announced longer than sent, one too long.
+    QByteArray spaced = valid;
+    spaced[4] = '\x05';
+    QByteArray tooLong = valid;
+    tooLong[4] = '\x01';
+    tooLong[5] = '\x01'; // 257
+    const QByteArray inputs[] = {QByteArray("garbage"),         wrongNumber,
+                                 valid + QByteArray(1, '\0'),   valid + valid,
+                                 QByteArray(1 << 20, '\xF4'),   valid.left(11),
+                                 spaced + QByteArray("ab cd"),  spaced + QByteArray("abc"),
+                                 tooLong + QByteArray(257, 'x')};
 
     for (const QByteArray& input : inputs) {
         QLocalSocket client;
@@ -401,7 +473,7 @@ TEST_P(ObstacleAtTheSocket, IsClearedAndTheOwnerListens) {
     InstanceMarker first = TakeMarker();
     ASSERT_TRUE(first.IsOwner());
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
     EXPECT_TRUE(SecondStartRestores());
     EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
@@ -434,7 +506,7 @@ class LossWhileRunning : public SingleInstance, public testing::WithParamInterfa
 TEST_P(LossWhileRunning, OwnerMendsItAndStaysTheOnlyCopy) {
     InstanceMarker first = TakeMarker();
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
     const Warnings warnings;
 
@@ -523,7 +595,7 @@ private:
 TEST_F(SingleInstance, OwnerThatCannotListenAgainSaysSoAndListensOnceItCan) {
     InstanceMarker first = TakeMarker();
     int restored = 0;
-    const RestoreListener listener(first, [&restored] { ++restored; });
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
     const Warnings warnings;
     {
@@ -547,7 +619,7 @@ TEST_F(SingleInstance, OwnerThatCannotListenAgainSaysSoAndListensOnceItCan) {
 
 TEST_F(SingleInstance, OwnerWhoseLockAnotherCopyTookStopsListeningAndSaysSo) {
     InstanceMarker first = TakeMarker();
-    const RestoreListener listener(first, [] {});
+    const RestoreListener listener(first, [](const ActivationTokens&) {});
     ASSERT_TRUE(listener.IsListening());
     const Warnings warnings;
     // Another lock file, held, put in place of the owner's in one step.
@@ -677,14 +749,16 @@ TEST_F(SingleInstance, EachDisplayHasItsOwnRunningCopy) {
     ::setenv("DISPLAY", ":81", 1);
     InstanceMarker on81 = TakeMarker();
     int restored81 = 0;
-    const RestoreListener listener81(on81, [&restored81] { ++restored81; });
+    const RestoreListener listener81(on81,
+                                     [&restored81](const ActivationTokens&) { ++restored81; });
     ASSERT_TRUE(listener81.IsListening());
 
     ::setenv("DISPLAY", ":82", 1);
     InstanceMarker on82 = TakeMarker();
     EXPECT_TRUE(on82.IsOwner());
     int restored82 = 0;
-    const RestoreListener listener82(on82, [&restored82] { ++restored82; });
+    const RestoreListener listener82(on82,
+                                     [&restored82](const ActivationTokens&) { ++restored82; });
 
     ::setenv("DISPLAY", ":81.0", 1);
     EXPECT_TRUE(SecondStartRestores());
