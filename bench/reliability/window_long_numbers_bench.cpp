@@ -30,7 +30,6 @@ constexpr qsizetype kFieldLimit = 32767;
 class NoLayoutSwitch final : public radixel::platform::KeyboardLayout {
 public:
     bool ActivateUsEnglish() override { return false; }
-    bool CanActivateUsEnglish() override { return false; }
 };
 
 QString LongNumber(Base base, bool fraction) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <optional>
 #include <utility>
 
 namespace radixel {
@@ -55,10 +56,8 @@ bool IsCommand(const QKeyEvent& event) {
 
 } // namespace
 
-FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed,
-                         ReadsKeyPositions readsKeyPositions)
-    : QObject(field), field_(field), allowed_(allowed),
-      readsKeyPositions_(std::move(readsKeyPositions)) {
+FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPositions keyPositions)
+    : QObject(field), field_(field), allowed_(allowed), keyPositions_(keyPositions) {
     field_->installEventFilter(this);
 }
 
@@ -115,18 +114,39 @@ bool FieldFilter::KeyPress(const QKeyEvent& event) {
     return true;
 }
 
+// The key event's text is one character; a letter of a script other than Latin (Cyrillic, Greek,
+// ...) shows that the group active at this key press is not a Latin one, whatever group was
+// locked or switched to before. A Latin layout's own letters, such as the "q" of AZERTY on the
+// key of the US "A", are what the user typed and stay dropped.
+static std::optional<QChar> LetterOfAnotherScript(const QString& text) {
+    if (text.size() != 1 || !text[0].isLetter() || text[0].script() == QChar::Script_Latin) {
+        return std::nullopt;
+    }
+    return text[0];
+}
+
 QString FieldFilter::LetterAtPosition(const QKeyEvent& event) const {
-    if (!readsKeyPositions_ || !readsKeyPositions_()) {
+    if (keyPositions_ != KeyPositions::Read) {
         return {};
     }
-    const std::optional<char16_t> letter = platform::LetterAtKeyPosition(event.nativeScanCode());
-    if (!letter) {
+    const std::optional<QChar> typed = LetterOfAnotherScript(event.text());
+    if (!typed) {
         return {};
     }
-    // Shift gives the capital, as it would on the US layout.
-    const bool capital = (event.modifiers() & Qt::ShiftModifier) != 0;
-    const char16_t key =
-        FilterKey(capital ? *letter : static_cast<char16_t>(*letter - u'A' + u'a'), allowed_);
+    const std::optional<char16_t> atPosition =
+        platform::LetterAtKeyPosition(event.nativeScanCode());
+    if (!atPosition) {
+        return {};
+    }
+    char16_t key = *atPosition;
+    if (key >= u'A' && key <= u'F') {
+        // The capital where the typed letter is one (Shift or Caps Lock); for scripts without
+        // capitals, Shift decides.
+        const bool capital = typed->isUpper() ||
+                             (!typed->isLower() && event.modifiers().testFlag(Qt::ShiftModifier));
+        key = capital ? key : static_cast<char16_t>(key - u'A' + u'a');
+    }
+    key = FilterKey(key, allowed_);
     return key == kDroppedKey ? QString() : QString(QChar(key));
 }
 

@@ -23,13 +23,14 @@ class FieldFilter : public QObject {
     Q_OBJECT
 
 public:
-    // True when keys that type nothing admitted are to be read by their position instead, as
-    // the letters A to F of a US keyboard. Empty for fields that never do.
-    using ReadsKeyPositions = std::function<bool()>;
+    // Whether keys that type a letter of another script than Latin are read by their position
+    // instead: as what they type on a US keyboard, the letters A to F and the separator.
+    enum class KeyPositions { Ignored, Read };
     // Adds the field's own entries to its context menu, after the standard ones.
     using MenuExtension = std::function<void(QMenu& menu)>;
 
-    FieldFilter(QLineEdit* field, const CharSet& allowed, ReadsKeyPositions readsKeyPositions = {});
+    FieldFilter(QLineEdit* field, const CharSet& allowed,
+                KeyPositions keyPositions = KeyPositions::Ignored);
 
     // Inserts at the cursor what the rule admits of the text, replacing the selection.
     void InsertFiltered(const QString& text);
@@ -48,7 +49,7 @@ private:
 
     QLineEdit* field_;
     const CharSet& allowed_;
-    ReadsKeyPositions readsKeyPositions_;
+    KeyPositions keyPositions_;
     MenuExtension menuExtension_;
 };
 

@@ -148,9 +148,9 @@ void TMainForm::SetUpFields() {
     // and the result field NumberKeys.
     new FieldFilter(ui_->EditOldBase, BaseKeys());
     new FieldFilter(ui_->EditNewBase, BaseKeys());
-    const auto readsKeyPositions = [this] { return ReadsKeyPositions(); };
-    new FieldFilter(ui_->EditNum, NumberKeys(), readsKeyPositions);
-    auto* resultFilter = new FieldFilter(ui_->EditResult, NumberKeys(), readsKeyPositions);
+    new FieldFilter(ui_->EditNum, NumberKeys(), FieldFilter::KeyPositions::Read);
+    auto* resultFilter =
+        new FieldFilter(ui_->EditResult, NumberKeys(), FieldFilter::KeyPositions::Read);
     resultFilter->SetMenuExtension([this](QMenu& menu) { AddSolutionEntry(menu); });
 
     for (QLineEdit* field : {ui_->EditOldBase, ui_->EditNewBase, ui_->EditNum}) {
@@ -352,10 +352,6 @@ QLineEdit* TMainForm::FieldEdit(Field field) const {
         break;
     }
     return ui_->EditNum;
-}
-
-bool TMainForm::ReadsKeyPositions() const {
-    return !keyboardLayout_->CanActivateUsEnglish();
 }
 
 void TMainForm::MsgBox(const QString& text, TMsgKind kind) {

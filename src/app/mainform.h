@@ -77,7 +77,6 @@ private:
     // Shows a rule break and empties the field it names; true when there was one.
     bool Reject(const std::optional<Rejection>& rejection);
     QLineEdit* FieldEdit(Field field) const;
-    bool ReadsKeyPositions() const;
 
     std::unique_ptr<::Ui::TMainForm> ui_;
     std::unique_ptr<platform::KeyboardLayout> keyboardLayout_;

@@ -12,8 +12,6 @@ public:
         HKL layout = LoadKeyboardLayoutW(L"00000409", 0);
         return layout != nullptr && ActivateKeyboardLayout(layout, 0) != nullptr;
     }
-
-    bool CanActivateUsEnglish() override { return true; }
 };
 
 } // namespace
@@ -38,6 +36,10 @@ std::optional<char16_t> LetterAtKeyPosition(std::uint32_t nativeScanCode) {
         return u'E';
     case 0x21:
         return u'F';
+    case 0x33:
+        return u',';
+    case 0x34:
+        return u'.';
     default:
         return std::nullopt;
     }

@@ -7,6 +7,15 @@ namespace radixel::platform {
 
 namespace {
 
+// XWayland announces itself with an extension of its name. A group locked there lasts only until
+// the compositor sends its own keyboard state again, at the next Shift, so it is not locked.
+bool IsXWayland(Display* display) {
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != False;
+}
+
 // A connection of its own: Qt's may be XCB-only, and this one is opened on first use only.
 class XkbKeyboardLayout final : public KeyboardLayout {
 public:
@@ -16,6 +25,7 @@ public:
         }
     }
 
+    // On XWayland there is no group to lock: see IsXWayland.
     bool ActivateUsEnglish() override {
         const std::optional<int> group = UsGroup();
         if (!group) {
@@ -26,16 +36,15 @@ public:
         return true;
     }
 
-    bool CanActivateUsEnglish() override { return UsGroup().has_value(); }
-
 private:
     // Read each time: the user may change the layouts while the program runs.
     std::optional<int> UsGroup() {
         if (display_ == nullptr && !triedOpen_) {
             triedOpen_ = true;
             display_ = XOpenDisplay(nullptr);
+            onXWayland_ = display_ != nullptr && IsXWayland(display_);
         }
-        if (display_ == nullptr) {
+        if (display_ == nullptr || onXWayland_) {
             return std::nullopt;
         }
         XkbDescPtr keyboard = XkbAllocKeyboard();
@@ -56,12 +65,12 @@ private:
 
     Display* display_ = nullptr;
     bool triedOpen_ = false;
+    bool onXWayland_ = false;
 };
 
 class NoKeyboardLayout final : public KeyboardLayout {
 public:
     bool ActivateUsEnglish() override { return false; }
-    bool CanActivateUsEnglish() override { return false; }
 };
 
 } // namespace
@@ -88,6 +97,10 @@ std::optional<char16_t> LetterAtKeyPosition(std::uint32_t nativeScanCode) {
         return u'E';
     case 41:
         return u'F';
+    case 59:
+        return u',';
+    case 60:
+        return u'.';
     default:
         return std::nullopt;
     }

@@ -271,38 +271,41 @@ void FieldFilterTest::inputMethodCommitIsFiltered() {
 
 void FieldFilterTest::keyPositions_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("canSwitch");
     QTest::addColumn<quint32>("scanCode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<QString>("expected");
 #ifdef _WIN32
     // Set 1 scan codes of the US positions, as Windows reports them.
-    constexpr quint32 kA = 0x1E, kF = 0x21, kG = 0x22;
+    constexpr quint32 kA = 0x1E, kF = 0x21, kG = 0x22, kComma = 0x33, kStop = 0x34;
 #else
     // XKB key codes of the US positions.
-    constexpr quint32 kA = 38, kF = 41, kG = 42;
+    constexpr quint32 kA = 38, kF = 41, kG = 42, kComma = 59, kStop = 60;
 #endif
-    QTest::newRow("number, no US layout, key A") << "EditNum" << false << kA << "ф" << false << "a";
-    QTest::newRow("number, no US layout, Shift+F")
-        << "EditNum" << false << kF << "А" << true << "F";
-    QTest::newRow("result, no US layout, key A")
-        << "EditResult" << false << kA << "ф" << false << "a";
-    QTest::newRow("number, no US layout, key G") << "EditNum" << false << kG << "п" << false << "";
-    QTest::newRow("number, US layout switchable") << "EditNum" << true << kA << "ф" << false << "";
-    QTest::newRow("base, no US layout") << "EditOldBase" << false << kA << "ф" << false << "";
-    QTest::newRow("typed text wins over position")
-        << "EditNum" << false << kA << "5" << false << "5";
+    // The fixture's layout has a US group to switch to: a Cyrillic letter means the user
+    // switched back, and it is read by position all the same.
+    QTest::newRow("number, Cyrillic, key A") << "EditNum" << kA << "ф" << false << "a";
+    QTest::newRow("number, Cyrillic, Shift+F") << "EditNum" << kF << "А" << true << "F";
+    QTest::newRow("number, Cyrillic, Caps Lock on key A") << "EditNum" << kA << "Ф" << false << "A";
+    QTest::newRow("result, Cyrillic, key A") << "EditResult" << kA << "ф" << false << "a";
+    QTest::newRow("number, Cyrillic, key G") << "EditNum" << kG << "п" << false << "";
+    QTest::newRow("number, Cyrillic, comma key") << "EditNum" << kComma << "б" << false << ",";
+    QTest::newRow("number, Cyrillic, full stop key") << "EditNum" << kStop << "ю" << false << ",";
+    QTest::newRow("number, Greek, key A") << "EditNum" << kA << "α" << false << "a";
+    QTest::newRow("number, Hebrew (no capitals), Shift+A") << "EditNum" << kA << "ש" << true << "A";
+    QTest::newRow("number, Hebrew (no capitals), key A") << "EditNum" << kA << "ש" << false << "a";
+    // A Latin layout's own letter is what was typed: AZERTY has "q" on the key of the US "A".
+    QTest::newRow("number, AZERTY q on key A") << "EditNum" << kA << "q" << false << "";
+    QTest::newRow("base, Cyrillic, key A") << "EditOldBase" << kA << "ф" << false << "";
+    QTest::newRow("typed text wins over position") << "EditNum" << kA << "5" << false << "5";
 }
 
 void FieldFilterTest::keyPositions() {
     QFETCH(QString, field);
-    QFETCH(bool, canSwitch);
     QFETCH(quint32, scanCode);
     QFETCH(QString, text);
     QFETCH(bool, shift);
     QFETCH(QString, expected);
-    layout_->canSwitch = canSwitch;
     QLineEdit* edit = Field(field.toLatin1().constData());
     Focus(edit);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;

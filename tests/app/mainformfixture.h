@@ -24,7 +24,6 @@ public:
         ++activations;
         return canSwitch;
     }
-    bool CanActivateUsEnglish() override { return canSwitch; }
 
     int activations = 0;
     bool canSwitch = true;

@@ -41,14 +41,18 @@ struct PositionCase {
     std::optional<char16_t> letter;
 };
 
-TEST(LetterAtKeyPosition, ReadsTheUsLettersAToFByPosition) {
+TEST(LetterAtKeyPosition, ReadsTheUsLettersAToFAndTheSeparatorsByPosition) {
 #ifdef _WIN32
-    const PositionCase cases[] = {{0x1E, u'A'}, {0x30, u'B'}, {0x2E, u'C'},        {0x20, u'D'},
-                                  {0x12, u'E'}, {0x21, u'F'}, {0x22, std::nullopt}};
+    const PositionCase cases[] = {
+        {0x1E, u'A'}, {0x30, u'B'}, {0x2E, u'C'}, {0x20, u'D'},         {0x12, u'E'},
+        {0x21, u'F'}, {0x33, u','}, {0x34, u'.'}, {0x22, std::nullopt}, {0x35, std::nullopt}};
 #else
-    // XKB key codes: the positions of A, B, C, D, E, F, then G and the digit 1.
-    const PositionCase cases[] = {{38, u'A'}, {56, u'B'}, {54, u'C'},         {40, u'D'},
-                                  {26, u'E'}, {41, u'F'}, {42, std::nullopt}, {10, std::nullopt}};
+    // XKB key codes: the positions of A, B, C, D, E, F, comma, full stop, then G, the digit 1 and
+    // the slash.
+    const PositionCase cases[] = {{38, u'A'},         {56, u'B'},        {54, u'C'},
+                                  {40, u'D'},         {26, u'E'},        {41, u'F'},
+                                  {59, u','},         {60, u'.'},        {42, std::nullopt},
+                                  {10, std::nullopt}, {61, std::nullopt}};
 #endif
     for (const PositionCase& c : cases) {
         EXPECT_EQ(LetterAtKeyPosition(c.scanCode), c.letter) << "scan code " << c.scanCode;
