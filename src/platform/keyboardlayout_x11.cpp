@@ -2,18 +2,41 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <string_view>
 
 namespace radixel::platform {
 
 namespace {
 
-// XWayland announces itself with an extension of its name. A group locked there lasts only until
-// the compositor sends its own keyboard state again, at the next Shift, so it is not locked.
+// XWayland names itself in an extension (from version 23.1) and, before that, only in the names
+// of its outputs, "XWAYLAND0" and on. A group locked there lasts only until the compositor sends
+// its own keyboard state again, at the next Shift, so it is not locked.
 bool IsXWayland(Display* display) {
     int opcode = 0;
     int event = 0;
     int error = 0;
-    return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != False;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != False) {
+        return true;
+    }
+    if (XRRQueryExtension(display, &event, &error) == False) {
+        return false;
+    }
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr) {
+        return false;
+    }
+    bool xwayland = false;
+    for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+        if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+            xwayland = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
+                           .starts_with("XWAYLAND");
+            XRRFreeOutputInfo(output);
+        }
+    }
+    XRRFreeScreenResources(resources);
+    return xwayland;
 }
 
 // A connection of its own: Qt's may be XCB-only, and this one is opened on first use only.
