@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End to end: the real radixel under Xvfb with openbox, driven with xdotool.
-#   e2e.sh path/to/radixel path/to/xkb_group_probe
+#   e2e.sh path/to/radixel path/to/xkb_group_probe path/to/xtest_keys
 # The packages it needs are in scripts/packages/gui.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
 probe=$2
+xtest=$3
 
 missing=()
 for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3; do
@@ -173,6 +174,19 @@ click_number
 wait_for 5 sh -c "[ \"\$('$probe')\" = 1 ]" || fail "number field did not switch to us"
 click_new_base
 [ "$("$probe")" = 1 ] || fail "layout restored on leaving"
+
+step "switching back to ru inside the number field: the hex letters are read by key position"
+click_number
+xdotool key --clearmodifiers ctrl+a BackSpace
+"$probe" 0
+# XKB key codes of the US keys F, A, D and the comma, "+" with Shift; the ru group types
+# а, ф, В, б and ф on them.
+"$xtest" 41 38 +40 59 38
+"$probe" 1
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.2
+typed=$(xclip -selection clipboard -o 2>/dev/null)
+[ "$typed" = "faD,a" ] || fail "typed in the ru group after the switch: '$typed'"
 
 step "without a US layout the number field reads A-F by key position"
 setxkbmap -layout us
