@@ -5,7 +5,13 @@
 #   3. 10,000 connections with garbage, oversized or slow writes leave the window responsive
 #      and still answering the real message (a second copy brings the minimised window back);
 #   4. another Unix user can neither connect to the socket nor squat the name (root only:
-#      the user is created for the test and removed afterwards).
+#      the user is created for the test and removed afterwards);
+#   5. one copy per display: a second display gets a window of its own, another name of the
+#      same display hands over;
+#   6. the runtime directory: a missing one gives the same one window on every start; the
+#      owner's socket and lock removed or replaced under it, a directory at the socket's name
+#      before the first start: each next start still hands over, saying nothing;
+#   7. a frozen owner with a full queue costs a start about a second, and no second window.
 #
 #   tests/stress/single_instance.sh [RADIXEL] [CONNECTIONS]
 set -uo pipefail
@@ -206,16 +212,16 @@ PY
     case "$verdict" in *ALLOWED*) fail "another user got in: $verdict" ;; esac
     restore_probe || fail "the running copy stopped answering after the other user's attempts"
 
-    # Without XDG_RUNTIME_DIR the name lives in <TMPDIR>/radixel-<uid>; the other user makes
-    # that directory first, with a listener of its own on the name, and counts who calls.
-    shared=$work/tmp
-    mkdir -m 1777 "$shared"
-    squat=$shared/radixel-$(id -u)
-    as_other python3 - "$squat" "$marker" >"$work/squat.out" 2>&1 <<'PY' &
+    # The other user's squatter in a directory everybody may write to: it takes the name of this
+    # display's marker, lock and socket, and counts who calls.
+    session_name=$(basename "$(session_socket)")
+    squat() { # FOLDER
+        as_other python3 - "$1" "$session_name" >"$work/squat.out" 2>&1 <<'PY' &
 import os, socket, sys, time
 folder, name = sys.argv[1], sys.argv[2]
-os.mkdir(folder, 0o777)
-os.chmod(folder, 0o777)
+if not os.path.isdir(folder):
+    os.mkdir(folder, 0o777)
+    os.chmod(folder, 0o777)
 server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 server.bind(os.path.join(folder, name))
 os.chmod(os.path.join(folder, name), 0o777)
@@ -233,22 +239,202 @@ except socket.timeout:
     pass
 print("calls", calls, flush=True)
 PY
-    squatter=$!
-    x_track "$squatter"
-    wait_for 10 grep -q listening "$work/squat.out"
-    (unset XDG_RUNTIME_DIR; export TMPDIR=$shared; exec "$program") >>"$work/radixel.log" 2>&1 &
-    victim=$!
-    copies+=($victim)
-    sleep 3
-    victim_state=ended
-    kill -0 "$victim" 2>/dev/null && victim_state=running
-    kill -9 "$victim" 2>/dev/null
-    wait "$squatter" 2>/dev/null
-    calls=$(sed -n 's/^calls //p' "$work/squat.out")
+        squatter=$!
+        x_track "$squatter"
+        wait_for 10 grep -q listening "$work/squat.out"
+    }
+    # Starts the user's copy with the environment given, and tells what became of it.
+    victim() { # VAR=VALUE...
+        env "$@" "$program" >>"$work/radixel.log" 2>&1 &
+        victim=$!
+        copies+=($victim)
+        sleep 3
+        victim_state=ended
+        kill -0 "$victim" 2>/dev/null && victim_state=running
+        victim_windows=$(window_count)
+        kill -9 "$victim" 2>/dev/null
+        wait "$squatter" 2>/dev/null
+        calls=$(sed -n 's/^calls //p' "$work/squat.out")
+    }
+
+    # Without XDG_RUNTIME_DIR the name lives in <TMPDIR>/radixel-<uid>; the other user makes
+    # that directory first.
+    shared=$work/tmp
+    mkdir -m 1777 "$shared"
+    squat "$shared/radixel-$(id -u)"
+    victim -u XDG_RUNTIME_DIR TMPDIR="$shared"
     say "   squatted fallback directory: the user's copy called the squatter $calls times;" \
         "its copy $victim_state, refusing a directory it does not own"
     [ "$calls" = 0 ] || fail "the user's copy talked to another user's listener"
+
+    # XDG_RUNTIME_DIR shared by all (1777), the other user's lock and listener in it: the
+    # user's copy keeps out of it and opens its window from its private fallback directory.
+    shared_runtime=$work/shared-runtime
+    private_tmp=$work/private-tmp
+    mkdir -m 1777 "$shared_runtime"
+    mkdir -m 700 "$private_tmp"
+    squat "$shared_runtime"
+    windows_before=$(window_count)
+    victim XDG_RUNTIME_DIR="$shared_runtime" TMPDIR="$private_tmp"
+    say "   shared 1777 runtime directory with the other user's lock and listener: called" \
+        "$calls times; its copy $victim_state with windows $windows_before -> $victim_windows"
+    [ "$calls" = 0 ] || fail "the user's copy talked to the listener in a shared runtime directory"
+    [ "$victim_state" = running ] && [ "$victim_windows" -eq $((windows_before + 1)) ] ||
+        fail "no window of its own beside a shared runtime directory ($victim_state)"
+    ls "$private_tmp/radixel-$(id -u)/$session_name.lock" >/dev/null 2>&1 ||
+        fail "the user's copy did not take its marker in the private fallback directory"
 fi
+
+# A copy that must hand over: it ends at once with 0 and says nothing. Sets handover_ms, or
+# handover_why when it does not.
+hands_over() { # [env arguments: -u VAR, VAR=VALUE...]
+    local begin=$(date +%s%N)
+    env "$@" "$program" >"$work/handover.out" 2>"$work/handover.err" &
+    local second=$!
+    copies+=($second)
+    wait_for 10 sh -c "! kill -0 $second 2>/dev/null" || { handover_why="still runs"; return 1; }
+    wait "$second"
+    local rc=$?
+    handover_ms=$((($(date +%s%N) - begin) / 1000000))
+    [ "$rc" -eq 0 ] || { handover_why="ended with $rc"; return 1; }
+    [ ! -s "$work/handover.err" ] ||
+        { handover_why="said: $(head -c 300 "$work/handover.err")"; return 1; }
+    sleep 0.5
+    one_window || {
+        handover_why="left $(window_count) windows: $(ps -o pid,args -C radixel | tr '\n' ';')"
+        return 1
+    }
+}
+
+say "5. one copy per display"
+kill_copies
+wait_for 10 no_window
+start_first || fail "no window on $DISPLAY"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display2" >"$work/xvfb2.log" 2>&1 &
+x_track $!
+wait_for 30 test -s "$work/display2" || fail "the second Xvfb did not start"
+display2=:$(head -n 1 "$work/display2")
+DISPLAY=$display2 "$program" >>"$work/radixel.log" 2>&1 &
+copies+=($!)
+if DISPLAY=$display2 wait_for 30 x_window_shown "$title"; then
+    say "   a start on $display2 while one runs on $DISPLAY: a window there"
+else
+    fail "a start on $display2 showed no window there"
+fi
+one_window || fail "$(window_count) windows on $DISPLAY after a start on $display2"
+hands_over DISPLAY="$DISPLAY.0" || fail "a start on $DISPLAY.0: $handover_why"
+say "   a start on $DISPLAY.0 handed over in $handover_ms ms"
+
+say "6. the runtime directory and what is in it"
+kill_copies
+wait_for 10 no_window || fail "windows left: $(ps -o pid,args -C radixel)"
+# Missing: the first start makes it, and every start after finds the same.
+missing=$work/missing-runtime
+XDG_RUNTIME_DIR=$missing start_first || fail "no window with a missing runtime directory"
+if hands_over XDG_RUNTIME_DIR="$missing"; then
+    say "   runtime directory missing at the first start: the second handed over"
+else
+    fail "runtime directory missing at the first start, the second: $handover_why"
+fi
+kill_copies
+wait_for 10 no_window
+
+# The owner on the private fallback directory (no XDG_RUNTIME_DIR), where a /tmp cleaner may
+# remove files: after each change the next start must still find it.
+fallback_tmp=$work/fallback-tmp
+mkdir -m 700 "$fallback_tmp"
+fallback=$fallback_tmp/radixel-$(id -u)
+on_fallback() { env -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp" "$@"; }
+start_on_fallback() {
+    on_fallback "$program" >>"$work/radixel.log" 2>&1 &
+    first=$!
+    copies+=($first)
+    wait_for 30 one_window
+}
+fallback_socket() { find "$fallback" -maxdepth 1 -type s -name "$marker-*" | head -n 1; }
+start_on_fallback || fail "no window on the fallback directory"
+wait_for 5 test -n "$(fallback_socket)"
+socket_path=$(fallback_socket)
+# The owner puts its files back within milliseconds, even between two commands of a change:
+# the change is made again until it has been made once whole.
+until_done() { # COMMANDS
+    for _ in $(seq 50); do eval "$1" 2>/dev/null && return 0; done
+    fail "could not do: $1"
+}
+# A directory swapped in for the socket in one step (renameat2 RENAME_EXCHANGE), as a socket
+# removed and a directory made at once: made in two steps, the owner listens again in between.
+replace_by_directory() { # PATH
+    python3 - "$1" <<'PY' || fail "could not put a directory at $1"
+import ctypes, os, sys
+path = sys.argv[1]
+aside = path + ".new"
+os.mkdir(aside)
+libc = ctypes.CDLL(None, use_errno=True)
+AT_FDCWD, RENAME_EXCHANGE = -100, 2
+if libc.renameat2(AT_FDCWD, aside.encode(), AT_FDCWD, path.encode(), RENAME_EXCHANGE) != 0:
+    sys.exit(os.strerror(ctypes.get_errno()))
+os.unlink(aside)  # the socket, now under the other name
+PY
+}
+# Each row: what is done to the owner's files while it runs.
+while IFS='|' read -r change action; do
+    [ -n "$socket_path" ] || { fail "no socket in $fallback"; break; }
+    eval "$action"
+    # The owner mends its files as soon as it sees the change; a start just then may race it.
+    sleep 0.5
+    if hands_over -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp"; then
+        say "   $change: the next start handed over in $handover_ms ms"
+    else
+        fail "$change: the next start $handover_why"
+    fi
+done <<'ROWS'
+socket removed|rm -f "$socket_path"
+lock removed|rm -f "$socket_path.lock"
+socket replaced by a directory|replace_by_directory "$socket_path"
+fallback directory removed|until_done 'rm -rf "$fallback"'
+ROWS
+kill_copies
+wait_for 10 no_window
+
+# A directory at the socket's name, with something in it, before the first start.
+[ -n "$socket_path" ] && rm -rf "$fallback" && mkdir -m 700 "$fallback" &&
+    mkdir -p "$socket_path/inside" || fail "could not put a directory at $socket_path"
+start_on_fallback || fail "no window with a directory at the socket's name"
+if hands_over -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp"; then
+    say "   a directory at the socket's name before the first start: the second handed over"
+else
+    fail "a directory at the socket's name before the first start, the second: $handover_why"
+fi
+kill_copies
+wait_for 10 no_window
+
+say "7. a frozen owner with a full queue"
+start_first || fail "no window"
+kill -STOP "$first"
+# Connections that nobody accepts fill the queue; the flood client gives up on them itself.
+timeout 15 python3 "$here/flood_socket.py" "$(session_socket)" 5000 5000 silent \
+    >"$work/frozen-flood.out" 2>&1 &
+filler=$!
+sleep 2
+begin=$(date +%s%N)
+"$program" >>"$work/radixel.log" 2>&1 &
+frozen_start=$!
+copies+=($frozen_start)
+wait_for 10 sh -c "! kill -0 $frozen_start 2>/dev/null"
+wait "$frozen_start"
+frozen_rc=$?
+frozen_ms=$((($(date +%s%N) - begin) / 1000000))
+say "   a start on the stopped owner: exit $frozen_rc after $frozen_ms ms, $(window_count) window"
+[ "$frozen_rc" -eq 0 ] || fail "a start on a frozen owner ended with $frozen_rc"
+[ "$frozen_ms" -lt 2500 ] || fail "a start on a frozen owner took $frozen_ms ms"
+kill -CONT "$first"
+kill "$filler" 2>/dev/null
+wait "$filler" 2>/dev/null
+sleep 1
+one_window || fail "$(window_count) windows after a start on a frozen owner:" \
+    "$(for w in $(windows); do xprop -id "$w" _NET_WM_PID; done)"
+restore_probe || fail "after SIGCONT the owner does not answer a second start"
+say "   after SIGCONT: a second start restored the window in $restore_ms ms"
 
 kill_copies
 if [ "$failures" -gt 0 ]; then
