@@ -42,6 +42,7 @@ x_on_exit() {
 
 failures=0
 say() { echo "single_instance: $*"; }
+section() { say "$* (at ${SECONDS} s)"; }
 fail() { echo "single_instance: FAIL: $*" >&2; failures=$((failures + 1)); }
 x_server_start "$work" 1280x1024
 
@@ -49,10 +50,14 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-# The running copy's socket: its name carries a digest of the display, so it is found as the
-# one socket of the marker's name in this private runtime directory.
+# The running copy's socket, beside the lock file it holds open: the name carries a digest of
+# the display, and a copy on another display leaves a socket of its own in the same directory.
 session_socket() {
-    find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "$marker-*" | head -n 1
+    local fd link
+    for fd in /proc/"$first"/fd/*; do
+        link=$(readlink "$fd")
+        case "$link" in "$XDG_RUNTIME_DIR/$marker-"*.lock) echo "${link%.lock}" && return ;; esac
+    done
 }
 
 # Every copy this script started is a child of it; these end them all, by their ids.
@@ -63,6 +68,12 @@ kill_copies() {
         for pid in "${copies[@]}"; do wait "$pid"; done
     } 2>/dev/null
     copies=()
+}
+# Ends them, and checks that no window of theirs is left, so that each check starts from none.
+end_copies() {
+    kill_copies
+    wait_for 10 no_window ||
+        fail "windows left after ending the copies: $(ps -o pid,ppid,args -C radixel | tr '\n' ';')"
 }
 live_copies() {
     local n=0 pid
@@ -98,7 +109,7 @@ restore_probe() {
     restore_ms=$((($(date +%s%N) - begin) / 1000000))
 }
 
-say "1. 20 copies at the same moment"
+section "1. 20 copies at the same moment"
 mkfifo "$work/gate"
 for _ in $(seq 20); do
     # Each copy waits at the gate; closing it lets all of them go at once.
@@ -116,10 +127,9 @@ seen_live=$(live_copies)
 say "   copies started: 20, windows: $seen_windows, copies still running: $seen_live"
 [ "$seen_windows" -eq 1 ] || fail "20 copies at once left $seen_windows windows"
 [ "$seen_live" -eq 1 ] || fail "20 copies at once left $seen_live copies running"
-kill_copies
-wait_for 10 no_window
+end_copies
 
-say "2. SIGKILL while holding the marker"
+section "2. SIGKILL while holding the marker"
 kills=0
 for round in $(seq 10); do
     start
@@ -158,7 +168,7 @@ flood_phase() {
         fail "$((probes - answered)) of $probes real messages lost during the flood ($*)"
 }
 
-say "3. $connections bad connections to the running copy"
+section "3. $connections bad connections to the running copy"
 rss_before=$(awk '/VmRSS/{print $2}' "/proc/$first/status")
 fds_before=$(ls "/proc/$first/fd" | wc -l)
 flood_phase "$connections" 64
@@ -175,7 +185,7 @@ say "   after: $after of 3 answered; windows $(window_count); RSS ${rss_before} 
 [ "$(window_count)" -eq 1 ] || fail "$(window_count) windows after the flood"
 [ "$fds_after" -le $((fds_before + 2)) ] || fail "open files grew from $fds_before to $fds_after"
 
-say "4. another Unix user"
+section "4. another Unix user"
 if [ "$(id -u)" -ne 0 ]; then
     say "   SKIPPED: needs root to create the second user (run as root to include it)"
 else
@@ -306,9 +316,8 @@ hands_over() { # [env arguments: -u VAR, VAR=VALUE...]
     }
 }
 
-say "5. one copy per display"
-kill_copies
-wait_for 10 no_window
+section "5. one copy per display"
+end_copies
 start_first || fail "no window on $DISPLAY"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display2" >"$work/xvfb2.log" 2>&1 &
 x_track $!
@@ -322,12 +331,17 @@ else
     fail "a start on $display2 showed no window there"
 fi
 one_window || fail "$(window_count) windows on $DISPLAY after a start on $display2"
-hands_over DISPLAY="$DISPLAY.0" || fail "a start on $DISPLAY.0: $handover_why"
-say "   a start on $DISPLAY.0 handed over in $handover_ms ms"
+# Minimised first: the window is shown again only if the message reached this display's copy.
+xdotool windowminimize "$main" 2>/dev/null
+wait_for 5 no_window || fail "the window on $DISPLAY did not minimise"
+if hands_over DISPLAY="$DISPLAY.0"; then
+    say "   a start on $DISPLAY.0 handed over to the copy on $DISPLAY in $handover_ms ms"
+else
+    fail "a start on $DISPLAY.0: $handover_why"
+fi
 
-say "6. the runtime directory and what is in it"
-kill_copies
-wait_for 10 no_window || fail "windows left: $(ps -o pid,args -C radixel)"
+section "6. the runtime directory and what is in it"
+end_copies
 # Missing: the first start makes it, and every start after finds the same.
 missing=$work/missing-runtime
 XDG_RUNTIME_DIR=$missing start_first || fail "no window with a missing runtime directory"
@@ -336,17 +350,17 @@ if hands_over XDG_RUNTIME_DIR="$missing"; then
 else
     fail "runtime directory missing at the first start, the second: $handover_why"
 fi
-kill_copies
-wait_for 10 no_window
+end_copies
 
 # The owner on the private fallback directory (no XDG_RUNTIME_DIR), where a /tmp cleaner may
 # remove files: after each change the next start must still find it.
 fallback_tmp=$work/fallback-tmp
 mkdir -m 700 "$fallback_tmp"
 fallback=$fallback_tmp/radixel-$(id -u)
-on_fallback() { env -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp" "$@"; }
+# An array, not a function: a function run with & is a subshell, and its id is not the copy's.
+on_fallback=(-u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp")
 start_on_fallback() {
-    on_fallback "$program" >>"$work/radixel.log" 2>&1 &
+    env "${on_fallback[@]}" "$program" >>"$work/radixel.log" 2>&1 &
     first=$!
     copies+=($first)
     wait_for 30 one_window
@@ -382,7 +396,7 @@ while IFS='|' read -r change action; do
     eval "$action"
     # The owner mends its files as soon as it sees the change; a start just then may race it.
     sleep 0.5
-    if hands_over -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp"; then
+    if hands_over "${on_fallback[@]}"; then
         say "   $change: the next start handed over in $handover_ms ms"
     else
         fail "$change: the next start $handover_why"
@@ -393,31 +407,38 @@ lock removed|rm -f "$socket_path.lock"
 socket replaced by a directory|replace_by_directory "$socket_path"
 fallback directory removed|until_done 'rm -rf "$fallback"'
 ROWS
-kill_copies
-wait_for 10 no_window
+end_copies
 
 # A directory at the socket's name, with something in it, before the first start.
 [ -n "$socket_path" ] && rm -rf "$fallback" && mkdir -m 700 "$fallback" &&
     mkdir -p "$socket_path/inside" || fail "could not put a directory at $socket_path"
 start_on_fallback || fail "no window with a directory at the socket's name"
-if hands_over -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp"; then
+if hands_over "${on_fallback[@]}"; then
     say "   a directory at the socket's name before the first start: the second handed over"
 else
     fail "a directory at the socket's name before the first start, the second: $handover_why"
 fi
-kill_copies
-wait_for 10 no_window
+end_copies
 
-say "7. a frozen owner with a full queue"
+section "7. a frozen owner with a full queue"
 start_first || fail "no window"
 kill -STOP "$first"
+frozen_socket=$(session_socket)
 # Connections that nobody accepts fill the queue; the flood client gives up on them itself.
-timeout 15 python3 "$here/flood_socket.py" "$(session_socket)" 5000 5000 silent \
+timeout 15 python3 "$here/flood_socket.py" "$frozen_socket" 5000 5000 silent \
     >"$work/frozen-flood.out" 2>&1 &
 filler=$!
-sleep 2
+# Full once a connection of its own is refused with EAGAIN rather than queued.
+queue_full() {
+    python3 -c '
+import errno, socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.setblocking(False)
+sys.exit(0 if s.connect_ex(sys.argv[1]) == errno.EAGAIN else 1)' "$frozen_socket"
+}
+wait_for 10 queue_full || fail "the stopped owner's queue did not fill"
 begin=$(date +%s%N)
-"$program" >>"$work/radixel.log" 2>&1 &
+"$program" >>"$work/radixel.log" 2>"$work/frozen.err" &
 frozen_start=$!
 copies+=($frozen_start)
 wait_for 10 sh -c "! kill -0 $frozen_start 2>/dev/null"
@@ -427,6 +448,9 @@ frozen_ms=$((($(date +%s%N) - begin) / 1000000))
 say "   a start on the stopped owner: exit $frozen_rc after $frozen_ms ms, $(window_count) window"
 [ "$frozen_rc" -eq 0 ] || fail "a start on a frozen owner ended with $frozen_rc"
 [ "$frozen_ms" -lt 2500 ] || fail "a start on a frozen owner took $frozen_ms ms"
+# It gave up on the owner rather than getting its message through.
+grep -qF "$frozen_socket" "$work/frozen.err" ||
+    fail "a start on a frozen owner did not say it was not answered: $(head -c 300 "$work/frozen.err")"
 kill -CONT "$first"
 kill "$filler" 2>/dev/null
 wait "$filler" 2>/dev/null
@@ -442,4 +466,4 @@ if [ "$failures" -gt 0 ]; then
     tail -n 20 "$work/radixel.log"
     exit 1
 fi
-say "all checks passed"
+say "all checks passed in ${SECONDS} s"
