@@ -223,7 +223,10 @@ private:
 
     void Fill() {
         while (true) {
-            const auto got = read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
+            // Windows' read() takes an unsigned int count; a gigabyte at a time is plenty.
+            const auto room =
+                static_cast<unsigned>(std::min<std::size_t>(buffer_.size() - end_, 1U << 30));
+            const auto got = read(descriptor_, buffer_.data() + end_, room);
             if (got > 0) {
                 end_ += static_cast<std::size_t>(got);
                 return;
