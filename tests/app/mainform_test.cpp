@@ -244,13 +244,7 @@ void MainFormTest::screenReaderHearsTheWindowAndWhatEachControlShows() {
 }
 
 void MainFormTest::textReadsWhateverTheScheme_data() {
-    QTest::addColumn<QPalette>("scheme");
-    QTest::addColumn<bool>("changedWhileShown");
-    QTest::newRow("dark scheme at start") << DarkScheme() << false;
-    QTest::newRow("dark scheme while shown") << DarkScheme() << true;
-    QTest::newRow("high contrast at start") << HighContrastScheme() << false;
-    QTest::newRow("high contrast while shown") << HighContrastScheme() << true;
-    QTest::newRow("yellow high contrast") << HighContrastYellowScheme() << false;
+    AddSchemeRows();
 }
 
 // The labels stay dark on the window's white; the fields and buttons follow the scheme, and

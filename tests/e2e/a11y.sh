@@ -7,17 +7,12 @@ set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-missing=()
-for tool in Xvfb openbox xdotool xdpyinfo xprop dbus-run-session; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
+. "$here/../../scripts/lib/require.sh"
+require_commands Xvfb openbox xdotool xdpyinfo xprop dbus-run-session
 # The system's Python: the bindings come as a Debian package, not from a virtual environment.
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
-[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || missing+=(at-spi2-core)
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "a11y: missing ${missing[*]}; run scripts/deps.sh" >&2
-    exit 1
-fi
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || require_missing python3-pyatspi
+[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || require_missing at-spi2-core
+require_all
 
 x_prefix=a11y
 . "$here/../../scripts/lib/xserver.sh"

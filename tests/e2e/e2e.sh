@@ -7,14 +7,9 @@ program=$1
 probe=$2
 xtest=$3
 
-missing=()
-for tool in Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "e2e: missing ${missing[*]}; run scripts/deps.sh" >&2
-    exit 1
-fi
+. "$(dirname "$0")/../../scripts/lib/require.sh"
+require_commands Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3
+require_all
 
 x_prefix=e2e
 lib=$(dirname "$0")/../../scripts/lib

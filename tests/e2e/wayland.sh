@@ -13,15 +13,10 @@ program=$1
 xtest=$2
 probe=$3
 
-missing=()
-for tool in weston mutter dbus-daemon Xwayland Xvfb openbox setxkbmap xdotool xclip xdpyinfo xrandr \
-    python3; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "wayland: missing ${missing[*]}; run scripts/deps.sh" >&2
-    exit 1
-fi
+. "$(dirname "$0")/../../scripts/lib/require.sh"
+require_commands weston mutter dbus-daemon Xwayland Xvfb openbox setxkbmap xdotool xclip xdpyinfo \
+    xrandr python3
+require_all
 
 x_prefix=wayland
 lib=$(dirname "$0")/../../scripts/lib

@@ -514,13 +514,7 @@ void TAboutFormTest::screenReaderHearsTextsRolesAndActions() {
 }
 
 void TAboutFormTest::textReadsWhateverTheScheme_data() {
-    QTest::addColumn<QPalette>("scheme");
-    QTest::addColumn<bool>("changedWhileShown");
-    QTest::newRow("dark scheme at start") << DarkScheme() << false;
-    QTest::newRow("dark scheme while shown") << DarkScheme() << true;
-    QTest::newRow("high contrast at start") << HighContrastScheme() << false;
-    QTest::newRow("high contrast while shown") << HighContrastScheme() << true;
-    QTest::newRow("yellow high contrast") << HighContrastYellowScheme() << false;
+    AddSchemeRows();
 }
 
 void TAboutFormTest::textReadsWhateverTheScheme() {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QRect>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -55,6 +56,18 @@ inline QPalette HighContrastScheme() {
 inline QPalette HighContrastYellowScheme() {
     return Scheme({Qt::black, Qt::yellow, Qt::black, Qt::yellow, Qt::black, Qt::yellow,
                    QColor(0x00, 0x80, 0x00), Qt::white, QColor(0x00, 0xff, 0x00)});
+}
+
+// The rows of a window's colour test: each scheme set before the window is shown, and the
+// dark and high-contrast ones also switched to while it is shown.
+inline void AddSchemeRows() {
+    QTest::addColumn<QPalette>("scheme");
+    QTest::addColumn<bool>("changedWhileShown");
+    QTest::newRow("dark scheme at start") << DarkScheme() << false;
+    QTest::newRow("dark scheme while shown") << DarkScheme() << true;
+    QTest::newRow("high contrast at start") << HighContrastScheme() << false;
+    QTest::newRow("high contrast while shown") << HighContrastScheme() << true;
+    QTest::newRow("yellow high contrast") << HighContrastYellowScheme() << false;
 }
 
 // Relative luminance of an sRGB colour, as the accessibility guidelines define it.
