@@ -3,7 +3,6 @@
 
 #include <QCryptographicHash>
 #include <QFileSystemWatcher>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -395,6 +394,64 @@ InstanceLookup FindRunningInstance(const QString& title, const QString& markerNa
     return ReachHolder(std::move(lock), base);
 }
 
+namespace {
+
+// One accepted connection: its descriptor, read without blocking whenever the notifier says
+// input or the end has arrived, what has come so far, and the patience left for the rest.
+class Client final : public QObject {
+public:
+    enum class Input { Waiting, Ended, Rejected };
+
+    Client(UniqueFd socket, QObject* parent)
+        : QObject(parent), socket_(std::move(socket)),
+          notifier_(socket_.get(), QSocketNotifier::Read) {
+        timeout_.setSingleShot(true);
+        timeout_.setInterval(kClientTimeoutMs);
+    }
+
+    QSocketNotifier& Notifier() noexcept { return notifier_; }
+    QTimer& Timeout() noexcept { return timeout_; }
+    RestoreMessageReader& Reader() noexcept { return reader_; }
+
+    // Reads all that is there; stops at the first byte that makes the input unacceptable.
+    Input Read() {
+        // One byte past the message is enough to see that the input is oversized.
+        char chunk[kMaxRestoreMessageSize + 1];
+        while (reader_.state() != RestoreMessageReader::State::Rejected) {
+            const ssize_t got = ::read(socket_.get(), chunk, sizeof chunk);
+            if (got > 0) {
+                reader_.Feed(
+                    {reinterpret_cast<const std::uint8_t*>(chunk), static_cast<std::size_t>(got)});
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return Input::Waiting;
+            } else {
+                // The peer closed, or the connection broke: nothing more arrives either way.
+                return Input::Ended;
+            }
+        }
+        return Input::Rejected;
+    }
+
+    // No handler runs after this, and the peer sees the end at once; the object itself may
+    // still be inside one of its signals, so it goes later.
+    void Stop() noexcept {
+        notifier_.setEnabled(false);
+        timeout_.stop();
+        socket_.reset();
+    }
+
+private:
+    // Before the notifier, which must go first.
+    UniqueFd socket_;
+    QSocketNotifier notifier_;
+    QTimer timeout_;
+    RestoreMessageReader reader_;
+};
+
+} // namespace
+
 struct RestoreListener::Impl {
     RestoreListener::OnRestore onRestore;
     std::string dir;
@@ -411,8 +468,8 @@ struct RestoreListener::Impl {
     bool resigned = false;
     // What was last reported, so that a lasting fault is reported once.
     QString reported;
-    std::deque<QPointer<QLocalSocket>> clients; // oldest first
-    // Last, so that the sockets it owns go before the fields their handlers use.
+    std::deque<QPointer<Client>> clients; // oldest first
+    // Last, so that the connections it owns go before the fields their handlers use.
     QObject connections;
 
     ~Impl();
@@ -425,9 +482,9 @@ struct RestoreListener::Impl {
     void Resign();
     void Tell(const QString& text);
     void Accept();
-    void Serve(QLocalSocket* client, RestoreMessageReader& reader);
-    void Ended(QLocalSocket* client, RestoreMessageReader& reader);
-    void Close(QLocalSocket* client);
+    void Serve(Client* client);
+    void Ended(Client* client);
+    void Close(Client* client);
 };
 
 RestoreListener::Impl::~Impl() {
@@ -576,50 +633,43 @@ void RestoreListener::Impl::Accept() {
             }
             return;
         }
-        auto socket = std::make_unique<QLocalSocket>();
-        if (!socket->setSocketDescriptor(fd)) {
-            ::close(fd);
-            continue;
-        }
+        UniqueFd socket(fd);
         while (clients.size() >= kMaxClients) {
-            if (QLocalSocket* oldest = clients.front()) {
+            if (Client* oldest = clients.front()) {
                 Close(oldest);
             } else {
                 clients.pop_front();
             }
         }
-        QLocalSocket* client = socket.release();
-        client->setParent(&connections);
+        // The handlers go with the client, which the connections' object owns.
+        auto* client = new Client(std::move(socket), &connections);
         clients.push_back(client);
-        // The reader lives as long as the connections below, that is, as the socket.
-        auto reader = std::make_shared<RestoreMessageReader>();
-        QObject::connect(client, &QLocalSocket::readyRead, client,
-                         [this, client, reader] { Serve(client, *reader); });
-        QObject::connect(client, &QLocalSocket::disconnected, client,
-                         [this, client, reader] { Ended(client, *reader); });
-        QTimer::singleShot(kClientTimeoutMs, client, [this, client] { Close(client); });
-        Serve(client, *reader);
+        QObject::connect(&client->Notifier(), &QSocketNotifier::activated, client,
+                         [this, client] { Serve(client); });
+        QObject::connect(&client->Timeout(), &QTimer::timeout, client,
+                         [this, client] { Close(client); });
+        client->Timeout().start();
+        Serve(client);
     }
 }
 
-void RestoreListener::Impl::Serve(QLocalSocket* client, RestoreMessageReader& reader) {
-    // One byte past the message is enough to see that the input is oversized.
-    char chunk[kMaxRestoreMessageSize + 1];
-    qint64 got = 0;
-    while (reader.state() != RestoreMessageReader::State::Rejected &&
-           (got = client->read(chunk, sizeof chunk)) > 0) {
-        reader.Feed({reinterpret_cast<const std::uint8_t*>(chunk), static_cast<std::size_t>(got)});
-    }
-    if (reader.state() == RestoreMessageReader::State::Rejected) {
+void RestoreListener::Impl::Serve(Client* client) {
+    switch (client->Read()) {
+    case Client::Input::Waiting:
+        return;
+    case Client::Input::Rejected:
         Close(client);
+        return;
+    case Client::Input::Ended:
+        Ended(client);
+        return;
     }
 }
 
 // The peer has closed its end: it sent what it had to send.
-void RestoreListener::Impl::Ended(QLocalSocket* client, RestoreMessageReader& reader) {
-    Serve(client, reader);
-    const bool restore = reader.Finish() == RestoreMessageReader::State::Restore;
-    const ActivationTokens tokens = reader.Tokens();
+void RestoreListener::Impl::Ended(Client* client) {
+    const bool restore = client->Reader().Finish() == RestoreMessageReader::State::Restore;
+    const ActivationTokens tokens = client->Reader().Tokens();
     Close(client);
     if (restore) {
         onRestore(tokens);
@@ -627,12 +677,11 @@ void RestoreListener::Impl::Ended(QLocalSocket* client, RestoreMessageReader& re
 }
 
 // Ends a connection from this side; none of its handlers runs after this.
-void RestoreListener::Impl::Close(QLocalSocket* client) {
-    std::erase_if(clients, [client](const QPointer<QLocalSocket>& c) {
-        return c.isNull() || c.data() == client;
-    });
-    QObject::disconnect(client, nullptr, nullptr, nullptr);
-    // Deleted later, not closed here: this may run inside one of the socket's own signals.
+void RestoreListener::Impl::Close(Client* client) {
+    std::erase_if(clients,
+                  [client](const QPointer<Client>& c) { return c.isNull() || c.data() == client; });
+    client->Stop();
+    // Deleted later, not here: this may run inside one of the client's own signals.
     client->deleteLater();
 }
 

@@ -33,6 +33,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace radixel::platform {
@@ -453,6 +454,80 @@ TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
     }
     EXPECT_TRUE(SecondStartRestores());
     EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
+}
+
+// A connected peer of the listener at path, as a plain descriptor; -1 when it cannot connect.
+class Peer {
+public:
+    explicit Peer(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, Local(path).constData(), sizeof address.sun_path - 1);
+        if (fd_ >= 0 &&
+            ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(std::exchange(fd_, -1));
+        }
+    }
+    ~Peer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool Connected() const { return fd_ >= 0; }
+    bool Send(const QByteArray& bytes) const {
+        return ::send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                      MSG_NOSIGNAL) == bytes.size();
+    }
+    void EndWriting() const { ::shutdown(fd_, SHUT_WR); }
+    // Whether the listener has closed its end.
+    bool HungUp() const {
+        char byte = 0;
+        return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(SingleInstance, ListenerTakesTheMessageInPiecesAcrossEvents) {
+    InstanceMarker first = TakeMarker();
+    int restored = 0;
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
+    ASSERT_TRUE(listener.IsListening());
+
+    const std::vector<std::uint8_t> message = EncodeRestoreMessage();
+    const QByteArray valid(reinterpret_cast<const char*>(message.data()), message.size());
+    const Peer peer(first.ListenName());
+    ASSERT_TRUE(peer.Connected());
+    for (const QByteArray& piece : {valid.left(1), valid.mid(1, 6), valid.mid(7)}) {
+        ASSERT_TRUE(peer.Send(piece));
+        Settle();
+        EXPECT_EQ(restored, 0);
+    }
+    peer.EndWriting();
+    EXPECT_TRUE(WaitFor([&restored] { return restored == 1; }));
+    EXPECT_TRUE(WaitFor([&peer] { return peer.HungUp(); }));
+}
+
+TEST_F(SingleInstance, ListenerHangsUpOnInputItRejectsAndOnPeersThatKeepSilent) {
+    InstanceMarker first = TakeMarker();
+    int restored = 0;
+    const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
+    ASSERT_TRUE(listener.IsListening());
+
+    const Peer rejected(first.ListenName());
+    const Peer silent(first.ListenName());
+    ASSERT_TRUE(rejected.Connected() && silent.Connected());
+    // Longer than the message: refused at once, without waiting for the peer to close.
+    ASSERT_TRUE(rejected.Send(QByteArray("more than a message holds")));
+    EXPECT_TRUE(WaitFor([&rejected] { return rejected.HungUp(); }));
+    EXPECT_FALSE(silent.HungUp());
+    // Within the listener's patience, about a second.
+    EXPECT_TRUE(WaitFor([&silent] { return silent.HungUp(); }));
+    EXPECT_EQ(restored, 0);
 }
 
 // What may hold the socket's name before the first start: a killed copy's socket, or anything
