@@ -85,7 +85,7 @@ void SetUpStandardStreams() {
     // Bytes in and out as on Linux: no "\r\n" for "\n", and no end of input at Ctrl+Z. The
     // batch reader drops a "\r" before "\n" itself. The descriptors themselves, not those of
     // stdin, stdout and stderr: a stream started without a handle has the descriptor -2 in the
-    // Universal CRT, an invalid parameter to _setmode, which by default ends the program.
+    // Windows C runtime, an invalid parameter to _setmode, which by default ends the program.
     // Descriptors 0 to 2 are always there; without a handle they fail each read and write
     // with EBADF.
     for (const int descriptor : {0, 1, 2}) {
