@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <memory>
@@ -84,9 +83,13 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 void SetUpStandardStreams() {
     // Bytes in and out as on Linux: no "\r\n" for "\n", and no end of input at Ctrl+Z. The
-    // batch reader drops a "\r" before "\n" itself.
-    for (FILE* stream : {stdin, stdout, stderr}) {
-        _setmode(_fileno(stream), _O_BINARY);
+    // batch reader drops a "\r" before "\n" itself. The descriptors themselves, not those of
+    // stdin, stdout and stderr: a stream started without a handle has the descriptor -2 in the
+    // Windows C runtime, an invalid parameter to _setmode, which by default ends the program.
+    // Descriptors 0 to 2 are always there; without a handle they fail each read and write
+    // with EBADF.
+    for (const int descriptor : {0, 1, 2}) {
+        _setmode(descriptor, _O_BINARY);
     }
 }
 

@@ -2,22 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,20 +70,175 @@ bool CanRunIn(Locale locale) {
 #endif
 }
 
-#ifndef _WIN32
-// What each standard stream of the program is: a file opened for it, its own output file
-// (read back into CliRun), or closed.
+// What each standard stream of the program is: a file opened for it, its own output file (read
+// back into CliRun), none at all, or the writing end of a pipe whose reader has gone. A stream
+// that is not there is a closed descriptor on POSIX and INVALID_HANDLE_VALUE on Windows, where
+// a null handle is another way of having none.
 struct Stdio {
-    enum class Kind { Open, OutputFile, Closed };
+    enum class Kind { Open, OutputFile, Closed, NullHandle, PipeWithoutReader };
     Kind kind;
     std::string path;
-    int flags = O_RDONLY;
+    bool write = false;
 
-    static Stdio Opened(std::string path, int flags = O_RDONLY) {
-        return {Kind::Open, std::move(path), flags};
-    }
+    static Stdio Reading(std::string path) { return {Kind::Open, std::move(path), false}; }
+    static Stdio Writing(std::string path) { return {Kind::Open, std::move(path), true}; }
     static Stdio ToFile() { return {Kind::OutputFile, {}}; }
     static Stdio Closed() { return {Kind::Closed, {}}; }
+    static Stdio NullHandle() { return {Kind::NullHandle, {}}; }
+    static Stdio PipeWithoutReader() { return {Kind::PipeWithoutReader, {}}; }
+};
+
+// The program's command line: a prefix's program with the program's path among its arguments
+// (prlimit), or the program itself.
+std::vector<std::string> CommandLine(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& prefix = {}) {
+    std::vector<std::string> argv = prefix;
+    argv.push_back(RADIXEL_CONVERT_PATH);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& text) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+// Quotes an argument the way the C runtime splits the command line again.
+std::wstring Quoted(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+SECURITY_ATTRIBUTES Inherited() {
+    return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+}
+
+Handle Inheritable(const std::filesystem::path& path, bool write) {
+    SECURITY_ATTRIBUTES inherit = Inherited();
+    // A directory opens only with backup semantics.
+    const DWORD flags =
+        std::filesystem::is_directory(path) ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
+    Handle handle(CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                              write ? CREATE_ALWAYS : OPEN_EXISTING, flags, nullptr));
+    EXPECT_NE(handle.get(), INVALID_HANDLE_VALUE) << path << ": " << GetLastError();
+    return handle;
+}
+
+// Both ends inheritable; the caller keeps the one the program must not get to itself.
+std::pair<Handle, Handle> Pipe() {
+    SECURITY_ATTRIBUTES inherit = Inherited();
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0)) << GetLastError();
+    return {Handle(read), Handle(write)};
+}
+
+void KeepFromChildren(const Handle& handle) {
+    SetHandleInformation(handle.get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+// A started program; Wait() gives its exit status.
+class Process {
+public:
+    // The program inherits the environment and the locale (see CanRunIn), and these handles
+    // as its standard streams.
+    Process(const std::vector<std::string>& argv, HANDLE in, HANDLE out, HANDLE err) {
+        std::wstring commandLine;
+        for (const std::string& arg : argv) {
+            commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(arg));
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                            DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
+        EXPECT_TRUE(created) << "CreateProcessW failed: " << GetLastError();
+        if (created) {
+            process_.reset(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+    }
+
+    int Wait() {
+        DWORD status = 255;
+        if (process_) {
+            WaitForSingleObject(process_.get(), INFINITE);
+            GetExitCodeProcess(process_.get(), &status);
+            process_.reset();
+        }
+        return static_cast<int>(status);
+    }
+
+private:
+    Handle process_;
+};
+#else
+std::string LocaleName(Locale locale) {
+    return locale == Locale::Russian ? "ru_RU.UTF-8" : "C";
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The exit status of a program waited for; a program killed by a signal fails the test.
+int ExitStatus(pid_t pid) {
+    int wait = 0;
+    waitpid(pid, &wait, 0);
+    EXPECT_TRUE(WIFEXITED(wait)) << "ended by signal " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+    return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+}
+
+// SIGPIPE ignored while it lives, so that a program started meanwhile inherits it ignored, as a
+// parent can hand it on: a write to a pipe without a reader then fails with EPIPE instead of
+// killing the writer.
+class IgnoredSigpipe {
+public:
+    IgnoredSigpipe() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previous_);
+    }
+    ~IgnoredSigpipe() { sigaction(SIGPIPE, &previous_, nullptr); }
+    IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+    IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+private:
+    struct sigaction previous_ {};
 };
 #endif
 
@@ -101,38 +261,54 @@ protected:
                    Locale locale = Locale::Russian) const {
         const auto in = dir_ / "in";
         std::ofstream(in, std::ios::binary) << input;
-#ifdef _WIN32
-        static_cast<void>(locale); // the process takes wine's locale (see CanRunIn)
-        std::vector<std::string> argv = {RADIXEL_CONVERT_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const auto out = dir_ / "out", err = dir_ / "err";
-        const int status = RunWindows(argv, in, out, err);
-        return {status, ReadFile(out), ReadFile(err)};
-#else
-        return Run(args, {Stdio::Opened(in.string()), Stdio::ToFile(), Stdio::ToFile()}, locale);
-#endif
+        return Run(args, {Stdio::Reading(in.string()), Stdio::ToFile(), Stdio::ToFile()}, locale);
     }
 
-#ifndef _WIN32
-    // Runs the program, or, with a prefix, the prefix's program with the program's path among
-    // its arguments (prlimit).
+    // Runs the program with these standard streams, or, with a prefix, the prefix's program
+    // with the program's path among its arguments. On Windows the program takes the locale the
+    // tests run in (see CanRunIn).
     CliRun Run(const std::vector<std::string>& args, const std::array<Stdio, 3>& stdio,
                Locale locale = Locale::Russian, const std::vector<std::string>& prefix = {}) const {
         const std::filesystem::path files[] = {dir_ / "in", dir_ / "out", dir_ / "err"};
+        std::vector<std::string> argv = CommandLine(args, prefix);
+#ifdef _WIN32
+        static_cast<void>(locale);
+        std::array<Handle, 3> owned;
+        std::array<HANDLE, 3> handles{};
+        for (std::size_t fd = 0; fd < 3; ++fd) {
+            const Stdio& stream = stdio[fd];
+            switch (stream.kind) {
+            case Stdio::Kind::Open:
+                owned[fd] = Inheritable(stream.path, stream.write);
+                break;
+            case Stdio::Kind::OutputFile:
+                owned[fd] = Inheritable(files[fd], true);
+                break;
+            case Stdio::Kind::Closed:
+                owned[fd] = Handle(INVALID_HANDLE_VALUE);
+                break;
+            case Stdio::Kind::NullHandle:
+                break;
+            case Stdio::Kind::PipeWithoutReader:
+                owned[fd] = Pipe().second; // the reading end closes here
+                break;
+            }
+            handles[fd] = owned[fd].get();
+        }
+        const int status = Process(argv, handles[0], handles[1], handles[2]).Wait();
+#else
         std::vector<std::string> env = {"LOCPATH=" RADIXEL_TEST_LOCALES,
                                         "LC_ALL=" + LocaleName(locale)};
-        std::vector<std::string> argv = prefix;
-        argv.push_back(RADIXEL_CONVERT_PATH);
-        argv.insert(argv.end(), args.begin(), args.end());
-
+        std::optional<IgnoredSigpipe> ignoredSigpipe;
+        std::vector<int> pipeEnds;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         for (int fd = 0; fd < 3; ++fd) {
             const Stdio& stream = stdio[static_cast<std::size_t>(fd)];
             switch (stream.kind) {
             case Stdio::Kind::Open:
-                posix_spawn_file_actions_addopen(&actions, fd, stream.path.c_str(), stream.flags,
-                                                 0);
+                posix_spawn_file_actions_addopen(&actions, fd, stream.path.c_str(),
+                                                 stream.write ? O_WRONLY : O_RDONLY, 0);
                 break;
             case Stdio::Kind::OutputFile:
                 posix_spawn_file_actions_addopen(&actions, fd, files[fd].c_str(),
@@ -141,108 +317,42 @@ protected:
             case Stdio::Kind::Closed:
                 posix_spawn_file_actions_addclose(&actions, fd);
                 break;
+            case Stdio::Kind::NullHandle:
+                ADD_FAILURE() << "a null handle is a Windows case";
+                break;
+            case Stdio::Kind::PipeWithoutReader: {
+                int ends[2];
+                EXPECT_EQ(pipe(ends), 0);
+                close(ends[0]);
+                pipeEnds.push_back(ends[1]);
+                posix_spawn_file_actions_adddup2(&actions, ends[1], fd);
+                posix_spawn_file_actions_addclose(&actions, ends[1]);
+                ignoredSigpipe.emplace();
+                break;
+            }
             }
         }
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr,
                                         Pointers(argv).data(), Pointers(env).data());
         posix_spawn_file_actions_destroy(&actions);
+        for (const int end : pipeEnds) {
+            close(end);
+        }
         EXPECT_EQ(spawned, 0);
-        int wait = 0;
-        waitpid(pid, &wait, 0);
-        EXPECT_TRUE(WIFEXITED(wait));
-        const auto output = [&](int fd) {
-            return stdio[static_cast<std::size_t>(fd)].kind == Stdio::Kind::OutputFile
-                       ? ReadFile(files[fd])
-                       : std::string();
+        const int status = spawned == 0 ? ExitStatus(pid) : -1;
+#endif
+        const auto output = [&](std::size_t fd) {
+            return stdio[fd].kind == Stdio::Kind::OutputFile ? ReadFile(files[fd]) : std::string();
         };
-        return {WEXITSTATUS(wait), output(1), output(2)};
+        return {status, output(1), output(2)};
     }
 
     const std::filesystem::path& Dir() const {
         return dir_;
     }
-#endif
 
 private:
-    static std::string LocaleName(Locale locale) {
-        return locale == Locale::Russian ? "ru_RU.UTF-8" : "C";
-    }
-
-#ifdef _WIN32
-    static std::wstring Wide(const std::string& text) {
-        const int size =
-            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            size);
-        return wide;
-    }
-
-    // Quotes an argument the way the C runtime splits the command line again.
-    static std::wstring Quoted(const std::wstring& arg) {
-        std::wstring quoted = L"\"";
-        std::size_t backslashes = 0;
-        for (const wchar_t c : arg) {
-            if (c == L'\\') {
-                ++backslashes;
-                continue;
-            }
-            quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-            backslashes = 0;
-            quoted += c;
-        }
-        quoted.append(2 * backslashes, L'\\');
-        return quoted + L"\"";
-    }
-
-    static HANDLE Inheritable(const std::filesystem::path& path, bool write) {
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        return CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                           write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-
-    // The program inherits the environment and the locale (see CanRunIn).
-    static int RunWindows(const std::vector<std::string>& argv, const std::filesystem::path& in,
-                          const std::filesystem::path& out, const std::filesystem::path& err) {
-        std::wstring commandLine;
-        for (const std::string& arg : argv) {
-            commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(arg));
-        }
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = Inheritable(in, false);
-        startup.hStdOutput = Inheritable(out, true);
-        startup.hStdError = Inheritable(err, true);
-        PROCESS_INFORMATION process{};
-        const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                            DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
-        EXPECT_TRUE(created) << "CreateProcessW failed: " << GetLastError();
-        DWORD status = 255;
-        if (created) {
-            WaitForSingleObject(process.hProcess, INFINITE);
-            GetExitCodeProcess(process.hProcess, &status);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
-        for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-            CloseHandle(handle);
-        }
-        return static_cast<int>(status);
-    }
-#else
-    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
-        std::vector<char*> pointers;
-        for (auto& s : strings) {
-            pointers.push_back(s.data());
-        }
-        pointers.push_back(nullptr);
-        return pointers;
-    }
-#endif
-
     std::filesystem::path dir_;
 };
 
@@ -458,8 +568,11 @@ TEST_F(CliTest, HugeNumbersConvert) {
     EXPECT_EQ(run.out, "1" + std::string(1000, '0') + "\n");
 }
 
-#ifndef _WIN32
-// Figures that only a Linux system gives: /dev/full, prlimit. Elsewhere those cases skip.
+constexpr const char* kWriteError = "radixel-convert: ошибка записи в стандартный вывод: ";
+constexpr const char* kReadError = "radixel-convert: ошибка чтения стандартного ввода: ";
+constexpr int kExitInputOutput = 3;
+
+// Figures that only a Linux system gives: /dev/full, prlimit.
 bool OnLinux() {
 #ifdef __linux__
     return true;
@@ -468,65 +581,82 @@ bool OnLinux() {
 #endif
 }
 
-constexpr const char* kWriteError = "radixel-convert: ошибка записи в стандартный вывод: ";
-constexpr const char* kReadError = "radixel-convert: ошибка чтения стандартного ввода: ";
-constexpr int kExitInputOutput = 3;
+struct NamedStream {
+    const char* name;
+    Stdio stdio;
+};
 
-// A full disk or a closed standard output loses every result; the program must say so and fail,
-// for one number, for a batch and for the help alike.
+// Standard streams that are not there, on every system.
+std::vector<NamedStream> MissingStreams() {
+    std::vector<NamedStream> streams = {{"closed", Stdio::Closed()}};
+#ifdef _WIN32
+    streams.push_back({"null handle", Stdio::NullHandle()});
+#endif
+    return streams;
+}
+
+// A full disk, a standard output that is not there or whose reader has gone loses every
+// result; the program must say so and fail, for one number, for a batch and for the help alike.
 TEST_F(CliTest, WriteErrorsAreReportedAndFail) {
-    if (!OnLinux() || !std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "needs /dev/full";
-    }
     std::ofstream(Dir() / "in") << "ff\n1\n";
-    const Stdio in = Stdio::Opened((Dir() / "in").string());
-    const Stdio full = Stdio::Opened("/dev/full", O_WRONLY);
-    const struct {
-        const char* name;
-        std::vector<std::string> args;
-        Stdio out;
-    } rows[] = {
-        {"one number, full", {"16", "2", "ff"}, full},
-        {"batch, full", {"16", "2"}, full},
-        {"help, full", {"--help"}, full},
-        {"version, full", {"--version"}, full},
-        {"one number, closed", {"16", "2", "ff"}, Stdio::Closed()},
-        {"batch, closed", {"16", "2"}, Stdio::Closed()},
-        {"help, closed", {"--help"}, Stdio::Closed()},
-    };
-    for (const auto& row : rows) {
-        const CliRun run = Run(row.args, {in, row.out, Stdio::ToFile()});
-        EXPECT_EQ(run.status, kExitInputOutput) << row.name;
-        EXPECT_TRUE(run.err.starts_with(kWriteError)) << row.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
-            << row.name << ": " << run.err;
+    const Stdio in = Stdio::Reading((Dir() / "in").string());
+    std::vector<NamedStream> outputs = MissingStreams();
+    outputs.push_back({"no reader", Stdio::PipeWithoutReader()});
+    if (OnLinux() && std::filesystem::exists("/dev/full")) {
+        outputs.push_back({"full", Stdio::Writing("/dev/full")});
+    }
+    const std::vector<std::string> commands[] = {
+        {"16", "2", "ff"}, {"16", "2"}, {"--help"}, {"--version"}};
+    for (const NamedStream& out : outputs) {
+        for (const std::vector<std::string>& args : commands) {
+            std::string name = out.name;
+            for (const std::string& arg : args) {
+                name += " " + arg;
+            }
+            const CliRun run = Run(args, {in, out.stdio, Stdio::ToFile()});
+            EXPECT_EQ(run.status, kExitInputOutput) << name;
+            EXPECT_TRUE(run.err.starts_with(kWriteError)) << name << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+                << name << ": " << run.err;
+        }
     }
 }
 
-TEST_F(CliTest, NothingWrittenToAClosedOutputIsNoError) {
-    const CliRun run =
-        Run({"16", "2"}, {Stdio::Opened("/dev/null"), Stdio::Closed(), Stdio::ToFile()});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+TEST_F(CliTest, NothingWrittenToAMissingOutputIsNoError) {
+    std::ofstream(Dir() / "in").flush();
+    std::vector<NamedStream> outputs = MissingStreams();
+    outputs.push_back({"no reader", Stdio::PipeWithoutReader()});
+    for (const NamedStream& out : outputs) {
+        const CliRun run =
+            Run({"16", "2"}, {Stdio::Reading((Dir() / "in").string()), out.stdio, Stdio::ToFile()});
+        EXPECT_EQ(run.status, 0) << out.name;
+        EXPECT_EQ(run.err, "") << out.name;
+    }
 }
 
-// A failed read is no end of input: a directory, a closed standard input.
+// A failed read is no end of input: a standard input that is not there, a directory (which
+// Linux and Windows refuse to read; other systems may hand out its bytes).
 TEST_F(CliTest, ReadErrorsAreReportedAndFail) {
-    if (!OnLinux()) {
-        GTEST_SKIP() << "reading a directory is a Linux case";
+    std::vector<NamedStream> inputs = MissingStreams();
+#if defined(__linux__) || defined(_WIN32)
+    inputs.push_back({"directory", Stdio::Reading(Dir().string())});
+#endif
+    for (const NamedStream& in : inputs) {
+        const CliRun run = Run({"16", "2"}, {in.stdio, Stdio::ToFile(), Stdio::ToFile()});
+        EXPECT_EQ(run.status, kExitInputOutput) << in.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << in.name;
+        EXPECT_TRUE(run.err.starts_with(kReadError)) << in.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << in.name << ": " << run.err;
+
+        // One number on the command line does not read the input at all.
+        const CliRun one = Run({"16", "2", "ff"}, {in.stdio, Stdio::ToFile(), Stdio::ToFile()});
+        EXPECT_EQ(one.status, 0) << in.name << ": " << one.err;
+        EXPECT_EQ(one.out, "11111111\n") << in.name;
     }
-    for (const Stdio& in : {Stdio::Opened("/", O_RDONLY | O_DIRECTORY), Stdio::Closed()}) {
-        const CliRun run = Run({"16", "2"}, {in, Stdio::ToFile(), Stdio::ToFile()});
-        EXPECT_EQ(run.status, kExitInputOutput) << run.err;
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with(kReadError)) << run.err;
-    }
-    // One number on the command line does not read the input at all.
-    const CliRun one = Run({"16", "2", "ff"}, {Stdio::Closed(), Stdio::ToFile(), Stdio::ToFile()});
-    EXPECT_EQ(one.status, 0);
-    EXPECT_EQ(one.out, "11111111\n");
 }
 
+#ifndef _WIN32
 // Under a limit of address space no 20 MB line converts to its 80 MB of binary digits: that
 // line gets its report, the lines around it their answers, in order.
 TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
@@ -538,9 +668,9 @@ TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
     }
     std::ofstream(Dir() / "in", std::ios::binary) << "ff\n"
                                                   << std::string(20'000'000, 'F') << "\nA,8\n";
-    const CliRun run =
-        Run({"16", "2"}, {Stdio::Opened((Dir() / "in").string()), Stdio::ToFile(), Stdio::ToFile()},
-            Locale::Russian, {"/usr/bin/prlimit", "--as=100000000"});
+    const CliRun run = Run(
+        {"16", "2"}, {Stdio::Reading((Dir() / "in").string()), Stdio::ToFile(), Stdio::ToFile()},
+        Locale::Russian, {"/usr/bin/prlimit", "--as=100000000"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "11111111\n\n1010,1\n");
     EXPECT_EQ(run.err, "строка 2: недостаточно памяти, чтобы перевести это число\n");
@@ -550,59 +680,154 @@ TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
     EXPECT_EQ(free.status, 0);
     EXPECT_EQ(free.out, std::string(4'000'004, '1') + "\n");
 }
-
-// Reads what the program writes to the pipe until a whole line has come, for at most a minute.
-std::string ReadLine(int fd) {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 1000) <= 0) {
-            continue;
-        }
-        char chunk[256];
-        const auto n = read(fd, chunk, sizeof chunk);
-        if (n <= 0) {
-            break;
-        }
-        got.append(chunk, static_cast<std::size_t>(n));
-    }
-    return got;
-}
-
-// An answer for each complete line as soon as it is read, though the next line has only begun.
-TEST_F(CliTest, EachLineFromAPipeIsAnsweredAtOnce) {
-    int input[2];
-    int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    for (const int fd : {input[0], input[1], output[0], output[1]}) {
-        posix_spawn_file_actions_addclose(&actions, fd);
-    }
-    std::string path = RADIXEL_CONVERT_PATH;
-    std::string from = "16", to = "2";
-    char* argv[] = {path.data(), from.data(), to.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    close(output[1]);
-
-    ASSERT_EQ(write(input[1], "a\nf", 3), 3);
-    EXPECT_EQ(ReadLine(output[0]), "1010\n");
-    ASSERT_EQ(write(input[1], "f\n", 2), 2);
-    EXPECT_EQ(ReadLine(output[0]), "11111111\n");
-    close(input[1]);
-    EXPECT_EQ(ReadLine(output[0]), "");
-    close(output[0]);
-    int wait = 0;
-    waitpid(pid, &wait, 0);
-    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
-}
 #endif
+
+// The program with a pipe for its standard input and one for its standard output, as another
+// program has it that writes a line and waits for the answer before it writes the next.
+class PipedProgram {
+public:
+    PipedProgram(const std::vector<std::string>& args, const std::filesystem::path& err) {
+        std::vector<std::string> argv = CommandLine(args);
+#ifdef _WIN32
+        auto [inRead, inWrite] = Pipe();
+        auto [outRead, outWrite] = Pipe();
+        KeepFromChildren(inWrite);
+        KeepFromChildren(outRead);
+        const Handle errFile = Inheritable(err, true);
+        process_.emplace(argv, inRead.get(), outWrite.get(), errFile.get());
+        input_ = std::move(inWrite);
+        output_ = std::move(outRead);
+#else
+        int in[2];
+        int out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        for (const int fd : {in[0], in[1], out[0], out[1]}) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        }
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        const int spawned =
+            posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), environ);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) {
+            pid_ = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+#endif
+    }
+
+    ~PipedProgram() {
+        Wait();
+    }
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
+
+    bool Write(std::string_view text) {
+#ifdef _WIN32
+        DWORD written = 0;
+        return WriteFile(input_.get(), text.data(), static_cast<DWORD>(text.size()), &written,
+                         nullptr) != FALSE &&
+               written == text.size();
+#else
+        return write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+#endif
+    }
+
+    // What the program writes until a whole line has come or its output ends, waiting at most
+    // a minute.
+    std::string ReadLine() {
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            char chunk[256];
+#ifdef _WIN32
+            DWORD available = 0;
+            if (PeekNamedPipe(output_.get(), nullptr, 0, nullptr, &available, nullptr) == FALSE) {
+                break; // the program has closed its end
+            }
+            if (available == 0) {
+                Sleep(10);
+                continue;
+            }
+            DWORD n = 0;
+            if (::ReadFile(output_.get(), chunk, std::min<DWORD>(available, sizeof chunk), &n,
+                           nullptr) == FALSE) {
+                break;
+            }
+#else
+            pollfd ready{output_, POLLIN, 0};
+            if (poll(&ready, 1, 1000) <= 0) {
+                continue;
+            }
+            const auto n = read(output_, chunk, sizeof chunk);
+            if (n <= 0) {
+                break;
+            }
+#endif
+            got.append(chunk, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    void CloseInput() {
+#ifdef _WIN32
+        input_.reset();
+#else
+        if (input_ >= 0) {
+            close(input_);
+            input_ = -1;
+        }
+#endif
+    }
+
+    // Closes both pipes and gives the exit status.
+    int Wait() {
+        CloseInput();
+#ifdef _WIN32
+        output_.reset();
+        return process_ ? std::exchange(process_, std::nullopt)->Wait() : -1;
+#else
+        if (output_ >= 0) {
+            close(output_);
+            output_ = -1;
+        }
+        return pid_ > 0 ? ExitStatus(std::exchange(pid_, 0)) : -1;
+#endif
+    }
+
+private:
+#ifdef _WIN32
+    Handle input_;
+    Handle output_;
+    std::optional<Process> process_;
+#else
+    int input_ = -1;
+    int output_ = -1;
+    pid_t pid_ = 0;
+#endif
+};
+
+// An answer for each complete line as soon as it is read, though the next line has only begun:
+// a pipe is no regular file, and the answers are flushed before every read that may wait.
+TEST_F(CliTest, EachLineFromAPipeIsAnsweredAtOnce) {
+    PipedProgram program({"16", "2"}, Dir() / "err");
+    ASSERT_TRUE(program.Write("a\nf"));
+    EXPECT_EQ(program.ReadLine(), "1010\n");
+    ASSERT_TRUE(program.Write("f\n"));
+    EXPECT_EQ(program.ReadLine(), "11111111\n");
+    program.CloseInput();
+    EXPECT_EQ(program.ReadLine(), "");
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(ReadFile(Dir() / "err"), "");
+}
 
 } // namespace
