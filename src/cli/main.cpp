@@ -175,7 +175,11 @@ public:
                 return TakeLine(newline - begin_, 1);
             }
             scanned_ = end_;
-            if (atEnd_ || error_ != 0) {
+            // A line a failed read cut short is not the number that was sent.
+            if (error_ != 0) {
+                return std::nullopt;
+            }
+            if (atEnd_) {
                 // The last line may lack its "\n".
                 return end_ > begin_ || dropping_ ? TakeLine(end_ - begin_, 0) : std::nullopt;
             }

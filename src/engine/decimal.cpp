@@ -8,16 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace radixel {
 
 namespace {
-
-// A code unit of either kind of text by its value; bytes are unsigned.
-template <typename Char> char16_t Unit(Char c) {
-    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
-}
 
 bool IsDecimalDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -28,10 +22,10 @@ bool IsBlank(char16_t c) {
 }
 
 template <typename View> View TrimBlanks(View text) {
-    while (!text.empty() && IsBlank(Unit(text.front()))) {
+    while (!text.empty() && IsBlank(CodeUnit(text.front()))) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(Unit(text.back()))) {
+    while (!text.empty() && IsBlank(CodeUnit(text.back()))) {
         text.remove_suffix(1);
     }
     return text;
@@ -45,7 +39,7 @@ public:
     bool AtEnd() const { return pos_ == text_.size(); }
 
     bool Take(char16_t c) {
-        if (!AtEnd() && Unit(text_[pos_]) == c) {
+        if (!AtEnd() && CodeUnit(text_[pos_]) == c) {
             ++pos_;
             return true;
         }
@@ -64,7 +58,7 @@ public:
     // Finds the end of the run first, so a long run is narrowed in one pass into one allocation.
     std::string TakeDigits() {
         const std::size_t start = pos_;
-        while (!AtEnd() && IsDecimalDigit(Unit(text_[pos_]))) {
+        while (!AtEnd() && IsDecimalDigit(CodeUnit(text_[pos_]))) {
             ++pos_;
         }
         std::string digits(pos_ - start, '\0');

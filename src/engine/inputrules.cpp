@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <type_traits>
 
 namespace radixel {
 
@@ -83,7 +82,7 @@ template <typename Char> bool AllAdmitted(std::basic_string_view<Char> text, Bas
     const Admitted& admitted = tables.at(base);
     bool allAdmitted = true;
     for (const Char c : text) {
-        const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+        const char16_t unit = CodeUnit(c);
         allAdmitted &= unit < admitted.size() && admitted[unit];
     }
     return allAdmitted;

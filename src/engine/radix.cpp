@@ -8,7 +8,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,11 +16,6 @@ namespace radixel {
 namespace {
 
 using Word = std::uint64_t;
-
-// A code unit of either kind of text by its value; bytes are unsigned.
-template <typename Char> char16_t Unit(Char c) {
-    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
-}
 
 template <typename Char> struct PartsOf {
     std::basic_string_view<Char> integer;
@@ -35,12 +29,29 @@ template <typename Char> PartsOf<Char> SplitAtSeparator(std::basic_string_view<C
                                        : text.substr(comma + 1)};
 }
 
+// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
+// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
+constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
+    std::array<unsigned char, 128> values{};
+    for (unsigned char d = 0; d < 10; ++d) {
+        values['0' + d] = d;
+    }
+    for (unsigned char d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<unsigned char>(10 + d);
+        values['a' + d] = static_cast<unsigned char>(10 + d);
+    }
+    return values;
+}();
+
+unsigned char AsciiDigitValue(char16_t c) {
+    return c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;
+}
+
 // Digit values of a text, one per code unit; characters outside the alphabet count as 0.
 template <typename Char> std::vector<unsigned char> DigitValues(std::basic_string_view<Char> text) {
     std::vector<unsigned char> values(text.size());
-    std::transform(text.begin(), text.end(), values.begin(), [](Char c) {
-        return static_cast<unsigned char>(std::max(DigitValue(Unit(c)), 0));
-    });
+    std::transform(text.begin(), text.end(), values.begin(),
+                   [](Char c) { return AsciiDigitValue(CodeUnit(c)); });
     return values;
 }
 
@@ -75,24 +86,6 @@ mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
     }
 }
 
-// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
-// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
-constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
-    std::array<unsigned char, 128> values{};
-    for (unsigned char d = 0; d < 10; ++d) {
-        values['0' + d] = d;
-    }
-    for (unsigned char d = 0; d < 6; ++d) {
-        values['A' + d] = static_cast<unsigned char>(10 + d);
-        values['a' + d] = static_cast<unsigned char>(10 + d);
-    }
-    return values;
-}();
-
-unsigned char AsciiDigitValue(char16_t c) {
-    return c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;
-}
-
 // The integer a digit text stands for. Digits below the base, the case of every checked input,
 // go to GMP in a single conversion without the per-digit division of the general case.
 template <typename Char> mpz_class ValueOfDigits(std::basic_string_view<Char> text, Base base) {
@@ -102,7 +95,7 @@ template <typename Char> mpz_class ValueOfDigits(std::basic_string_view<Char> te
     std::string digits(text.size(), '0');
     unsigned char largest = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char value = AsciiDigitValue(Unit(text[i]));
+        const unsigned char value = AsciiDigitValue(CodeUnit(text[i]));
         largest = std::max(largest, value);
         digits[i] = kDigitAlphabet[value];
     }
@@ -222,6 +215,8 @@ template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word intege
     }
 }
 
+// One writer per base, indexed by the base itself; the slots of 0 and 1, which no caller passes,
+// hold base 2's writer so that every slot is a valid instantiation.
 template <std::size_t... kBases>
 constexpr auto WordWriters(std::index_sequence<kBases...> /*bases*/) {
     return std::array<void (*)(std::string&, Word), sizeof...(kBases)>{
@@ -272,7 +267,7 @@ std::optional<Word> WordOfDigits(std::string_view digits, Base base) {
     Word value = 0;
     for (const char c : digits) {
         if (__builtin_mul_overflow(value, Word{base}, &value) ||
-            __builtin_add_overflow(value, Word{AsciiDigitValue(Unit(c))}, &value)) {
+            __builtin_add_overflow(value, Word{AsciiDigitValue(CodeUnit(c))}, &value)) {
             return std::nullopt;
         }
     }
@@ -327,14 +322,14 @@ bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base
     const unsigned fromBits = BitsPerDigit(from);
     const unsigned toBits = BitsPerDigit(to);
     // Characters outside the alphabet are zero digits too.
-    while (!digits.empty() && AsciiDigitValue(Unit(digits.front())) == 0) {
+    while (!digits.empty() && AsciiDigitValue(CodeUnit(digits.front())) == 0) {
         digits.remove_prefix(1);
     }
     if (digits.empty()) {
         text.push_back('0');
         return true;
     }
-    const Word top = AsciiDigitValue(Unit(digits.front()));
+    const Word top = AsciiDigitValue(CodeUnit(digits.front()));
     const std::size_t bits =
         (digits.size() - 1) * fromBits + static_cast<std::size_t>(std::bit_width(top));
     const std::size_t count = (bits + toBits - 1) / toBits;
@@ -345,7 +340,7 @@ bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base
     unsigned pending = 0; // bits in `group` not yet written
     Word group = 0;
     for (auto c = digits.rbegin(); c != digits.rend(); ++c) {
-        const Word value = AsciiDigitValue(Unit(*c));
+        const Word value = AsciiDigitValue(CodeUnit(*c));
         if (value >= from) {
             text.resize(start);
             return false;

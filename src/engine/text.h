@@ -2,12 +2,19 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace radixel {
 
 // Field texts are UTF-16 code units, as the window's text fields hold them.
 using Text = std::u16string;
 using TextView = std::u16string_view;
+
+// A code unit of either kind of text by its value: a byte of UTF-8 text is unsigned, so a byte
+// beyond ASCII never passes for a character of the alphabet or a blank.
+template <typename Char> constexpr char16_t CodeUnit(Char c) {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
+}
 
 // Upper-cases the ASCII letters only; every other code unit stays as it is.
 Text AsciiUpper(TextView text);

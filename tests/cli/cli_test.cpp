@@ -71,14 +71,17 @@ bool CanRunIn(Locale locale) {
 }
 
 // What each standard stream of the program is: a file opened for it, its own output file (read
-// back into CliRun), none at all, or the writing end of a pipe whose reader has gone. A stream
+// back into CliRun), none at all, the writing end of a pipe whose reader has gone, or (POSIX) the
+// reading end of a non-blocking pipe that holds some bytes and stays open, so that the read after
+// them fails with EAGAIN. A stream
 // that is not there is a closed descriptor on POSIX and INVALID_HANDLE_VALUE on Windows, where
 // a null handle is another way of having none.
 struct Stdio {
-    enum class Kind { Open, OutputFile, Closed, NullHandle, PipeWithoutReader };
+    enum class Kind { Open, OutputFile, Closed, NullHandle, PipeWithoutReader, StalledPipe };
     Kind kind;
     std::string path;
     bool write = false;
+    std::string bytes = {};
 
     static Stdio Reading(std::string path) { return {Kind::Open, std::move(path), false}; }
     static Stdio Writing(std::string path) { return {Kind::Open, std::move(path), true}; }
@@ -86,6 +89,9 @@ struct Stdio {
     static Stdio Closed() { return {Kind::Closed, {}}; }
     static Stdio NullHandle() { return {Kind::NullHandle, {}}; }
     static Stdio PipeWithoutReader() { return {Kind::PipeWithoutReader, {}}; }
+    static Stdio StalledPipe(std::string bytes) {
+        return {Kind::StalledPipe, {}, false, std::move(bytes)};
+    }
 };
 
 // The program's command line: a prefix's program with the program's path among its arguments
@@ -292,6 +298,9 @@ protected:
             case Stdio::Kind::PipeWithoutReader:
                 owned[fd] = Pipe().second; // the reading end closes here
                 break;
+            case Stdio::Kind::StalledPipe:
+                ADD_FAILURE() << "a non-blocking pipe is a POSIX case";
+                break;
             }
             handles[fd] = owned[fd].get();
         }
@@ -328,6 +337,20 @@ protected:
                 posix_spawn_file_actions_adddup2(&actions, ends[1], fd);
                 posix_spawn_file_actions_addclose(&actions, ends[1]);
                 ignoredSigpipe.emplace();
+                break;
+            }
+            case Stdio::Kind::StalledPipe: {
+                int ends[2];
+                EXPECT_EQ(pipe(ends), 0);
+                EXPECT_EQ(write(ends[1], stream.bytes.data(), stream.bytes.size()),
+                          static_cast<ssize_t>(stream.bytes.size()));
+                // The flag belongs to the open pipe, so the program's reads share it. The program
+                // inherits the writing end as well: the pipe never reaches its end.
+                EXPECT_EQ(fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
+                pipeEnds.push_back(ends[0]);
+                pipeEnds.push_back(ends[1]);
+                posix_spawn_file_actions_adddup2(&actions, ends[0], fd);
+                posix_spawn_file_actions_addclose(&actions, ends[0]);
                 break;
             }
             }
@@ -657,6 +680,17 @@ TEST_F(CliTest, ReadErrorsAreReportedAndFail) {
 }
 
 #ifndef _WIN32
+// A read that fails in the middle of a line leaves a number cut short ("12" of what may be
+// "123"): the complete lines before it are answered, that one is not.
+TEST_F(CliTest, ALineCutShortByAFailedReadIsNotConverted) {
+    const CliRun run =
+        Run({"16", "2"}, {Stdio::StalledPipe("ff\n12"), Stdio::ToFile(), Stdio::ToFile()});
+    EXPECT_EQ(run.status, kExitInputOutput);
+    EXPECT_EQ(run.out, "11111111\n");
+    EXPECT_TRUE(run.err.starts_with(kReadError)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 // Under a limit of address space no 20 MB line converts to its 80 MB of binary digits: that
 // line gets its report, the lines around it their answers, in order.
 TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
