@@ -34,8 +34,11 @@ in_root_checks() {
     local apt_recommends=--no-install-recommends
     [ "$variant" = with-recommends ] && apt_recommends=--install-recommends
     x_prefix="check-clean-system ($variant)"
-    # For wait_for and for ending the window at exit; the X server is the caller's.
+    # For wait_for and for ending the window at exit; the X server is the caller's. The form
+    # places the number field that is clicked.
     . "$root/scripts/lib/xserver.sh"
+    . "$root/scripts/lib/xwindow.sh"
+    . "$root/scripts/lib/facts.sh"
     mounted=()
     x_on_exit() {
         local mount
@@ -170,8 +173,8 @@ russian_context_menu() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     local before menu=""
     before=$(xdotool search --onlyvisible --class radixel | sort)
-    # The number field's middle, in the window's coordinates; the menu is a new window.
-    xdotool mousemove --window "$window" 261 116 click 3
+    # A right click in the number field; the menu is a new window.
+    x_click_widget "$window" "$radixel_main_form" EditNum 3
     for _ in $(seq 50); do
         menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class radixel | sort) |
             head -n 1)

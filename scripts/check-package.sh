@@ -9,7 +9,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/package}
-id=io.github.radixel.Radixel
+# apt-get installs a file only when its path has a slash in front: an absolute one.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
@@ -19,6 +21,10 @@ fail() {
 }
 x_prefix=check-package
 . "$root/scripts/lib/xserver.sh"
+. "$root/scripts/lib/xwindow.sh"
+. "$root/scripts/lib/facts.sh"
+id=$(radixel_fact RADIXEL_APP_ID) || exit 1
+icon_sizes=$(radixel_fact RADIXEL_ICON_SIZES) || exit 1
 
 "$root/scripts/deps.sh"
 
@@ -59,7 +65,7 @@ for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.d
     usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright; do
     grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
 done
-for size in 16 32 48 64 128 256; do
+for size in $icon_sizes; do
     grep -q " \./usr/share/icons/hicolor/${size}x${size}/apps/$id.png\$" <<<"$contents" ||
         fail "package lacks the ${size} px icon"
 done
@@ -110,13 +116,13 @@ xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
 # openbox gives icon-less windows a stand-in, so look for the sizes of this icon (all of
 # them: xprop cuts long properties short unless given a length).
 icons=$(xprop -len 4000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-for size in 16 32 48 64 128 256; do
+for size in $icon_sizes; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window icon lacks $size px: $icons"
 done
 
 # The About button opens the About window over the main one; Esc closes it again.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool mousemove --window "$window" 275 199 click 1
+x_click_widget "$window" "$radixel_main_form" BtnAbout
 if ! wait_for 10 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
     fail "the About button opened no window titled О программе"
 fi

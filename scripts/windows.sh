@@ -6,6 +6,8 @@
 # run and uninstalled silently under wine.
 #   RADIXEL_WINDOWS_DEPS   where the built libraries are kept
 #                          (default ${XDG_CACHE_HOME:-~/.cache}/radixel/windows-deps)
+# It passes the libraries' prefixes and the host Qt's CMake directory to the windows preset in
+# RADIXEL_WINDOWS_PREFIXES and RADIXEL_QT_HOST_CMAKE_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -16,6 +18,8 @@ scripts/deps.sh
 win_deps_build
 say "libraries ready"
 export RADIXEL_WINDOWS_PREFIXES="$gmp_prefix;$gtest_prefix;$qt_prefix"
+# The host Qt's CMake packages, under this machine's multiarch directory.
+export RADIXEL_QT_HOST_CMAKE_DIR=$win_qt_host_cmake
 
 # The tests' windows and wine's own need an X server, set before wine first runs in the prefix;
 # the prefix is made afresh for every run.

@@ -13,7 +13,8 @@
 #   x_screen_size                 sets SCREEN_WIDTH SCREEN_HEIGHT
 #   x_widget_rect FORM [NAME]     sets WIDGET_X WIDGET_Y WIDGET_WIDTH WIDGET_HEIGHT: widget NAME
 #                                 of the .ui file FORM in its window; without NAME, the window
-#   x_click_widget WINDOW FORM NAME   clicks the middle of that widget in the real WINDOW
+#   x_click_widget WINDOW FORM NAME [BUTTON]   clicks the middle of that widget in the real
+#                                 WINDOW, with mouse button BUTTON (default 1)
 # x_prefix names the script in the messages. TITLE is matched as a whole, as a regular
 # expression (xdotool search --name).
 
@@ -102,12 +103,12 @@ x_widget_rect() { # FORM [NAME]
 
 # The form gives the layout at its own size; a window shown larger (a scale factor) has it
 # scaled alike.
-x_click_widget() { # WINDOW FORM NAME
+x_click_widget() { # WINDOW FORM NAME [BUTTON]
     local form_width form_height
     x_widget_rect "$2" || return 1
     form_width=$WIDGET_WIDTH form_height=$WIDGET_HEIGHT
     x_widget_rect "$2" "$3" || return 1
     x_geometry "$1"
     xdotool mousemove --window "$1" $(((WIDGET_X + WIDGET_WIDTH / 2) * WIDTH / form_width)) \
-        $(((WIDGET_Y + WIDGET_HEIGHT / 2) * HEIGHT / form_height)) click 1
+        $(((WIDGET_Y + WIDGET_HEIGHT / 2) * HEIGHT / form_height)) click "${4:-1}"
 }

@@ -19,9 +19,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=${1:-$here/../../build/default/src/app/radixel}
 connections=${2:-10000}
 
-for tool in Xvfb openbox xdotool xdpyinfo python3; do
-    command -v "$tool" >/dev/null || { echo "single_instance: missing $tool; run scripts/deps.sh" >&2; exit 1; }
-done
+. "$here/../../scripts/lib/require.sh"
+require_commands Xvfb openbox xdotool xdpyinfo xprop python3 timeout
+# The second Unix user of check 4, made only as root.
+[ "$(id -u)" -ne 0 ] || require_commands useradd userdel runuser
+require_all
 [ -x "$program" ] || { echo "single_instance: no radixel at $program" >&2; exit 1; }
 
 x_prefix=single_instance
