@@ -54,6 +54,31 @@ bool IsCommand(const QKeyEvent& event) {
     }
 }
 
+// The key event's text is one character; a letter of a script other than Latin (Cyrillic, Greek,
+// ...) shows that the group active at this key press is not a Latin one, whatever group was
+// locked or switched to before. A Latin layout's own letters, such as the "q" of AZERTY on the
+// key of the US "A", are what the user typed and stay dropped.
+std::optional<QChar> LetterOfAnotherScript(const QString& text) {
+    if (text.size() != 1 || !text[0].isLetter() || text[0].script() == QChar::Script_Latin) {
+        return std::nullopt;
+    }
+    return text[0];
+}
+
+// The standard menu's Paste: named in newer Qt versions, otherwise known by its caption.
+QAction* PasteAction(const QMenu& menu) {
+    if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        return named;
+    }
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text().section(u'\t', 0, 0) == caption) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FieldFilter::FieldFilter(QLineEdit* field, const CharSet& allowed, KeyPositions keyPositions)
@@ -114,17 +139,6 @@ bool FieldFilter::KeyPress(const QKeyEvent& event) {
     return true;
 }
 
-// The key event's text is one character; a letter of a script other than Latin (Cyrillic, Greek,
-// ...) shows that the group active at this key press is not a Latin one, whatever group was
-// locked or switched to before. A Latin layout's own letters, such as the "q" of AZERTY on the
-// key of the US "A", are what the user typed and stay dropped.
-static std::optional<QChar> LetterOfAnotherScript(const QString& text) {
-    if (text.size() != 1 || !text[0].isLetter() || text[0].script() == QChar::Script_Latin) {
-        return std::nullopt;
-    }
-    return text[0];
-}
-
 QString FieldFilter::LetterAtPosition(const QKeyEvent& event) const {
     if (keyPositions_ != KeyPositions::Read) {
         return {};
@@ -180,20 +194,6 @@ bool FieldFilter::Drop(QDropEvent& event) {
     event.setDropAction(replacement.dropAction());
     event.setAccepted(replacement.isAccepted());
     return true;
-}
-
-// The standard menu's Paste: named in newer Qt versions, otherwise known by its caption.
-QAction* PasteAction(const QMenu& menu) {
-    if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        return named;
-    }
-    const QString caption = QLineEdit::tr("&Paste");
-    for (QAction* action : menu.actions()) {
-        if (action->text().section(u'\t', 0, 0) == caption) {
-            return action;
-        }
-    }
-    return nullptr;
 }
 
 bool FieldFilter::ContextMenu(const QContextMenuEvent& event) {

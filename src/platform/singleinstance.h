@@ -94,11 +94,10 @@ inline constexpr std::chrono::milliseconds kAnswerDeadline{1000};
 
 // Receives WM_RESTOREAPP in the copy that holds the marker and calls onRestore, with the
 // activation tokens the message carried, for a connection that closes after exactly that
-// message; every other input is dropped. On Linux it
-// also watches the runtime directory and listens again when the socket file is removed or
-// replaced, and takes the lock again when the lock file is; what it cannot mend it reports on
-// standard error. Does nothing for a copy that is not the owner, and nothing on Windows, where the
-// message arrives at the window itself.
+// message; every other input is dropped. On Linux it also watches the runtime directory and
+// listens again when the socket file is removed or replaced, and takes the lock again when the
+// lock file is; what it cannot mend it reports on standard error. Does nothing for a copy that is
+// not the owner, and nothing on Windows, where the message arrives at the window itself.
 class RestoreListener : public QObject {
     Q_OBJECT
 

@@ -102,10 +102,7 @@ bool ActivateNativeWindow(NativeWindow /*window*/) {
 }
 
 bool ActivateWithToken(QWindow& window, const ActivationTokens& tokens) {
-    if (!tokens.xdgActivation.empty() && ActivateWaylandSurface(window, tokens.xdgActivation)) {
-        return true;
-    }
-    return false;
+    return !tokens.xdgActivation.empty() && ActivateWaylandSurface(window, tokens.xdgActivation);
 }
 
 } // namespace radixel::platform

@@ -19,11 +19,11 @@ bool LiftAboveOthers(NativeWindow window);
 // SetActiveWindow(window).
 bool ActivateNativeWindow(NativeWindow window);
 
-// Activates the shown window with the token a launcher gave the copy that asked for it: on
-// Wayland xdg_activation_v1.activate with the XDG activation token, which a compositor honours
-// although this copy has not had the focus; on X11 _NET_ACTIVE_WINDOW with the time of the
-// startup id, after which its startup notification is ended. False when there is no token for
-// the windowing system Qt runs on, or it offers no way to use one.
+// Activates the shown window with the token a launcher gave the copy that asked for it:
+// xdg_activation_v1.activate with the XDG activation token, which a Wayland compositor honours
+// although this copy has not had the focus. False when there is no such token, Qt does not run
+// on Wayland, or the compositor offers no activation; the caller then asks as Qt does. The X11
+// startup id is carried but not used.
 bool ActivateWithToken(QWindow& window, const ActivationTokens& tokens);
 
 } // namespace radixel::platform
