@@ -19,11 +19,13 @@ bool LiftAboveOthers(NativeWindow window);
 // SetActiveWindow(window).
 bool ActivateNativeWindow(NativeWindow window);
 
-// Activates the shown window with the token a launcher gave the copy that asked for it:
-// xdg_activation_v1.activate with the XDG activation token, which a Wayland compositor honours
-// although this copy has not had the focus. False when there is no such token, Qt does not run
-// on Wayland, or the compositor offers no activation; the caller then asks as Qt does. The X11
-// startup id is carried but not used.
+// Activates the shown window with the token a launcher gave the copy that asked for it. On
+// Wayland, xdg_activation_v1.activate with the XDG activation token, which a compositor honours
+// although this copy has not had the focus. On X11 (Qt's xcb platform, XWayland included), the
+// startup id ends that launch's startup notification, and its "_TIME" suffix, when it has one,
+// is the user time of the _NET_ACTIVE_WINDOW request, which the window manager weighs as the
+// launch's. False when neither applies: no token, no activation offered, or an X11 id without a
+// time; the caller then asks as Qt does.
 bool ActivateWithToken(QWindow& window, const ActivationTokens& tokens);
 
 } // namespace radixel::platform

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End to end: the real radixel under Xvfb with openbox, driven with xdotool.
-#   e2e.sh path/to/radixel path/to/xkb_group_probe path/to/xtest_keys
+#   e2e.sh path/to/radixel path/to/xkb_group_probe path/to/xtest_keys path/to/startup_probe
 # The packages it needs are in scripts/packages/gui.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
 probe=$2
 xtest=$3
+startup_probe=$4
 
 . "$(dirname "$0")/../../scripts/lib/require.sh"
 require_commands Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3
@@ -40,6 +41,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The tools match the Russian titles in UTF-8.
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+# A launcher's ids in the test's own environment would reach the first copy too.
+unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 
 windows() { x_windows "$title"; }
 window_count() { windows | wc -l; }
@@ -158,6 +161,24 @@ wait_for 5 x_map_state_is "$main" IsViewable || fail "not restored"
 wait_for 5 x_active_is "$main" || fail "restored window not active"
 x_geometry "$main"
 is_main_size || fail "restored size ${WIDTH}x$HEIGHT"
+
+step "a second start from a launcher ends its startup notification and activates with its time"
+xdotool windowminimize --sync "$main"
+wait_for 5 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
+"$startup_probe" 4 >"$work/startup.log" 2>&1 &
+listener=$!
+x_track "$listener"
+wait_for 5 grep -qx ready "$work/startup.log" || fail "the startup probe did not listen"
+export DESKTOP_STARTUP_ID=radixel-test-1_TIME12345
+start_second
+unset DESKTOP_STARTUP_ID
+wait_for 5 x_map_state_is "$main" IsViewable || fail "not restored from a launcher"
+wait_for 5 x_active_is "$main" || fail "not active after a start from a launcher"
+wait "$listener"
+grep -qxF "startup: remove: ID=radixel-test-1_TIME12345" "$work/startup.log" ||
+    fail "the launch was not ended: $(tr '\n' '|' <"$work/startup.log")"
+grep -qxF "active: $main 1 12345" "$work/startup.log" ||
+    fail "no activation with the launch's time: $(tr '\n' '|' <"$work/startup.log")"
 
 step "entering the number field under ru,us locks the US group, and it stays"
 setxkbmap -layout ru,us
