@@ -395,14 +395,19 @@ TEST_F(SingleInstance, SocketIsOpenToTheUserOnly) {
     EXPECT_EQ(info.st_mode & 077, 0U);
 }
 
+// The restore request without tokens, as a peer writes it.
+QByteArray PlainRestoreMessage() {
+    const std::vector<std::uint8_t> message = EncodeRestoreMessage();
+    return {reinterpret_cast<const char*>(message.data()), static_cast<qsizetype>(message.size())};
+}
+
 TEST_F(SingleInstance, ListenerActsOnTheMessageOnlyAndSurvivesAnythingElse) {
     InstanceMarker first = TakeMarker();
     int restored = 0;
     const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
 
-    const std::vector<std::uint8_t> message = EncodeRestoreMessage();
-    const QByteArray valid(reinterpret_cast<const char*>(message.data()), message.size());
+    const QByteArray valid = PlainRestoreMessage();
     QByteArray wrongNumber = valid;
     wrongNumber[0] = '\x01';
     // A token announced and sent with a space, one announced longer than sent, one too long.
@@ -498,8 +503,7 @@ TEST_F(SingleInstance, ListenerTakesTheMessageInPiecesAcrossEvents) {
     const RestoreListener listener(first, [&restored](const ActivationTokens&) { ++restored; });
     ASSERT_TRUE(listener.IsListening());
 
-    const std::vector<std::uint8_t> message = EncodeRestoreMessage();
-    const QByteArray valid(reinterpret_cast<const char*>(message.data()), message.size());
+    const QByteArray valid = PlainRestoreMessage();
     const Peer peer(first.ListenName());
     ASSERT_TRUE(peer.Connected());
     for (const QByteArray& piece : {valid.left(1), valid.mid(1, 6), valid.mid(7)}) {
