@@ -23,8 +23,8 @@ trap 'rmdir "$BASH_COMPLETION_USER_DIR"' EXIT
 # shellcheck source=/dev/null
 . "$loader"
 __load_completion radixel-convert || fail "bash-completion finds no completion for radixel-convert"
-spec=$(complete -p radixel-convert) || fail "loading it defined no completion"
-[[ $spec =~ -F\ ([^ ]+)\ radixel-convert$ ]] || fail "not a completion function: $spec"
+registered=$(complete -p radixel-convert) || fail "loading it defined no completion"
+[[ $registered =~ -F\ ([^ ]+)\ radixel-convert$ ]] || fail "not a completion function: $registered"
 function=${BASH_REMATCH[1]}
 set -u
 
@@ -73,4 +73,4 @@ check "radixel-convert --steps --" "$(without --steps)"
 check "radixel-convert --help " ""
 check "radixel-convert --version --" ""
 [ "$failures" -eq 0 ] || fail "$failures command lines completed wrongly"
-echo "completion_test: $spec: every command line completes as expected"
+echo "completion_test: $registered: every command line completes as expected"
