@@ -64,10 +64,14 @@ void TypeDotsAsCommas(std::span<char> bytes) {
     }
 }
 
-Text AsTyped(std::string_view argument) {
+std::string TypedBytes(std::string_view argument) {
     std::string typed(argument);
     TypeDotsAsCommas(typed);
-    return radixel::FromUtf8(typed);
+    return typed;
+}
+
+Text AsTyped(std::string_view argument) {
+    return radixel::FromUtf8(TypedBytes(argument));
 }
 
 char16_t LocaleDecimalSeparator() {
@@ -361,10 +365,8 @@ struct Streams {
 };
 
 int ConvertOne(Streams& streams, const Converter& converter, std::string_view number) {
-    std::string typed(number);
-    TypeDotsAsCommas(typed);
     Converted converted;
-    converter.Convert(typed, converted);
+    converter.Convert(TypedBytes(number), converted);
     CheckedOutput& stream = converted.ok ? streams.out : streams.err;
     stream.Write(converted.Shown());
     stream.Write("\n");
