@@ -6,6 +6,7 @@
 #include "engine/messages.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace radixel {
@@ -67,6 +68,17 @@ Step<mpq_class> ReadValue(std::basic_string_view<Char> number, Base base,
 
 Text WriteValue(const mpq_class& value, Base base, char16_t decimalSeparator) {
     return base == kDecimalBase ? FloatToStr(value, decimalSeparator) : ConvertFromDec(base, value);
+}
+
+// The same in UTF-8 into written: digits of other bases are ASCII as they are written; only
+// decimal output, whose separator may lie beyond ASCII, needs the conversion.
+void WriteValue(const mpq_class& value, Base base, char16_t decimalSeparator,
+                std::string& written) {
+    if (base == kDecimalBase) {
+        written = ToUtf8(FloatToStr(value, decimalSeparator));
+    } else {
+        ConvertFromDec(base, value, written);
+    }
 }
 
 } // namespace
@@ -179,13 +191,7 @@ std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::stri
     if (auto* rejection = std::get_if<Rejection>(&value)) {
         return std::move(*rejection);
     }
-    // Digits of other bases are ASCII as they are written; only decimal output, whose separator
-    // may lie beyond ASCII, needs the conversion to UTF-8.
-    if (to == kDecimalBase) {
-        result = ToUtf8(FloatToStr(std::get<mpq_class>(value), decimalSeparator_));
-    } else {
-        ConvertFromDec(to, std::get<mpq_class>(value), result);
-    }
+    WriteValue(std::get<mpq_class>(value), to, decimalSeparator_, result);
     return std::nullopt;
 }
 
