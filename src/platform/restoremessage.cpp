@@ -59,9 +59,12 @@ std::vector<std::uint8_t> EncodeRestoreMessage(const ActivationTokens& tokens) {
 }
 
 // Takes one byte; false when it makes the input something other than the message.
+bool RestoreMessageReader::Whole() const {
+    return size_ >= kRestoreHeaderSize && size_ == kRestoreHeaderSize + xdgLength_ + startupLength_;
+}
+
 bool RestoreMessageReader::TakeByte(std::uint8_t byte) {
-    const std::size_t expected = kRestoreHeaderSize + xdgLength_ + startupLength_;
-    if (size_ >= kRestoreHeaderSize && size_ == expected) {
+    if (Whole()) {
         return false; // past the end of the message
     }
     buffer_[size_++] = byte;
@@ -97,9 +100,7 @@ RestoreMessageReader::State RestoreMessageReader::Feed(std::span<const std::uint
             return state_;
         }
     }
-    const bool whole =
-        size_ >= kRestoreHeaderSize && size_ == kRestoreHeaderSize + xdgLength_ + startupLength_;
-    state_ = whole ? State::Complete : State::Incomplete;
+    state_ = Whole() ? State::Complete : State::Incomplete;
     return state_;
 }
 

@@ -66,7 +66,10 @@ public:
     ActivationTokens Tokens() const;
 
 private:
+    // Takes one byte; false when it makes the input something other than the message.
     bool TakeByte(std::uint8_t byte);
+    // The header has come, and every token byte it announces.
+    bool Whole() const;
 
     std::array<std::uint8_t, kMaxRestoreMessageSize> buffer_{};
     std::size_t size_ = 0;
