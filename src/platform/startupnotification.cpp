@@ -1,6 +1,5 @@
 #include "platform/startupnotification.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace radixel::platform {
@@ -12,11 +11,8 @@ std::optional<std::uint32_t> StartupIdTime(std::string_view startupId) {
         return std::nullopt;
     }
     const std::string_view digits = startupId.substr(marker + kMarker.size());
-    if (digits.empty() ||
-        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    // from_chars refuses a value beyond 32 bits rather than wrapping it.
+    // from_chars takes digits only, no sign or blank, and refuses a value beyond 32 bits rather
+    // than wrapping it; the end check refuses anything after the digits.
     std::uint32_t time = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), time);
     if (error != std::errc{} || end != digits.data() + digits.size() || time == 0) {
