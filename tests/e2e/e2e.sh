@@ -25,14 +25,12 @@ form_width=$WIDGET_WIDTH form_height=$WIDGET_HEIGHT
 work=$(mktemp -d)
 chmod 700 "$work"
 
-failures=0
-step() { echo "e2e: $*"; }
-fail() {
-    echo "e2e: FAIL: $*" >&2
+. "$lib/checks.sh"
+# What is on the screen when a check fails.
+on_failure() {
     for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        echo "e2e:   window $w '$(xdotool getwindowname "$w")'" >&2
+        echo "e2e:   window $w '$(xdotool getwindowname "$w")'"
     done
-    failures=$((failures + 1))
 }
 x_server_start "$work" 1280x1024
 

@@ -36,12 +36,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 
-failures=0
-step() { echo "wayland: $*"; }
-fail() {
-    echo "wayland: FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$lib/checks.sh"
 
 # Starts a copy on the compositor at $WAYLAND_DISPLAY with its protocol log in LOG.
 start_native() { # LOG [VAR=VALUE...]

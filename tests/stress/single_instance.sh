@@ -42,10 +42,8 @@ x_on_exit() {
     [ -n "$other_user" ] && userdel "$other_user" 2>/dev/null
 }
 
-failures=0
-say() { echo "single_instance: $*"; }
-section() { say "$* (at ${SECONDS} s)"; }
-fail() { echo "single_instance: FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$here/../../scripts/lib/checks.sh"
+section() { step "$* (at ${SECONDS} s)"; }
 x_server_start "$work" 1280x1024
 
 export XDG_RUNTIME_DIR=$work/runtime
@@ -126,7 +124,7 @@ wait_for 30 x_window_shown "$title"
 sleep 3 # time for any late second window to show
 seen_windows=$(window_count)
 seen_live=$(live_copies)
-say "   copies started: 20, windows: $seen_windows, copies still running: $seen_live"
+step "   copies started: 20, windows: $seen_windows, copies still running: $seen_live"
 [ "$seen_windows" -eq 1 ] || fail "20 copies at once left $seen_windows windows"
 [ "$seen_live" -eq 1 ] || fail "20 copies at once left $seen_live copies running"
 end_copies
@@ -147,7 +145,7 @@ kills=$((kills + 1))
 wait_for 10 no_window
 start_first || fail "no window after killing the copy with a window"
 restore_probe || fail "the copy started after the kills does not answer a second copy"
-say "   copies killed with SIGKILL: $kills; next start: $(window_count) window, answers a second copy"
+step "   copies killed with SIGKILL: $kills; next start: $(window_count) window, answers a second copy"
 
 # Floods the socket (flood_socket.py COUNT PARALLEL [KIND]) and sends the real message over and
 # over while it runs; every one must be answered.
@@ -164,8 +162,8 @@ flood_phase() {
         sleep 0.3
     done
     wait "$flood" || fail "the flood client failed: $(tail -n 3 "$work/flood.err")"
-    say "   connections: $(cat "$work/flood.out")"
-    say "   real messages during it: $probes sent, $answered answered (slowest ${worst} ms)"
+    step "   connections: $(cat "$work/flood.out")"
+    step "   real messages during it: $probes sent, $answered answered (slowest ${worst} ms)"
     [ "$answered" -eq "$probes" ] ||
         fail "$((probes - answered)) of $probes real messages lost during the flood ($*)"
 }
@@ -174,7 +172,7 @@ section "3. $connections bad connections to the running copy"
 rss_before=$(awk '/VmRSS/{print $2}' "/proc/$first/status")
 fds_before=$(ls "/proc/$first/fd" | wc -l)
 flood_phase "$connections" 64
-say "   then 1,000 connections that each send 11 bytes and wait, 100 at a time"
+step "   then 1,000 connections that each send 11 bytes and wait, 100 at a time"
 flood_phase 1000 100 short_and_open
 after=0
 for _ in 1 2 3; do restore_probe && after=$((after + 1)); done
@@ -182,14 +180,14 @@ for _ in 1 2 3; do restore_probe && after=$((after + 1)); done
 kill -0 "$first" 2>/dev/null || fail "the running copy died"
 rss_after=$(awk '/VmRSS/{print $2}' "/proc/$first/status" 2>/dev/null)
 fds_after=$(ls "/proc/$first/fd" 2>/dev/null | wc -l)
-say "   after: $after of 3 answered; windows $(window_count); RSS ${rss_before} -> ${rss_after} KiB;" \
+step "   after: $after of 3 answered; windows $(window_count); RSS ${rss_before} -> ${rss_after} KiB;" \
     "open files $fds_before -> $fds_after"
 [ "$(window_count)" -eq 1 ] || fail "$(window_count) windows after the flood"
 [ "$fds_after" -le $((fds_before + 2)) ] || fail "open files grew from $fds_before to $fds_after"
 
 section "4. another Unix user"
 if [ "$(id -u)" -ne 0 ]; then
-    say "   SKIPPED: needs root to create the second user (run as root to include it)"
+    step "   SKIPPED: needs root to create the second user (run as root to include it)"
 else
     other_user=radixel-stress-$$
     useradd --system --no-create-home --shell /usr/sbin/nologin "$other_user" ||
@@ -220,7 +218,7 @@ except OSError as e:
 print(" ".join(results))
 PY
 )
-    say "   as $other_user in the runtime directory: $verdict"
+    step "   as $other_user in the runtime directory: $verdict"
     case "$verdict" in *ALLOWED*) fail "another user got in: $verdict" ;; esac
     restore_probe || fail "the running copy stopped answering after the other user's attempts"
 
@@ -275,7 +273,7 @@ PY
     mkdir -m 1777 "$shared"
     squat "$shared/radixel-$(id -u)"
     victim -u XDG_RUNTIME_DIR TMPDIR="$shared"
-    say "   squatted fallback directory: the user's copy called the squatter $calls times;" \
+    step "   squatted fallback directory: the user's copy called the squatter $calls times;" \
         "its copy $victim_state, refusing a directory it does not own"
     [ "$calls" = 0 ] || fail "the user's copy talked to another user's listener"
 
@@ -288,7 +286,7 @@ PY
     squat "$shared_runtime"
     windows_before=$(window_count)
     victim XDG_RUNTIME_DIR="$shared_runtime" TMPDIR="$private_tmp"
-    say "   shared 1777 runtime directory with the other user's lock and listener: called" \
+    step "   shared 1777 runtime directory with the other user's lock and listener: called" \
         "$calls times; its copy $victim_state with windows $windows_before -> $victim_windows"
     [ "$calls" = 0 ] || fail "the user's copy talked to the listener in a shared runtime directory"
     [ "$victim_state" = running ] && [ "$victim_windows" -eq $((windows_before + 1)) ] ||
@@ -328,7 +326,7 @@ display2=:$(head -n 1 "$work/display2")
 DISPLAY=$display2 "$program" >>"$work/radixel.log" 2>&1 &
 copies+=($!)
 if DISPLAY=$display2 wait_for 30 x_window_shown "$title"; then
-    say "   a start on $display2 while one runs on $DISPLAY: a window there"
+    step "   a start on $display2 while one runs on $DISPLAY: a window there"
 else
     fail "a start on $display2 showed no window there"
 fi
@@ -337,7 +335,7 @@ one_window || fail "$(window_count) windows on $DISPLAY after a start on $displa
 xdotool windowminimize "$main" 2>/dev/null
 wait_for 5 no_window || fail "the window on $DISPLAY did not minimise"
 if hands_over DISPLAY="$DISPLAY.0"; then
-    say "   a start on $DISPLAY.0 handed over to the copy on $DISPLAY in $handover_ms ms"
+    step "   a start on $DISPLAY.0 handed over to the copy on $DISPLAY in $handover_ms ms"
 else
     fail "a start on $DISPLAY.0: $handover_why"
 fi
@@ -348,7 +346,7 @@ end_copies
 missing=$work/missing-runtime
 XDG_RUNTIME_DIR=$missing start_first || fail "no window with a missing runtime directory"
 if hands_over XDG_RUNTIME_DIR="$missing"; then
-    say "   runtime directory missing at the first start: the second handed over"
+    step "   runtime directory missing at the first start: the second handed over"
 else
     fail "runtime directory missing at the first start, the second: $handover_why"
 fi
@@ -399,7 +397,7 @@ while IFS='|' read -r change action; do
     # The owner mends its files as soon as it sees the change; a start just then may race it.
     sleep 0.5
     if hands_over "${on_fallback[@]}"; then
-        say "   $change: the next start handed over in $handover_ms ms"
+        step "   $change: the next start handed over in $handover_ms ms"
     else
         fail "$change: the next start $handover_why"
     fi
@@ -416,7 +414,7 @@ end_copies
     mkdir -p "$socket_path/inside" || fail "could not put a directory at $socket_path"
 start_on_fallback || fail "no window with a directory at the socket's name"
 if hands_over "${on_fallback[@]}"; then
-    say "   a directory at the socket's name before the first start: the second handed over"
+    step "   a directory at the socket's name before the first start: the second handed over"
 else
     fail "a directory at the socket's name before the first start, the second: $handover_why"
 fi
@@ -447,12 +445,12 @@ wait_for 10 sh -c "! kill -0 $frozen_start 2>/dev/null"
 wait "$frozen_start"
 frozen_rc=$?
 frozen_ms=$((($(date +%s%N) - begin) / 1000000))
-say "   a start on the stopped owner: exit $frozen_rc after $frozen_ms ms, $(window_count) window"
+step "   a start on the stopped owner: exit $frozen_rc after $frozen_ms ms, $(window_count) window"
 [ "$frozen_rc" -eq 0 ] || fail "a start on a frozen owner ended with $frozen_rc"
 [ "$frozen_ms" -lt 2500 ] || fail "a start on a frozen owner took $frozen_ms ms"
 # It gave up on the owner rather than getting its message through.
 grep -qF "$frozen_socket" "$work/frozen.err" ||
-    fail "a start on a frozen owner did not say it was not answered: $(head -c 300 "$work/frozen.err")"
+    fail "a start on a frozen owner did not step it was not answered: $(head -c 300 "$work/frozen.err")"
 kill -CONT "$first"
 kill "$filler" 2>/dev/null
 wait "$filler" 2>/dev/null
@@ -460,12 +458,12 @@ sleep 1
 one_window || fail "$(window_count) windows after a start on a frozen owner:" \
     "$(for w in $(windows); do xprop -id "$w" _NET_WM_PID; done)"
 restore_probe || fail "after SIGCONT the owner does not answer a second start"
-say "   after SIGCONT: a second start restored the window in $restore_ms ms"
+step "   after SIGCONT: a second start restored the window in $restore_ms ms"
 
 kill_copies
 if [ "$failures" -gt 0 ]; then
-    say "$failures check(s) failed; log of the copies:"
+    step "$failures check(s) failed; log of the copies:"
     tail -n 20 "$work/radixel.log"
     exit 1
 fi
-say "all checks passed in ${SECONDS} s"
+step "all checks passed in ${SECONDS} s"

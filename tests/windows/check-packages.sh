@@ -15,12 +15,7 @@ x_prefix=windows-packages
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xserver.sh"
 work=$(mktemp -d)
-failures=0
-step() { echo "$x_prefix: $*"; }
-fail() {
-    echo "$x_prefix: FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$root/scripts/lib/checks.sh"
 for file in "$zip" "$setup"; do
     [ -s "$file" ] || { echo "$x_prefix: no $file; run cpack first" >&2; exit 1; }
 done

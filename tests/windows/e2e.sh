@@ -15,12 +15,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 about_form=$root/src/app/about/aboutform.ui
 
 work=$(mktemp -d)
-failures=0
-step() { echo "e2e-windows: $*"; }
-fail() {
-    echo "e2e-windows: FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$root/scripts/lib/checks.sh"
 # wine has to see the display from its first command on, or windows opened later stay hidden.
 x_server_start "$work" 1024x768
 
