@@ -105,11 +105,12 @@ win_build_gtest() { # source, install prefix
     cmake --install build
 }
 
-# qtbase, static and minimal: widgets and the network module's local sockets; Windows' own
-# platform plugin and the offscreen one the tests use.
+# qtbase, static and minimal: widgets, print support (the "Решение" window prints and writes
+# PDF) and the network module's local sockets; Windows' own platform plugin and the offscreen
+# one the tests use. Qt SVG, a module of its own, is built on it into the same prefix.
 win_qt_options="-static -release -optimize-size -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-feature-vulkan -no-openssl -no-zstd -no-glib
-    -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-printsupport
+    -no-feature-sql -no-feature-xml -no-feature-concurrent
     -no-feature-tabletevent -no-feature-direct2d1_1
     -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion"
 # Debian keeps the host Qt's CMake packages under the multiarch directory, where a search from
@@ -122,6 +123,23 @@ win_build_qt() { # source, install prefix
         -DQT_HOST_PATH_CMAKE_DIR="$win_qt_host_cmake"
     cmake --build . --parallel "$win_jobs"
     cmake --install .
+    win_build_qtsvg "$2"
+}
+
+# Qt SVG from its own source package, configured by the Qt just installed. Its version is the
+# host's, as qtbase's is.
+win_build_qtsvg() { # Qt prefix
+    local work source
+    work=$(mktemp -d "${TMPDIR:-/tmp}/windows-qtsvg.XXXXXX")
+    source=$(win_fetch_source "$work" qt6-svg "$win_qtsvg_version")
+    mkdir "$work/build"
+    (
+        cd "$work/build"
+        "$1/bin/qt-configure-module" "$source" -- -G Ninja
+        cmake --build . --parallel "$win_jobs"
+        cmake --install .
+    )
+    rm -rf "$work"
 }
 
 win_deps_build() {
@@ -132,13 +150,14 @@ win_deps_build() {
     read -r _ gmp < <(win_source_of libgmp-dev)
     read -r _ gtest < <(win_source_of libgtest-dev)
     read -r _ qt < <(win_source_of qt6-base-dev)
+    read -r _ win_qtsvg_version < <(win_source_of qt6-svg-dev)
     local gmp_key gtest_key qt_key
     gmp_key=$(echo "$compiler $win_gmp_options $(declare -f win_build_gmp)" | win_hash)
     gtest_key=$(echo "$compiler $win_gtest_options $(declare -f win_build_gtest)" | win_hash)
-    qt_key=$(echo "$compiler $win_qt_options $(declare -f win_build_qt)" | win_hash)
+    qt_key=$(echo "$compiler $win_qt_options $win_qtsvg_version $(declare -f win_build_qt win_build_qtsvg)" | win_hash)
     gmp_prefix=$win_cache/gmp-${gmp#*:}-$gmp_key
     gtest_prefix=$win_cache/googletest-$gtest-$gtest_key
-    qt_prefix=$win_cache/qtbase-$qt-$qt_key
+    qt_prefix=$win_cache/qt-$qt-svg-$qt_key
     # Qt takes longest: it builds while the others do.
     win_cached_build "$(basename "$qt_prefix")" qt6-base "$qt" win_build_qt &
     local qt_pid=$!

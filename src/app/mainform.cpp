@@ -6,6 +6,7 @@
 #include "app/common/fixedcolours.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
+#include "app/solutionsheet.h"
 #include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "platform/keyboardlayout.h"
@@ -287,12 +288,23 @@ void TMainForm::BtnAboutClick(QObject* /*sender*/) {
 void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion& conversion) {
     explanation_ = ExplainConversion(request, conversion);
     ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)));
+    if (solutionForm_ != nullptr) {
+        ShowSheetOf(*explanation_);
+    }
+}
+
+void TMainForm::ShowSheetOf(const Explanation& explanation) {
+    SolutionSheet solution = SolutionSheetOf(explanation);
+    solutionForm_->ShowSheet(std::move(solution.sheet), solution.text);
 }
 
 // The result shown may still be the old one; the tooltip says when its solution comes back.
 void TMainForm::ForgetExplanation() {
     explanation_.reset();
     ui_->EditResult->setToolTip(kSolutionLater);
+    if (solutionForm_ != nullptr) {
+        solutionForm_->Clear(kSolutionLater);
+    }
 }
 
 void TMainForm::AddSolutionEntry(QMenu& menu) {
@@ -309,8 +321,14 @@ void TMainForm::ShowSolution() {
     if (!explanation_) {
         return;
     }
-    TSolutionForm solutionForm(this, QString::fromStdU16String(StepsText(*explanation_)));
-    solutionForm.exec();
+    // One window, kept while the main window lives, following every conversion.
+    if (solutionForm_ == nullptr) {
+        solutionForm_ = new TSolutionForm(this);
+    }
+    ShowSheetOf(*explanation_);
+    solutionForm_->show();
+    solutionForm_->raise();
+    solutionForm_->activateWindow();
 }
 
 bool TMainForm::ResultFieldEvent(const QEvent& event) {

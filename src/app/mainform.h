@@ -12,6 +12,10 @@
 class QLineEdit;
 class QMenu;
 
+namespace radixel {
+class TSolutionForm;
+}
+
 namespace Ui {
 class TMainForm;
 }
@@ -66,6 +70,7 @@ private:
     void AddSolutionEntry(QMenu& menu);
     // The "Решение" window for the last result; nothing before the first conversion.
     void ShowSolution();
+    void ShowSheetOf(const Explanation& explanation);
     bool ResultFieldEvent(const QEvent& event); // true when it used the event
 
     // The exit check of a field the focus leaves. A check that reports cancels the click that
@@ -86,6 +91,8 @@ private:
     int frameChecks_ = 0;
     // Of the result shown, from the conversion that made it; empty once a field has changed.
     std::optional<Explanation> explanation_;
+    // Made the first time it is asked for; a child of this window.
+    TSolutionForm* solutionForm_ = nullptr;
 };
 
 } // namespace radixel

@@ -2,17 +2,26 @@
 
 #include "app/common/enterkey.h"
 #include "app/common/placement.h"
+#include "app/msgbox.h"
+#include "app/sheetoutput.h"
+#include "app/sheetwidget.h"
 #include "ui_solutionform.h"
 
+#include <QBuffer>
 #include <QClipboard>
-#include <QFontDatabase>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSize>
-#include <QStringView>
-#include <algorithm>
+#include <QStandardPaths>
+#include <utility>
 
 namespace radixel {
 
@@ -24,16 +33,6 @@ constexpr int kButtonFontPixels = 16;
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
 constexpr QSize kMinimumSize(320, 200);
-// Lines longer than this are digit runs of a huge number.
-constexpr qsizetype kLongLine = 1000;
-
-qsizetype LongestLine(const QString& text) {
-    qsizetype longest = 0;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        longest = std::max(longest, line.size());
-    }
-    return longest;
-}
 
 QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -41,62 +40,173 @@ QFont PixelFont(const QString& family, int pixels) {
     return font;
 }
 
+// The save dialog's filters; a name typed without an extension takes the chosen filter's.
+struct FileKind {
+    QString filter;
+    QString suffix;
+};
+const FileKind kFileKinds[] = {
+    {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")},
+    {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg")},
+    {QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf")},
+};
+
 } // namespace
 
-TSolutionForm::TSolutionForm(QWidget* owner, const QString& steps)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint),
+TSolutionForm::TSolutionForm(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<::Ui::TSolutionForm>()) {
     ui_->setupUi(this);
     setMinimumSize(kMinimumSize);
     ApplyFonts();
-    // A digit run has no word to break at, and looking for one along a line of a hundred
-    // thousand digits takes over a second; such a text wraps anywhere.
-    if (LongestLine(steps) > kLongLine) {
-        ui_->MemoSolution->setWordWrapMode(QTextOption::WrapAnywhere);
-    }
-    ui_->MemoSolution->setPlainText(steps);
-    ui_->MemoSolution->setFocus();
-    connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::BtnCopyClick);
+    ui_->SheetSolution->setFocus();
+    connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
+    connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
+    connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    EnableButtons(false);
 }
 
 TSolutionForm::~TSolutionForm() = default;
 
-void TSolutionForm::setVisible(bool visible) {
-    // The owner is much smaller than this window, so plain centring could push it off an
-    // edge; the placement keeps it on the owner's screen, shrunk to fit a small one.
-    if (visible && !isVisible()) {
-        CentreOverOwner(*this);
-    }
-    QDialog::setVisible(visible);
+SheetWidget& TSolutionForm::Sheet() const {
+    return *ui_->SheetSolution;
 }
 
-// The buttons speak the main window's fonts; the steps use the system's fixed-width one.
+void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text) {
+    ui_->SheetSolution->SetSheet(std::move(sheet), text);
+    EnableButtons(true);
+}
+
+void TSolutionForm::Clear(const QString& hint) {
+    ui_->SheetSolution->SetHint(hint);
+    EnableButtons(false);
+}
+
+void TSolutionForm::EnableButtons(bool enabled) {
+    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TSolutionForm::setVisible(bool visible) {
+    // Placed once, on the first showing; after that it stays where the user moved it.
+    if (visible && !isVisible() && !std::exchange(placed_, true)) {
+        PlaceBesideOwner(*this);
+    }
+    QWidget::setVisible(visible);
+}
+
+// The buttons speak the main window's fonts.
 void TSolutionForm::ApplyFonts() {
     setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
-    ui_->BtnCopy->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
-    const int captionWidth =
-        QFontMetrics(ui_->BtnCopy->font()).horizontalAdvance(ui_->BtnCopy->text());
-    ui_->BtnCopy->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
-    ui_->MemoSolution->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        button->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
+        const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
+    }
 }
 
-// Enter presses the focused button. The button is no default one: Enter in the text would
-// then copy it, overwriting the clipboard unasked.
+// Enter presses the focused button; no button is a default one, since Enter on the sheet would
+// then overwrite the clipboard unasked. Esc closes, as in a dialog.
 void TSolutionForm::keyPressEvent(QKeyEvent* event) {
-    if (IsEnterKey(*event) && focusWidget() == ui_->BtnCopy) {
-        if (!event->isAutoRepeat()) {
-            ui_->BtnCopy->click();
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (IsEnterKey(*event) && focused != nullptr) {
+        if (!event->isAutoRepeat() && focused->isEnabled()) {
+            focused->click();
         }
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
-void TSolutionForm::BtnCopyClick() {
-    QGuiApplication::clipboard()->setText(ui_->MemoSolution->toPlainText());
+// Text for a text editor, the picture for anything that takes images; both in one offer.
+void TSolutionForm::CopyToClipboard() {
+    if (!ui_->SheetSolution->HasSheet()) {
+        return;
+    }
+    const SheetWidget& sheet = *ui_->SheetSolution;
+    const QImage picture = sheetview::Picture(sheet.LayoutAt(sheet.Scale() * devicePixelRatioF()),
+                                              sheetview::PaperPalette());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto offer = std::make_unique<QMimeData>();
+    offer->setText(sheet.Text());
+    offer->setData(QStringLiteral("image/png"), png);
+    offer->setImageData(picture);
+    // The clipboard owns the data from here.
+    QGuiApplication::clipboard()->setMimeData(offer.release());
+}
+
+bool TSolutionForm::SaveTo(const QString& path) {
+    const SheetWidget& sheet = *ui_->SheetSolution;
+    // A picture at the screen's sharpness; SVG and PDF are drawn at 96 dpi and scale freely.
+    const bool picture = QFileInfo(path).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
+    const qreal scale = picture ? sheet.Scale() * devicePixelRatioF() : 1;
+    if (const std::optional<QString> failure = sheetview::SaveFile(sheet.LayoutAt(scale), path)) {
+        ReportFailure(*failure);
+        return false;
+    }
+    return true;
+}
+
+bool TSolutionForm::PrintTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ReportFailure(QStringLiteral("Не удалось начать печать решения."));
+        return false;
+    }
+    sheetview::PaintPages(painter, printer, ui_->SheetSolution->LayoutAt(1),
+                          sheetview::PaperPalette());
+    return painter.end();
+}
+
+void TSolutionForm::BtnSaveClick() {
+    QStringList filters;
+    for (const FileKind& kind : kFileKinds) {
+        filters << kind.filter;
+    }
+    QString filter = filters.front();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
+                                                folder + QStringLiteral("/решение.png"),
+                                                filters.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        for (const FileKind& kind : kFileKinds) {
+            if (kind.filter == filter) {
+                path += u'.' + kind.suffix;
+            }
+        }
+    }
+    SaveTo(path);
+}
+
+void TSolutionForm::BtnPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Решение"));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintTo(printer);
+    }
+}
+
+void TSolutionForm::ReportFailure(const QString& message) {
+    MessageBoxRequest request{this, {}, message};
+    if (MessageBoxForKind(TMsgKind::mkError, request)) {
+        ShowMessageBox(request);
+    }
 }
 
 } // namespace radixel

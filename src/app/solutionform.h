@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "engine/sheet.h"
+
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class QKeyEvent;
+class QPrinter;
 
 namespace Ui {
 class TSolutionForm;
@@ -12,15 +15,30 @@ class TSolutionForm;
 
 namespace radixel {
 
-// The modal "Решение" window: how the last result came about, step by step, in a fixed-width
-// font so that the columns of the step tables line up. The text can be selected or copied
-// whole.
-class TSolutionForm : public QDialog {
+class SheetWidget;
+
+// The "Решение" window: how the result shown came about, drawn as the classroom writes it. It
+// stays open beside its owner while the user works; the owner gives it each new solution and
+// clears it when a field changes. The steps can be copied (text and picture), saved as PNG,
+// SVG or PDF, and printed.
+class TSolutionForm : public QWidget {
     Q_OBJECT
 
 public:
-    TSolutionForm(QWidget* owner, const QString& steps);
+    explicit TSolutionForm(QWidget* owner);
     ~TSolutionForm() override;
+
+    void ShowSheet(sheet::Sheet sheet, const QString& text);
+    // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
+    void Clear(const QString& hint);
+
+    // What the buttons do once a file or a printer is chosen; a failure is shown in a message
+    // box, and the result says whether it worked.
+    bool SaveTo(const QString& path);
+    bool PrintTo(QPrinter& printer);
+    void CopyToClipboard();
+
+    SheetWidget& Sheet() const;
 
     void setVisible(bool visible) override;
 
@@ -29,9 +47,13 @@ protected:
 
 private:
     void ApplyFonts();
-    void BtnCopyClick();
+    void EnableButtons(bool enabled);
+    void BtnSaveClick();
+    void BtnPrintClick();
+    void ReportFailure(const QString& message);
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
+    bool placed_ = false;
 };
 
 } // namespace radixel

@@ -1,16 +1,26 @@
-// The "Решение" window on the offscreen platform: its controls, the text it shows, Copy by
-// click and by Enter, Esc, what a screen reader hears, and its place over the main window. It shows
-// no message box; any would be a fault, and the watchdog fails a modal run that Esc does not end.
+// The "Решение" window on its own, beside a stand-in for the main window: its controls, a sheet
+// too large scrolling, what a screen reader hears, its place beside the owner, Copy (text and
+// picture), Save as PNG, SVG and PDF read back, printing to a PDF file, the failures it reports,
+// Enter on the focused button and Esc. Apart from the failures asked for, it shows no message
+// box; any would be a fault.
+#include "app/sheetwidget.h"
 #include "app/solutionform.h"
+#include "sheetfixture.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QFontInfo>
-#include <QPlainTextEdit>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -18,14 +28,19 @@ using namespace radixel;
 
 namespace {
 
-const QString kSteps = QStringLiteral(
-    "Перевод числа 12 из системы счисления с основанием 10 в систему с основанием 2.\n"
-    "1. Целая часть 12: делим на основание 2 и записываем остаток.\n"
-    "   12 : 2 = 6, остаток 0\n"
-    "    6 : 2 = 3, остаток 0\n"
-    "    3 : 2 = 1, остаток 1\n"
-    "    1 : 2 = 0, остаток 1\n"
-    "Результат: 1100\n");
+const QString kText = QStringLiteral("25,375₁₀ = 11001,011₂\nОтвет: 11001,011₂\n");
+const QString kAnswer = QStringLiteral("11001,011");
+
+// The text of a PDF, as poppler reads it.
+QString PdfText(const QString& path) {
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        return QStringLiteral("(pdftotext failed: %1)").arg(reader.errorString());
+    }
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -37,29 +52,41 @@ private slots:
     void cleanup();
 
     void controls();
-    void showsTheStepsAsGiven_data();
-    void showsTheStepsAsGiven();
-    void copyTakesTheWholeText();
-    void selectionCopiesWithTheKeyboard();
-    void escapeCloses_data();
-    void escapeCloses();
-    void execIsModalOverTheOwnerAndCentred();
-    void staysOnTheScreenNearItsEdge();
-    void copyButtonIsPaddedLikeTheMainWindowsButtons();
+    void largeSheetScrolls();
+    void screenReaderHearsTheSteps();
+    void opensBesideTheOwner();
+    void staysOnASmallScreen();
+    void copyOffersTextAndPicture();
+    void savesByExtension_data();
+    void savesByExtension();
+    void saveFailuresAreReported_data();
+    void saveFailuresAreReported();
+    void printsToAPdfFile();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
-    void screenReaderHearsADialogAndItsControls();
+    void escapeCloses();
 
 private:
-    QPlainTextEdit* Memo(const TSolutionForm& form) const {
-        return form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"));
+    QPushButton* Button(const TSolutionForm& form, const char* name) const {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    QPushButton* CopyButton(const TSolutionForm& form) const {
-        return form.findChild<QPushButton*>(QStringLiteral("BtnCopy"));
+    // A form with the ladder and column of 25,375, shown.
+    std::unique_ptr<TSolutionForm> ShownForm() const {
+        auto form = std::make_unique<TSolutionForm>(owner_.get());
+        form->ShowSheet(fixture::LadderAndColumn(), kText);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            return nullptr;
+        }
+        return form;
+    }
+    static bool PdfReader() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
 
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<MessageBoxRecorder> recorder_;
+    QTemporaryDir folder_;
 };
 
 void SolutionFormTest::init() {
@@ -80,167 +107,194 @@ void SolutionFormTest::cleanup() {
 }
 
 void SolutionFormTest::controls() {
-    TSolutionForm form(owner_.get(), kSteps);
+    TSolutionForm form(owner_.get());
+    form.Clear(QStringLiteral("Решение появится после перевода"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Решение"));
-    QVERIFY(form.isModal());
+    QVERIFY(!form.isModal());
+    QVERIFY(form.isWindow());
     QCOMPARE(form.parentWidget(), owner_.get());
     QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-
-    QPlainTextEdit* memo = Memo(form);
-    QVERIFY(memo != nullptr);
-    QVERIFY(memo->isReadOnly());
-    QVERIFY(memo->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-    QVERIFY(memo->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
-    // The step tables line up only in a fixed-width font (which the offscreen platform under
-    // wine cannot name: wine has no Courier New).
-    const QFontMetrics metrics(memo->font());
-    if (!RunsUnderWine()) {
-        QVERIFY2(QFontInfo(memo->font()).fixedPitch(),
-                 qPrintable(QFontInfo(memo->font()).family()));
-        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111")),
-                 metrics.horizontalAdvance(QStringLiteral(" : =")));
+    const char* const buttons[] = {"BtnCopy", "BtnSave", "BtnPrint"};
+    const QStringList captions = {QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
+                                  QStringLiteral("Печать…")};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* button = Button(form, buttons[i]);
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), captions[i]);
+        // Nothing to copy, save or print yet.
+        QVERIFY(!button->isEnabled());
+        // As on the main window: 24 px either side of the caption, 31 px high.
+        const int caption = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        QVERIFY(button->width() - caption >= 2 * 24 && button->height() >= 31);
     }
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QVERIFY(scroll != nullptr);
+    QCOMPARE(scroll->widget(), &form.Sheet());
+    QCOMPARE(form.Sheet().objectName(), QStringLiteral("SheetSolution"));
+    QVERIFY(!form.Sheet().HasSheet());
 
-    QPushButton* copy = CopyButton(form);
-    QVERIFY(copy != nullptr);
-    QCOMPARE(copy->text(), QStringLiteral("Копировать"));
-
-    // Large enough for a step line of 70 characters, small enough for an 800 × 600 screen.
-    if (!RunsUnderWine()) {
-        QVERIFY(memo->width() >= metrics.horizontalAdvance(QString(70, u'0')));
+    form.ShowSheet(fixture::BitGroups(), kText);
+    for (const char* name : buttons) {
+        QVERIFY(Button(form, name)->isEnabled());
     }
     QVERIFY(form.width() <= 800 && form.height() <= 600);
     QVERIFY(form.minimumWidth() > 0 && form.minimumWidth() < form.width());
 }
 
-void SolutionFormTest::showsTheStepsAsGiven_data() {
-    QTest::addColumn<QString>("steps");
-    QTest::addColumn<bool>("wrapsAnywhere");
-    QTest::newRow("table") << kSteps << false;
-    QTest::newRow("one line") << QStringLiteral("Результат: 0\n") << false;
-    // Lines far wider than the window are wrapped on screen, not cut; prose at its spaces.
-    QTest::newRow("long period") << QStringLiteral("Точная запись: 0,(") + QString(500, u'7') +
-                                        QStringLiteral(")\n")
-                                 << false;
-    // The result of a huge number: a run of digits this long would take seconds to wrap at
-    // word boundaries.
-    QTest::newRow("huge result") << kSteps + QStringLiteral("Результат: ") + QString(131068, u'1') +
-                                        u'\n'
-                                 << true;
-}
-
-void SolutionFormTest::showsTheStepsAsGiven() {
-    QFETCH(QString, steps);
-    QFETCH(bool, wrapsAnywhere);
-    TSolutionForm form(owner_.get(), steps);
+void SolutionFormTest::largeSheetScrolls() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Long(300), kText);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QPlainTextEdit* memo = Memo(form);
-    QCOMPARE(memo->toPlainText(), steps);
-    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(memo->wordWrapMode(),
-             wrapsAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The first line is in view at the start.
-    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QCOMPARE(form.Sheet().size(), form.Sheet().ScreenLayout().size.toSize());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    // Showing a small sheet after it brings the size down again.
+    form.ShowSheet(fixture::BitGroups(), kText);
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
 }
 
-void SolutionFormTest::copyTakesTheWholeText() {
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
-    // A part selected does not narrow what the button copies.
-    QPlainTextEdit* memo = Memo(form);
-    QTextCursor cursor = memo->textCursor();
-    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cursor);
-    QTest::mouseClick(CopyButton(form), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kSteps);
-    QVERIFY(form.isVisible());
+void SolutionFormTest::screenReaderHearsTheSteps() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Решение"));
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&form->Sheet());
+    QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("Решение"));
+    QCOMPARE(sheet->text(QAccessible::Description), kText);
+    QVERIFY(form->Sheet().focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface* save = QAccessible::queryAccessibleInterface(Button(*form, "BtnSave"));
+    QCOMPARE(save->role(), QAccessible::Button);
+    QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Сохранить…"));
 }
 
-void SolutionFormTest::selectionCopiesWithTheKeyboard() {
-    if (RunsUnderWine()) {
-        QSKIP("where the first line wraps depends on the glyph widths of the real fonts");
-    }
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QPlainTextEdit* memo = Memo(form);
-    QCOMPARE(form.focusWidget(), memo);
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kSteps.section(u'\n', 0, 0));
-    // Read-only: typing changes nothing.
-    QTest::keyClicks(memo, QStringLiteral("12"));
-    QCOMPARE(memo->toPlainText(), kSteps);
-}
-
-void SolutionFormTest::escapeCloses_data() {
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("MemoSolution") << QStringLiteral("MemoSolution");
-    QTest::newRow("BtnCopy") << QStringLiteral("BtnCopy");
-}
-
-void SolutionFormTest::escapeCloses() {
-    QFETCH(QString, focus);
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto* widget = form.findChild<QWidget*>(focus);
-    widget->setFocus();
-    QTest::keyClick(widget, Qt::Key_Escape);
-    QVERIFY(!form.isVisible());
-    QCOMPARE(form.result(), int(QDialog::Rejected));
-}
-
-void SolutionFormTest::execIsModalOverTheOwnerAndCentred() {
-    TSolutionForm form(owner_.get(), kSteps);
-    QPoint offset(-1000, -1000);
-    ModalWatchdog watchdog;
-    watchdog.Expect("radixel::TSolutionForm", [&](QWidget& shown) {
-        QCOMPARE(&shown, &form);
-        offset = shown.geometry().center() - owner_->geometry().center();
-        QWidget* focus = shown.focusWidget() != nullptr ? shown.focusWidget() : &shown;
-        QTest::keyClick(focus, Qt::Key_Escape);
-    });
-    QCOMPARE(form.exec(), int(QDialog::Rejected));
-    QCOMPARE(watchdog.seen.size(), qsizetype(1));
-    QVERIFY2(offset.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
-}
-
-void SolutionFormTest::staysOnTheScreenNearItsEdge() {
+void SolutionFormTest::opensBesideTheOwner() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
     const QRect area = owner_->screen()->availableGeometry();
-    owner_->move(area.topLeft());
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY2(area.contains(form.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
-                                                                 .arg(form.x())
-                                                                 .arg(form.y())
-                                                                 .arg(form.width())
-                                                                 .arg(form.height())));
-    QVERIFY(form.geometry().intersects(owner_->geometry()));
+    const QRect placed = form->frameGeometry();
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())));
+    QVERIFY(!placed.intersects(owner_->frameGeometry()));
+    // Hidden and shown again, it stays where it was.
+    form->move(form->pos() + QPoint(5, 5));
+    const QPoint moved = form->pos();
+    form->hide();
+    form->show();
+    QCOMPARE(form->pos(), moved);
 }
 
-void SolutionFormTest::copyButtonIsPaddedLikeTheMainWindowsButtons() {
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QPushButton* copy = CopyButton(form);
-    const int caption = QFontMetrics(copy->font()).horizontalAdvance(copy->text());
-    // "Перевести" leaves 24 px either side of its caption and is 31 px high.
-    QVERIFY2(
-        copy->width() - caption >= 2 * 24,
-        qPrintable(QStringLiteral("%1 px around %2").arg(copy->width() - caption).arg(caption)));
-    QVERIFY(copy->height() >= 31);
-    QVERIFY(form.geometry().contains(copy->geometry().translated(form.pos())));
+// An owner filling most of the screen leaves no room beside it: the window still fits the
+// screen, at its minimum size or more.
+void SolutionFormTest::staysOnASmallScreen() {
+    const QRect area = owner_->screen()->availableGeometry();
+    owner_->setGeometry(area.adjusted(60, 60, -60, -60));
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QVERIFY(area.contains(form->frameGeometry()));
+    QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
+}
+
+void SolutionFormTest::copyOffersTextAndPicture() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    QTest::mouseClick(Button(*form, "BtnCopy"), Qt::LeftButton);
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offer != nullptr);
+    QCOMPARE(offer->text(), kText);
+    QVERIFY(offer->hasFormat(QStringLiteral("image/png")));
+    const QImage picture = QImage::fromData(offer->data(QStringLiteral("image/png")), "PNG");
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.width() >= form->Sheet().ScreenLayout().size.width() - 1);
+    QVERIFY(form->isVisible());
+}
+
+void SolutionFormTest::savesByExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << QStringLiteral("решение.png");
+    QTest::newRow("SVG") << QStringLiteral("решение.svg");
+    QTest::newRow("PDF") << QStringLiteral("решение.pdf");
+    QTest::newRow("PDF, capitals") << QStringLiteral("РЕШЕНИЕ.PDF");
+}
+
+void SolutionFormTest::savesByExtension() {
+    QFETCH(QString, name);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QString path = folder_.filePath(name);
+    QVERIFY(form->SaveTo(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"png") {
+        const QImage picture = QImage::fromData(bytes, "PNG");
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(),
+                 form->Sheet().ScreenLayout().size.toSize() * form->devicePixelRatio());
+        // Paper colours, whatever the screen's scheme.
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    } else if (suffix == u"svg") {
+        QVERIFY(bytes.startsWith("<?xml"));
+        QVERIFY(QString::fromUtf8(bytes).contains(kAnswer));
+    } else {
+        QVERIFY(bytes.startsWith("%PDF"));
+        if (RunsUnderWine()) {
+            return; // no poppler there
+        }
+        QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
+        QVERIFY2(PdfText(path).contains(kAnswer), qPrintable(PdfText(path)));
+    }
+}
+
+void SolutionFormTest::saveFailuresAreReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no such folder") << QStringLiteral("нет/решение.png")
+                                    << QStringLiteral("Не удалось сохранить решение в файл");
+    QTest::newRow("unknown extension")
+        << QStringLiteral("решение.txt") << QStringLiteral("PNG, SVG или PDF");
+}
+
+void SolutionFormTest::saveFailuresAreReported() {
+    QFETCH(QString, name);
+    QFETCH(QString, says);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QVERIFY(!form->SaveTo(folder_.filePath(name)));
+    QVERIFY(!QFile::exists(folder_.filePath(name)));
+    QCOMPARE(recorder_->boxes.size(), 1U);
+    const Box box = recorder_->boxes.front();
+    recorder_->boxes.clear();
+    QVERIFY2(box.text.contains(says), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.owner, form.get());
+}
+
+void SolutionFormTest::printsToAPdfFile() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QString path = folder_.filePath(QStringLiteral("печать.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(form->PrintTo(printer));
+    QVERIFY(QFileInfo(path).size() > 0);
+    if (RunsUnderWine()) {
+        return;
+    }
+    QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
+    const QString text = PdfText(path);
+    QVERIFY2(text.contains(kAnswer) && text.contains(QStringLiteral("Целая часть")),
+             qPrintable(text));
 }
 
 void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
@@ -250,17 +304,15 @@ void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
     QTest::addColumn<bool>("copies");
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const QString copy = QStringLiteral("BtnCopy");
-    const QString memo = QStringLiteral("MemoSolution");
+    const QString sheet = QStringLiteral("SheetSolution");
     QTest::newRow("Return on Копировать") << copy << int(Qt::Key_Return) << none << true;
     QTest::newRow("keypad Enter on Копировать")
         << copy << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
     QTest::newRow("Space on Копировать") << copy << int(Qt::Key_Space) << none << true;
     QTest::newRow("Ctrl+Return on Копировать")
         << copy << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    // The button is no default one: Enter in the text overwrites no clipboard.
-    QTest::newRow("Return in the text") << memo << int(Qt::Key_Return) << none << false;
-    QTest::newRow("keypad Enter in the text")
-        << memo << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
+    // No button is a default one: Enter on the sheet overwrites no clipboard.
+    QTest::newRow("Return on the sheet") << sheet << int(Qt::Key_Return) << none << false;
 }
 
 void SolutionFormTest::enterPressesOnlyTheFocusedButton() {
@@ -268,34 +320,31 @@ void SolutionFormTest::enterPressesOnlyTheFocusedButton() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, copies);
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
-    auto* focused = form.findChild<QWidget*>(focus);
+    auto* focused = form->findChild<QWidget*>(focus);
     focused->setFocus();
-    QTest::keyClick(form.windowHandle(), Qt::Key(key), modifiers);
-    QCOMPARE(QGuiApplication::clipboard()->text(), copies ? kSteps : QStringLiteral("старое"));
-    // Copying keeps the window open, as the click does.
-    QVERIFY(form.isVisible());
-    QCOMPARE(form.focusWidget(), focused);
+    QTest::keyClick(form->windowHandle(), Qt::Key(key), modifiers);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copies ? kText : QStringLiteral("старое"));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->focusWidget(), focused);
 }
 
-void SolutionFormTest::screenReaderHearsADialogAndItsControls() {
-    TSolutionForm form(owner_.get(), kSteps);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
-    QCOMPARE(window->role(), QAccessible::Dialog);
-    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Решение"));
-    QAccessibleInterface* copy = QAccessible::queryAccessibleInterface(CopyButton(form));
-    QCOMPARE(copy->role(), QAccessible::Button);
-    QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Копировать"));
-    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Memo(form));
-    QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Решение"));
-    QVERIFY(memo->textInterface() != nullptr);
-    QCOMPARE(memo->textInterface()->text(0, memo->textInterface()->characterCount()), kSteps);
+void SolutionFormTest::escapeCloses() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    for (const char* name : {"SheetSolution", "BtnPrint"}) {
+        form->show();
+        auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -1,12 +1,15 @@
 // The explanation of the result in the main window: the result field's tooltip, the entry in
-// its context menu, F1, and the "Решение" window they open, kept until a field changes; while
-// there is none, the tooltip and the entry say when it comes. Run
+// its context menu, F1, and the "Решение" window they open, which stays open beside the main
+// window, follows each conversion and is cleared when a field changes; while there is no
+// solution, the tooltip, the entry and the window say when it comes. Run
 // under two locales: the decimal values in the steps use the locale's separator.
+#include "app/sheetwidget.h"
+#include "app/solutionform.h"
 #include "mainformfixture.h"
 
 #include <QClipboard>
 #include <QLocale>
-#include <QPlainTextEdit>
+#include <QMimeData>
 
 using namespace radixel;
 
@@ -23,6 +26,7 @@ private slots:
     void f1OpensTheSolution_data();
     void f1OpensTheSolution();
     void solutionWindowCopiesAndClosesOnEsc();
+    void mainWindowTakesInputWhileTheSolutionIsOpen();
     void editForgetsTheExplanation_data();
     void editForgetsTheExplanation();
     void newConversionReplacesTheExplanation();
@@ -42,16 +46,13 @@ private:
         QCOMPARE(entry.text(), QStringLiteral("Показать решение… (появится после перевода)"));
         QCOMPARE(result.toolTip(), QStringLiteral("Решение появится после перевода"));
     }
-    // Notes the steps of every "Решение" window opened from here on, and closes it.
-    void ExpectSolutionWindow(QStringList& steps) {
-        watchdog_->Expect("radixel::TSolutionForm", [&steps](QWidget& window) {
-            QCOMPARE(window.windowTitle(), QStringLiteral("Решение"));
-            auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"));
-            QVERIFY(memo != nullptr);
-            steps << memo->toPlainText();
-            ModalWatchdog::Close(window);
-        });
+    // The "Решение" window once opened; it lives as long as the main window.
+    TSolutionForm* SolutionWindow() const { return form_->findChild<TSolutionForm*>(); }
+    bool SolutionShown() const {
+        const TSolutionForm* window = SolutionWindow();
+        return window != nullptr && window->isVisible();
     }
+    QString ShownSteps() const { return SolutionWindow()->Sheet().Text(); }
 };
 
 void SolutionUiTest::resultTooltip_data() {
@@ -94,8 +95,6 @@ void SolutionUiTest::resultTooltip() {
 }
 
 void SolutionUiTest::solutionEntryInTheResultMenu() {
-    QStringList steps;
-    ExpectSolutionWindow(steps);
     const int standardEntries = [] {
         QLineEdit plain;
         const std::unique_ptr<QMenu> menu(plain.createStandardContextMenu());
@@ -113,7 +112,7 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     Settle();
     menu->close();
-    QCOMPARE(steps.size(), 0);
+    QVERIFY(!SolutionShown());
 
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("FF"));
     menu = OpenResultMenu();
@@ -122,16 +121,18 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     QVERIFY(entry != nullptr);
     QVERIFY(entry->isEnabled());
     QCOMPARE(entry->text(), QStringLiteral("Показать решение…"));
-    // Clicked as a person would: the menu closes, then the window opens over the main one.
+    // Clicked as a person would: the menu closes, then the window opens beside the main one.
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    QTRY_COMPARE(steps.size(), 1);
-    QCOMPARE(watchdog_->seenOwners.back(), form_.get());
-    QVERIFY(steps.front().startsWith(QStringLiteral(
+    QTRY_VERIFY(SolutionShown());
+    QCOMPARE(SolutionWindow()->parentWidget(), form_.get());
+    QCOMPARE(SolutionWindow()->windowTitle(), QStringLiteral("Решение"));
+    const QString steps = ShownSteps();
+    QVERIFY(steps.startsWith(QStringLiteral(
         "Перевод числа FF из системы счисления с основанием 16 в систему с основанием 2.\n")));
-    QVERIFY(steps.front().contains(QStringLiteral("\n   255 : 2 = 127, остаток 1\n")));
-    QVERIFY(steps.front().endsWith(QStringLiteral("\nРезультат: 11111111\n"
-                                                  "Точная запись: 11111111\n"
-                                                  "Результат точный.\n")));
+    QVERIFY(steps.contains(QStringLiteral("\n   255 : 2 = 127, остаток 1\n")));
+    QVERIFY(steps.endsWith(QStringLiteral("\nРезультат: 11111111\n"
+                                          "Точная запись: 11111111\n"
+                                          "Результат точный.\n")));
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(Field("EditResult")->text(), QStringLiteral("11111111"));
     VerifyBoxes(Expect::Nothing);
@@ -150,8 +151,6 @@ void SolutionUiTest::f1OpensTheSolution() {
     QFETCH(QString, field);
     QFETCH(bool, converted);
     QFETCH(bool, opens);
-    QStringList steps;
-    ExpectSolutionWindow(steps);
     if (converted) {
         Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("12,25"));
     }
@@ -160,11 +159,11 @@ void SolutionUiTest::f1OpensTheSolution() {
     QTest::keyClick(edit, Qt::Key_F1);
     Settle();
     if (!opens) {
-        QCOMPARE(steps.size(), 0);
+        QVERIFY(!SolutionShown());
         VerifyBoxes(Expect::Nothing);
         return;
     }
-    QTRY_COMPARE(steps.size(), 1);
+    QTRY_VERIFY(SolutionShown());
     // The steps of the very conversion shown; the decimal reader's values with the locale's
     // separator (§ below), the base-2 digits with the ",".
     QString expected = QStringLiteral(
@@ -188,34 +187,57 @@ void SolutionUiTest::f1OpensTheSolution() {
         "   Дробь конечная: 2 знака после запятой.\n"
         "Результат точный.\n");
     expected.replace(u'§', QLocale::system().decimalPoint());
-    QCOMPARE(steps.front(), expected);
-    // Closed, the window gives the focus back to the field.
+    QCOMPARE(ShownSteps(), expected);
+    // The main window keeps its focus where it was.
     QCOMPARE(form_->focusWidget(), edit);
     VerifyBoxes(Expect::Nothing);
 }
 
 void SolutionUiTest::solutionWindowCopiesAndClosesOnEsc() {
     Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("0,1"));
-    QString shown;
-    bool closedByEsc = false;
-    watchdog_->Expect("radixel::TSolutionForm", [&](QWidget& window) {
-        shown = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSolution"))->toPlainText();
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BtnCopy")),
-                          Qt::LeftButton);
-        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
-        closedByEsc = !window.isVisible();
-    });
     QGuiApplication::clipboard()->clear();
     QLineEdit* result = Field("EditResult");
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
-    QTRY_COMPARE(watchdog_->seen.size(), qsizetype(1));
-    QVERIFY(closedByEsc);
+    QTRY_VERIFY(SolutionShown());
+    TSolutionForm* window = SolutionWindow();
+    const QString shown = ShownSteps();
     QVERIFY(shown.contains(QStringLiteral("Точная запись: 0,0(0011)\n")));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnCopy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
-    // Closed, it is gone, and the window is as it was.
-    QTRY_VERIFY(form_->findChildren<QDialog*>().isEmpty());
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    // F1 brings the same window back, with the same steps.
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_VERIFY(SolutionShown());
+    QCOMPARE(SolutionWindow(), window);
+    QCOMPARE(ShownSteps(), shown);
     QCOMPARE(result->text(), QStringLiteral("0,000110"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+// Not modal: with the window open, the main window converts as ever and the window follows.
+void SolutionUiTest::mainWindowTakesInputWhileTheSolutionIsOpen() {
+    Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("5"));
+    QLineEdit* result = Field("EditResult");
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_VERIFY(SolutionShown());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QLineEdit* number = Field("EditNum");
+    Focus(number);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("6"));
+    QCOMPARE(number->text(), QStringLiteral("6"));
+    QVERIFY(!SolutionWindow()->Sheet().HasSheet());
+    QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("110"));
+    QVERIFY(SolutionShown());
+    QVERIFY(SolutionWindow()->Sheet().HasSheet());
+    QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 110\n")));
     VerifyBoxes(Expect::Nothing);
 }
 
@@ -229,21 +251,28 @@ void SolutionUiTest::editForgetsTheExplanation_data() {
 
 void SolutionUiTest::editForgetsTheExplanation() {
     QFETCH(QString, field);
-    QStringList steps;
-    ExpectSolutionWindow(steps);
     // One-digit bases: a field emptied by the edit passes its exit check.
     Convert(QStringLiteral("8"), QStringLiteral("2"), QStringLiteral("17"));
     QLineEdit* result = Field("EditResult");
     QCOMPARE(result->toolTip(), QStringLiteral("1111 — точно"));
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_VERIFY(SolutionShown());
+    QVERIFY(SolutionWindow()->Sheet().HasSheet());
 
     QLineEdit* edit = Field(field.toLatin1().constData());
     Focus(edit);
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
+    // Still open, now with the hint, and nothing to copy, save or print.
+    QVERIFY(SolutionShown());
+    QVERIFY(!SolutionWindow()->Sheet().HasSheet());
+    QCOMPARE(ShownSteps(), QStringLiteral("Решение появится после перевода"));
+    QVERIFY(!SolutionWindow()->findChild<QPushButton*>(QStringLiteral("BtnSave"))->isEnabled());
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
     Settle();
-    QCOMPARE(steps.size(), 0);
+    QVERIFY(!SolutionWindow()->Sheet().HasSheet());
     QMenu* menu = OpenResultMenu();
     QVERIFY(menu != nullptr);
     QVERIFY(SolutionEntry(*menu) != nullptr);
@@ -253,17 +282,17 @@ void SolutionUiTest::editForgetsTheExplanation() {
 }
 
 void SolutionUiTest::newConversionReplacesTheExplanation() {
-    QStringList steps;
-    ExpectSolutionWindow(steps);
     QLineEdit* result = Field("EditResult");
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("FF"));
-    Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
-    QCOMPARE(result->toolTip(), QStringLiteral("11 — точно"));
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
-    QTRY_COMPARE(steps.size(), 1);
-    QVERIFY(steps.back().contains(QStringLiteral("Результат: 11\n")));
-    QVERIFY(!steps.back().contains(QStringLiteral("11111111")));
+    QTRY_VERIFY(SolutionShown());
+    QVERIFY(ShownSteps().contains(QStringLiteral("11111111")));
+    // The open window is redrawn by the next conversion.
+    Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
+    QCOMPARE(result->toolTip(), QStringLiteral("11 — точно"));
+    QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 11\n")));
+    QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
 
     // A refused conversion leaves none behind.
     Field("EditNum")->clear();
@@ -272,10 +301,7 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     VerifyBoxes(Expect::Missing);
     QCOMPARE(result->text(), QStringLiteral("11"));
     QCOMPARE(result->toolTip(), QStringLiteral("Решение появится после перевода"));
-    Focus(result);
-    QTest::keyClick(result, Qt::Key_F1);
-    Settle();
-    QCOMPARE(steps.size(), 1);
+    QVERIFY(!SolutionWindow()->Sheet().HasSheet());
 }
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,140 @@
+#include "app/sheetoutput.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+
+namespace radixel::sheetview {
+
+namespace {
+
+constexpr qreal kScreenDpi = 96;
+const QString kDocumentTitle = QStringLiteral("Решение");
+
+QByteArray PngBytes(const Layout& layout) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Picture(layout, PaperPalette()).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray SvgBytes(const Layout& layout) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setTitle(kDocumentTitle);
+    svg.setSize(layout.size.toSize());
+    svg.setViewBox(QRectF(QPointF(), layout.size));
+    svg.setResolution(qRound(kScreenDpi * layout.scale));
+    QPainter painter(&svg);
+    Paint(painter, layout, PaperPalette());
+    painter.end();
+    return bytes;
+}
+
+QByteArray PdfBytes(const Layout& layout) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(kDocumentTitle);
+    pdf.setCreator(QStringLiteral("Radixel"));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    QPainter painter(&pdf);
+    PaintPages(painter, pdf, layout, PaperPalette());
+    painter.end();
+    return bytes;
+}
+
+// The lowest place at or above `limit` where no text is cut in two.
+qreal PageBreak(const Layout& layout, qreal top, qreal limit) {
+    qreal cut = limit;
+    for (const PlacedText& text : layout.texts) {
+        if (text.box.top() < cut && text.box.bottom() > cut && text.box.top() > top) {
+            cut = text.box.top();
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+QPalette PaperPalette() {
+    QPalette palette(Qt::black, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x4d, 0xa0));
+    palette.setColor(QPalette::LinkVisited, QColor(0xa0, 0x1c, 0x3c));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x5a, 0x5a, 0x5a));
+    return palette;
+}
+
+QImage Picture(const Layout& layout, const QPalette& palette) {
+    QImage image(layout.size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette.color(QPalette::Base));
+    const int dotsPerMetre = qRound(kScreenDpi * layout.scale / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&image);
+    Paint(painter, layout, palette);
+    return image;
+}
+
+std::optional<QString> SaveFile(const Layout& layout, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (suffix == u"png") {
+        bytes = PngBytes(layout);
+    } else if (suffix == u"svg") {
+        bytes = SvgBytes(layout);
+    } else if (suffix == u"pdf") {
+        bytes = PdfBytes(layout);
+    } else {
+        return QStringLiteral("Решение сохраняется в файл PNG, SVG или PDF; имя «%1» "
+                              "не оканчивается ни на .png, ни на .svg, ни на .pdf.")
+            .arg(QFileInfo(path).fileName());
+    }
+    // Written whole or not at all: an older file of the name survives a failed save.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return QStringLiteral("Не удалось сохранить решение в файл «%1»: %2.")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return std::nullopt;
+}
+
+void PaintPages(QPainter& painter, QPagedPaintDevice& device, const Layout& layout,
+                const QPalette& palette) {
+    const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    qreal zoom = device.logicalDpiX() / (kScreenDpi * layout.scale);
+    zoom = std::min(zoom, page.width() / std::max<qreal>(layout.size.width(), 1));
+    const qreal pageHeight = page.height() / zoom;
+    qreal top = 0;
+    while (top < layout.size.height()) {
+        const qreal bottom = PageBreak(layout, top, top + pageHeight);
+        if (top > 0) {
+            device.newPage();
+        }
+        painter.save();
+        painter.scale(zoom, zoom);
+        painter.translate(0, -top);
+        painter.setClipRect(QRectF(0, top, layout.size.width(), bottom - top));
+        Paint(painter, layout, palette);
+        painter.restore();
+        top = bottom;
+    }
+}
+
+} // namespace radixel::sheetview
