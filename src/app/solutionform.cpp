@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSize>
 #include <QStandardPaths>
 #include <utility>
@@ -65,6 +66,13 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
     connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    // The keys every program saves and prints with; they press the buttons, so they do
+    // nothing while the buttons are off.
+    for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
+                                      std::pair(ui_->BtnPrint, QKeySequence::Print)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::animateClick);
+    }
     EnableButtons(false);
 }
 

@@ -9,7 +9,7 @@ xtest=$3
 startup_probe=$4
 
 . "$(dirname "$0")/../../scripts/lib/require.sh"
-require_commands Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip python3
+require_commands Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage setxkbmap xclip import python3
 require_all
 
 x_prefix=e2e
@@ -116,6 +116,55 @@ xdotool type --delay 40 ff
 click_convert
 result=$(result_text)
 [ "$result" = 11111111 ] || fail "result '$result'"
+
+step "F1 opens «Решение» beside the main window; it follows the next conversion and saves"
+click_result
+xdotool key F1
+solution=$(x_wait_window 10 'Решение') || fail "no «Решение» window"
+# Whole windows, frames included, side by side.
+outer() {
+    x_geometry "$1"
+    x_frame_extents "$1"
+    echo $((X - LEFT)) $((Y - TOP)) $((X + WIDTH + RIGHT)) $((Y + HEIGHT + BOTTOM))
+}
+read -r ml mt mr mb < <(outer "$main")
+read -r sl st sr sb < <(outer "$solution")
+x_screen_size
+if [ "$sl" -lt "$mr" ] && [ "$ml" -lt "$sr" ] && [ "$st" -lt "$mb" ] && [ "$mt" -lt "$sb" ]; then
+    fail "«Решение» ($sl,$st-$sr,$sb) covers the main window ($ml,$mt-$mr,$mb)"
+fi
+[ "$sl" -ge 0 ] && [ "$st" -ge 0 ] && [ "$sr" -le "$SCREEN_WIDTH" ] && [ "$sb" -le "$SCREEN_HEIGHT" ] ||
+    fail "«Решение» off the screen: $sl,$st-$sr,$sb"
+picture() { import -window "$solution" rgb:- 2>/dev/null | md5sum; }
+before=$(picture)
+# Not modal: the main window converts with it open, and it draws the new solution.
+xdotool windowactivate --sync "$main" 2>/dev/null
+click_number
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 fe
+click_convert
+[ "$(result_text)" = 11111110 ] || fail "no conversion with «Решение» open"
+x_window_shown 'Решение' || fail "«Решение» closed by the conversion"
+wait_for 5 sh -c "[ \"\$(import -window $solution rgb:- 2>/dev/null | md5sum)\" != '$before' ]" ||
+    fail "«Решение» not redrawn after the conversion"
+xdotool windowactivate --sync "$solution" 2>/dev/null
+xdotool key --clearmodifiers ctrl+s
+x_wait_window 10 'Сохранить решение' >/dev/null || fail "no save dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/solution.png"
+xdotool key Return
+wait_for 10 test -s "$work/solution.png" || fail "the solution was not saved"
+head -c 4 "$work/solution.png" | grep -q PNG || fail "the saved file is no PNG"
+xdotool windowactivate --sync "$solution" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Решение\$' >/dev/null" ||
+    fail "Esc did not close «Решение»"
+# The number as the next steps expect it.
+xdotool windowactivate --sync "$main" 2>/dev/null
+click_number
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 ff
+click_convert
 
 step "a base out of range is reported when the field is left"
 click_old_base
