@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Takes the picture of the "Решение" window for the README (docs/solution.png): 12,3 converted
-# from base 10 to base 2, then F1 in the result field, under Xvfb with openbox.
+# Takes the pictures of the "Решение" window for the README, under Xvfb with openbox: F1 in the
+# result field opens it beside the main window, and it follows each conversion after that.
+#   docs/solution-ladder.png     25,375 from base 10 to base 2 (divisions and products)
+#   docs/solution-expanded.png   1A,8 from base 16 to base 10 (the expanded form)
+#   docs/solution-groups.png     101101,1 from base 2 to base 16 (groups of bits)
 #   scripts/take-solution-screenshot.sh [path/to/radixel]   (default build/default/src/app/radixel)
 set -euo pipefail
 x_prefix=take-solution-screenshot
@@ -15,12 +18,27 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     export LOCPATH=$locales
 fi
 shot_env=(LC_ALL=ru_RU.UTF-8)
+# Room for both windows side by side.
+shot_screen=1280x1024
 shot_start "${1:-}"
 
-shot_convert 10 2 12,3
+shot_convert 10 2 25,375
 # Into the result field, then F1.
 shot_click EditResult
 xdotool key F1
 solution=$(shot_window 'Решение')
 sleep 1
-shot_capture "$solution" "$root/docs/solution.png"
+shot_capture "$solution" "$root/docs/solution-ladder.png"
+# The window stays open: each field typed over in the main window, then Convert.
+for shot in "16 10 1A,8 expanded" "2 16 101101,1 groups"; do
+    read -r from to number name <<<"$shot"
+    xdotool windowactivate --sync "$main"
+    for field in "EditOldBase $from" "EditNewBase $to" "EditNum $number"; do
+        shot_click "${field% *}"
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 50 "${field#* }"
+    done
+    shot_click BtnConvert
+    sleep 1
+    shot_capture "$solution" "$root/docs/solution-$name.png"
+done

@@ -9,7 +9,7 @@
 root=$facts_root
 
 # Starts the program (default build/default/src/app/radixel) with the environment in the
-# "shot_env" array and waits for its window.
+# "shot_env" array, on a screen of shot_screen (default 800x600), and waits for its window.
 shot_start() {
     program=${1:-$root/build/default/src/app/radixel}
     [ -x "$program" ] || {
@@ -20,7 +20,7 @@ shot_start() {
     title=$(radixel_code_string AppTitle) || exit 1
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
-    x_server_start "$runtime" 800x600
+    x_server_start "$runtime" "${shot_screen:-800x600}"
     xsetroot -solid '#5a6a7a' 2>/dev/null || true
     env "${shot_env[@]}" XDG_RUNTIME_DIR="$runtime" "$program" >"$runtime/radixel.log" 2>&1 &
     x_track $!

@@ -62,6 +62,8 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     ui_->setupUi(this);
     setMinimumSize(kMinimumSize);
     ApplyFonts();
+    // The sheet's paper goes on past a small sheet's edge.
+    ui_->ScrollSolution->setBackgroundRole(QPalette::Base);
     ui_->SheetSolution->setFocus();
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
