@@ -56,10 +56,11 @@ bool MovesWithinWindow(const QEvent& event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// A plain widget is announced as a nameless panel ("filler"); this one is the application's
-// window, named by its title.
+// A plain widget is announced as a nameless panel ("filler"); these are the application's
+// windows, named by their titles.
 QAccessibleInterface* MainFormAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1StringView(TMainForm::staticMetaObject.className())) {
+    if (className == QLatin1StringView(TMainForm::staticMetaObject.className()) ||
+        className == QLatin1StringView(TSolutionForm::staticMetaObject.className())) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     return nullptr;

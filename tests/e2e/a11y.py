@@ -260,16 +260,21 @@ def run(title, expected_controls):
     check(fresh(result).description == "11111111 — точно",
           f"result described as '{result.description}'")
 
-    step("F1 in the result field: the dialog 'Решение', closed by Esc")
+    step("F1 in the result field: the window 'Решение', its drawing described by the steps, "
+         "closed by Esc")
     focus(result)
     keys("F1")
-    solution = check_dialog(application, "Решение", ["dialog"])
+    solution = check_dialog(application, "Решение", ["frame", "window"])
     if solution is not None:
         buttons = [item for item in walk(solution) if item.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check([button.name for button in buttons] == ["Копировать"],
+        check([button.name for button in buttons] == ["Копировать", "Сохранить…", "Печать…"],
               f"buttons {[button.name for button in buttons]}")
         check(all("Press" in actions(button) for button in buttons),
-              "Копировать cannot be pressed")
+              "a button cannot be pressed")
+        sheets = [item for item in walk(solution)
+                  if item.name == "Решение" and item.getRole() != solution.getRole()]
+        check(len(sheets) == 1 and "Результат: 11111111" in sheets[0].description,
+              f"the drawing is described as {[item.description for item in sheets]}")
         close_with(application, "Решение", "Escape")
 
     step("after an edit the result field says when the solution comes")
