@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 using namespace radixel;
@@ -54,6 +55,8 @@ private slots:
     void controls();
     void largeSheetScrolls();
     void screenReaderHearsTheSteps();
+    void sheetFollowsTheScreensScale();
+    void opensBesideTheOwner_data();
     void opensBesideTheOwner();
     void staysOnASmallScreen();
     void copyOffersTextAndPicture();
@@ -172,17 +175,54 @@ void SolutionFormTest::screenReaderHearsTheSteps() {
     QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Сохранить…"));
 }
 
+// The drawing follows the screen: its lengths by the logical resolution (96 dpi a scale of 1),
+// its pictures by the device pixels per logical pixel (savesByExtension, run at both densities).
+void SolutionFormTest::sheetFollowsTheScreensScale() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const qreal scale = form->Sheet().logicalDpiY() / 96.0;
+    const sheetview::Layout& layout = form->Sheet().ScreenLayout();
+    QCOMPARE(layout.scale, scale);
+    QCOMPARE(layout.body.pixelSize(), qRound(15 * scale));
+    QCOMPARE(form->Sheet().size(), layout.size.toSize());
+}
+
+void SolutionFormTest::opensBesideTheOwner_data() {
+    // On the offscreen platform's screen of 800 × 800 the window (640 × 480, at least as wide
+    // as its three buttons) keeps most of its size on the far side of an owner near an edge.
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QString>("side");
+    QTest::newRow("owner on the left") << QRect(10, 300, 200, 223) << QStringLiteral("right");
+    QTest::newRow("owner on the right") << QRect(590, 300, 200, 223) << QStringLiteral("left");
+    QTest::newRow("owner at the top") << QRect(223, 0, 353, 223) << QStringLiteral("below");
+    QTest::newRow("owner at the bottom") << QRect(223, 573, 353, 223) << QStringLiteral("above");
+}
+
 void SolutionFormTest::opensBesideTheOwner() {
+    QFETCH(QRect, owner);
+    QFETCH(QString, side);
+    if (owner_->screen()->availableGeometry().width() < 800) {
+        QSKIP("a screen of this density has no room beside the owner (staysOnASmallScreen)");
+    }
+    owner_->setGeometry(owner);
     const std::unique_ptr<TSolutionForm> form = ShownForm();
     QVERIFY(form != nullptr);
     const QRect area = owner_->screen()->availableGeometry();
     const QRect placed = form->frameGeometry();
-    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3×%4")
-                                                   .arg(placed.x())
-                                                   .arg(placed.y())
-                                                   .arg(placed.width())
-                                                   .arg(placed.height())));
-    QVERIFY(!placed.intersects(owner_->frameGeometry()));
+    const QRect by = owner_->frameGeometry();
+    const QString where = QStringLiteral("%1,%2 %3×%4")
+                              .arg(placed.x())
+                              .arg(placed.y())
+                              .arg(placed.width())
+                              .arg(placed.height());
+    QVERIFY2(area.contains(placed), qPrintable(where));
+    QVERIFY2(!placed.intersects(by), qPrintable(where));
+    const QString found = placed.left() > by.right()   ? QStringLiteral("right")
+                          : placed.right() < by.left() ? QStringLiteral("left")
+                          : placed.top() > by.bottom() ? QStringLiteral("below")
+                                                       : QStringLiteral("above");
+    QCOMPARE(found, side);
+    QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
     // Hidden and shown again, it stays where it was.
     form->move(form->pos() + QPoint(5, 5));
     const QPoint moved = form->pos();
@@ -198,8 +238,15 @@ void SolutionFormTest::staysOnASmallScreen() {
     owner_->setGeometry(area.adjusted(60, 60, -60, -60));
     const std::unique_ptr<TSolutionForm> form = ShownForm();
     QVERIFY(form != nullptr);
-    QVERIFY(area.contains(form->frameGeometry()));
-    QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
+    const QRect placed = form->frameGeometry();
+    const QSize least = form->minimumSize().expandedTo(form->minimumSizeHint());
+    QVERIFY(form->width() >= least.width() && form->height() >= least.height());
+    // A window that cannot be smaller than the screen starts at its top left edge.
+    if (least.width() < area.width() && least.height() < area.height()) {
+        QVERIFY(area.contains(placed));
+    } else {
+        QVERIFY(area.contains(placed.topLeft()));
+    }
 }
 
 void SolutionFormTest::copyOffersTextAndPicture() {
@@ -238,8 +285,16 @@ void SolutionFormTest::savesByExtension() {
     if (suffix == u"png") {
         const QImage picture = QImage::fromData(bytes, "PNG");
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(),
-                 form->Sheet().ScreenLayout().size.toSize() * form->devicePixelRatio());
+        // As sharp as the screen: a pixel of the picture for each of the device's (font
+        // sizes round to whole pixels, so within a few per cent).
+        const QSizeF expected = form->Sheet().ScreenLayout().size * form->devicePixelRatioF();
+        QVERIFY2(std::abs(picture.width() / expected.width() - 1) < 0.05 &&
+                     std::abs(picture.height() / expected.height() - 1) < 0.05,
+                 qPrintable(QStringLiteral("%1×%2 for %3×%4")
+                                .arg(picture.width())
+                                .arg(picture.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
         // Paper colours, whatever the screen's scheme.
         QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
     } else if (suffix == u"svg") {

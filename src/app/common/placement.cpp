@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace radixel {
 
@@ -95,21 +96,31 @@ void PlaceBesideOwner(QWidget& window) {
     const QRect ownerOuter = owner->frameGeometry();
     const QRect area = screen->availableGeometry();
     const QSize wanted = window.size().grownBy(frame);
-    const QSize least = window.minimumSize().grownBy(frame);
+    // The layout's minimum counts too: Qt keeps the window from shrinking below it.
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(frame);
+    const auto areaOf = [](const QSize& size) {
+        return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+    };
+    // The side where the window keeps most of its size; the first of equals.
+    std::optional<QRect> best;
     Side roomiest = Side::Right;
     qint64 mostRoom = -1;
     for (const Side side : {Side::Right, Side::Left, Side::Below, Side::Above}) {
         const QRect room = RoomOn(side, ownerOuter, area);
         if (room.width() >= least.width() && room.height() >= least.height()) {
             const QRect placed = PlaceIn(side, room, ownerOuter, wanted.boundedTo(room.size()));
-            window.setGeometry(placed.marginsRemoved(frame));
-            return;
+            if (!best || areaOf(placed.size()) > areaOf(best->size())) {
+                best = placed;
+            }
         }
-        const qint64 roomArea = qint64(std::max(room.width(), 0)) * std::max(room.height(), 0);
-        if (roomArea > mostRoom) {
-            mostRoom = roomArea;
+        if (areaOf(room.size()) > mostRoom) {
+            mostRoom = areaOf(room.size());
             roomiest = side;
         }
+    }
+    if (best) {
+        window.setGeometry(best->marginsRemoved(frame));
+        return;
     }
     // No side has room: against the screen's edge on the roomiest side, over part of the owner.
     const QSize size = wanted.boundedTo(area.size()).expandedTo(least);

@@ -9,9 +9,9 @@ namespace radixel {
 // though never below its minimum size. Does nothing for a window without an owner.
 void CentreOverOwner(QWidget& window);
 
-// Places a window about to be shown beside its owner without covering it: to the right, else
-// to the left, below or above, whichever side of the owner's screen has room for it, shrunk to
-// the room (never below its minimum size). Where no side has room for the minimum, it takes
+// Places a window about to be shown beside its owner without covering it: on the side of the
+// owner (right, left, below, above) where it keeps most of its size, shrunk to the room there
+// (never below its minimum size). Where no side has room for the minimum, it takes
 // the side with the most and covers as little of the owner as it can.
 void PlaceBesideOwner(QWidget& window);
 
