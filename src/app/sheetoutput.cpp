@@ -18,6 +18,8 @@ namespace {
 
 constexpr qreal kScreenDpi = 96;
 const QString kDocumentTitle = QStringLiteral("Решение");
+// Past this many pixels a side, pictures are more than viewers and editors take.
+constexpr qreal kLargestPicture = 32767;
 
 QByteArray PngBytes(const Layout& layout) {
     QByteArray bytes;
@@ -82,7 +84,13 @@ QPalette PaperPalette() {
 }
 
 QImage Picture(const Layout& layout, const QPalette& palette) {
+    if (std::max(layout.size.width(), layout.size.height()) > kLargestPicture) {
+        return {};
+    }
     QImage image(layout.size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return image; // too large for memory
+    }
     image.fill(palette.color(QPalette::Base));
     const int dotsPerMetre = qRound(kScreenDpi * layout.scale / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
@@ -97,6 +105,10 @@ std::optional<QString> SaveFile(const Layout& layout, const QString& path) {
     QByteArray bytes;
     if (suffix == u"png") {
         bytes = PngBytes(layout);
+        if (bytes.isEmpty()) {
+            return QStringLiteral("Решение слишком велико для рисунка PNG; сохраните его в "
+                                  "файл SVG или PDF.");
+        }
     } else if (suffix == u"svg") {
         bytes = SvgBytes(layout);
     } else if (suffix == u"pdf") {

@@ -16,7 +16,8 @@ namespace radixel::sheetview {
 // Black on white, whatever the screen's colour scheme: the colours of paper.
 QPalette PaperPalette();
 
-// The layout painted on an image of its size (its scale is the image's resolution).
+// The layout painted on an image of its size (its scale is the image's resolution); a null
+// image for a layout over 32767 pixels a side, or when memory is short.
 QImage Picture(const Layout& layout, const QPalette& palette);
 
 // Writes the layout as PNG, SVG or PDF by the path's extension, in paper colours; the Russian

@@ -358,7 +358,12 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
         painter.drawPolygon(arrow.head);
     }
 
+    // A long sheet in a small window: only what shows is drawn.
+    const QRectF shown = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     for (const PlacedText& text : layout.texts) {
+        if (!shown.isEmpty() && !shown.intersects(text.box)) {
+            continue;
+        }
         painter.setPen(ToneColour(text.tone, palette));
         for (const PlacedRun& run : text.runs) {
             painter.setFont(FontFor(layout, run.script, text.bold));

@@ -66,12 +66,13 @@ QSize SheetWidget::sizeHint() const {
     return layout_.size.toSize();
 }
 
-void SheetWidget::paintEvent(QPaintEvent* /*event*/) {
+void SheetWidget::paintEvent(QPaintEvent* event) {
     // A move to a screen of another resolution shows here first.
     if (!qFuzzyCompare(layout_.scale, Scale())) {
         Relayout();
     }
     QPainter painter(this);
+    painter.setClipRect(event->rect());
     sheetview::Paint(painter, layout_, palette());
 }
 

@@ -145,14 +145,17 @@ void TSolutionForm::CopyToClipboard() {
     const SheetWidget& sheet = *ui_->SheetSolution;
     const QImage picture = sheetview::Picture(sheet.LayoutAt(sheet.Scale() * devicePixelRatioF()),
                                               sheetview::PaperPalette());
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
     auto offer = std::make_unique<QMimeData>();
     offer->setText(sheet.Text());
-    offer->setData(QStringLiteral("image/png"), png);
-    offer->setImageData(picture);
+    // A sheet too large for a picture still gives its text.
+    if (!picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        offer->setData(QStringLiteral("image/png"), png);
+        offer->setImageData(picture);
+    }
     // The clipboard owns the data from here.
     QGuiApplication::clipboard()->setMimeData(offer.release());
 }

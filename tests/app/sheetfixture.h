@@ -138,4 +138,11 @@ inline Sheet Long(int lines) {
     return {{std::move(block)}};
 }
 
+// One line of digits wider than any picture can be.
+inline Sheet Wide(std::size_t digits) {
+    Block block;
+    block.lines.push_back(Plain(std::string(digits, '1')));
+    return {{std::move(block)}};
+}
+
 } // namespace radixel::fixture

@@ -60,6 +60,7 @@ private slots:
     void opensBesideTheOwner();
     void staysOnASmallScreen();
     void copyOffersTextAndPicture();
+    void sheetTooWideForAPicture();
     void savesByExtension_data();
     void savesByExtension();
     void saveFailuresAreReported_data();
@@ -262,6 +263,25 @@ void SolutionFormTest::copyOffersTextAndPicture() {
     QVERIFY(!picture.isNull());
     QVERIFY(picture.width() >= form->Sheet().ScreenLayout().size.width() - 1);
     QVERIFY(form->isVisible());
+}
+
+// The digits of a huge number on one line: shown and scrolled, copied and saved as text and
+// drawing; only the picture is refused, with a reason.
+void SolutionFormTest::sheetTooWideForAPicture() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Wide(131068), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 32767);
+    form.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), kText);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    QVERIFY(form.SaveTo(folder_.filePath(QStringLiteral("wide.svg"))));
+    QVERIFY(!form.SaveTo(folder_.filePath(QStringLiteral("wide.png"))));
+    QCOMPARE(recorder_->boxes.size(), 1U);
+    QVERIFY(recorder_->boxes.front().text.contains(QStringLiteral("SVG или PDF")));
+    recorder_->boxes.clear();
 }
 
 void SolutionFormTest::savesByExtension_data() {

@@ -27,6 +27,7 @@ private slots:
     void f1OpensTheSolution();
     void solutionWindowCopiesAndClosesOnEsc();
     void mainWindowTakesInputWhileTheSolutionIsOpen();
+    void longResultIsDrawnInLines();
     void editForgetsTheExplanation_data();
     void editForgetsTheExplanation();
     void newConversionReplacesTheExplanation();
@@ -238,6 +239,22 @@ void SolutionUiTest::mainWindowTakesInputWhileTheSolutionIsOpen() {
     QVERIFY(SolutionShown());
     QVERIFY(SolutionWindow()->Sheet().HasSheet());
     QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 110\n")));
+    VerifyBoxes(Expect::Nothing);
+}
+
+// The digits of a long result are drawn in lines of a readable width; the text keeps them whole.
+void SolutionUiTest::longResultIsDrawnInLines() {
+    const QString digits(5000, u'1');
+    Convert(QStringLiteral("2"), QStringLiteral("2"), digits);
+    QLineEdit* result = Field("EditResult");
+    Focus(result);
+    QTest::keyClick(result, Qt::Key_F1);
+    QTRY_VERIFY(SolutionShown());
+    QVERIFY(ShownSteps().contains(digits));
+    const sheetview::Layout& layout = SolutionWindow()->Sheet().ScreenLayout();
+    const qreal digitWidth = QFontMetricsF(layout.body).horizontalAdvance(u'1');
+    QVERIFY2(layout.size.width() < 200 * digitWidth,
+             qPrintable(QString::number(layout.size.width())));
     VerifyBoxes(Expect::Nothing);
 }
 
