@@ -163,6 +163,7 @@ private:
                           QPointF(columnX[last], rowY(row + 1)));
         };
 
+        const std::size_t firstCell = layout_.texts.size();
         for (const sheet::Cell& cell : block.cells) {
             if (cell.row < 0 || cell.column < 0) {
                 continue;
@@ -194,7 +195,9 @@ private:
                 continue;
             }
             PlaceArrow(cellRect(arrow.fromRow, arrow.fromColumn, 1),
-                       cellRect(arrow.toRow, arrow.toColumn, 1));
+                       cellRect(arrow.toRow, arrow.toColumn, 1),
+                       QRectF(QPointF(columnX.front(), top), QPointF(columnX.back(), rowY(rows))),
+                       firstCell);
         }
         right_ = std::max(right_, columnX.back());
         return rowY(rows) + Px(kLineGap);
@@ -252,8 +255,11 @@ private:
     }
 
     // From where the line between the centres leaves the first cell to where it enters the
-    // second, so that it crosses neither's digits.
-    void PlaceArrow(const QRectF& from, const QRectF& to) {
+    // second, so that it crosses neither's digits. Where it would cross the digits of cells
+    // between them (remainders read back along a diagonal), it runs beside them instead: moved
+    // across by half a row at a time, either way, while it stays on the grid.
+    void PlaceArrow(const QRectF& from, const QRectF& to, const QRectF& grid,
+                    std::size_t firstCell) {
         const QLineF centres(from.center(), to.center());
         if (centres.length() <= 0) {
             return;
@@ -263,7 +269,18 @@ private:
         if (end <= start) {
             return;
         }
-        const QLineF shaft(centres.pointAt(start), centres.pointAt(end));
+        const QLineF direct(centres.pointAt(start), centres.pointAt(end));
+        const QLineF across = direct.normalVector().unitVector();
+        const QPointF step = (across.p2() - across.p1()) * (LineHeight() / 2);
+        QLineF shaft = direct;
+        for (const int shift : {0, 1, -1, 2, -2, 3, -3}) {
+            const QLineF moved = direct.translated(step * shift);
+            if (grid.contains(moved.p1()) && grid.contains(moved.p2()) &&
+                !CrossesText(moved, firstCell)) {
+                shaft = moved;
+                break;
+            }
+        }
         const QLineF back(shaft.p2(), shaft.p1());
         QLineF wing = back;
         wing.setLength(Px(kArrowHead));
@@ -272,6 +289,27 @@ private:
         QLineF right = wing;
         right.setAngle(back.angle() - 25);
         layout_.arrows.push_back({shaft, QPolygonF({left.p2(), shaft.p2(), right.p2()})});
+    }
+
+    // Whether the line runs over the box of a text placed since `firstText`.
+    bool CrossesText(const QLineF& line, std::size_t firstText) const {
+        const qreal gap = Px(kArrowGap);
+        for (std::size_t index = firstText; index < layout_.texts.size(); ++index) {
+            const QRectF box = layout_.texts[index].box.adjusted(-gap, -gap, gap, gap);
+            if (box.contains(line.p1()) || box.contains(line.p2())) {
+                return true;
+            }
+            const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                                    {box.topRight(), box.bottomRight()},
+                                    {box.bottomRight(), box.bottomLeft()},
+                                    {box.bottomLeft(), box.topLeft()}};
+            for (const QLineF& edge : edges) {
+                if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The share of the line from its start (a rectangle's centre) to the rectangle's edge,

@@ -40,6 +40,19 @@ bool Overlap(const QRectF& one, const QRectF& other) {
     return common.width() > kTouch && common.height() > kTouch;
 }
 
+bool Crosses(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) {
+        return true;
+    }
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 QPalette Scheme(QColor base, QColor text, QColor link, QColor visited, QColor placeholder) {
     QPalette palette;
     palette.setColor(QPalette::Base, base);
@@ -107,11 +120,9 @@ void SheetPainterTest::everyTextInsideAndApart() {
     }
     for (const PlacedArrow& arrow : layout.arrows) {
         QVERIFY(page.contains(arrow.head.boundingRect()));
-        // An arrow crosses no digit of the cells it joins.
+        // An arrow crosses no digit, of the cells it joins or of those between them.
         for (const PlacedText& text : layout.texts) {
-            const bool joined =
-                text.box.contains(arrow.shaft.p1()) || text.box.contains(arrow.shaft.p2());
-            QVERIFY2(!joined, qPrintable(Describe(text)));
+            QVERIFY2(!Crosses(arrow.shaft, text.box), qPrintable(Describe(text)));
         }
     }
 }
