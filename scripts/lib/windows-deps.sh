@@ -107,7 +107,8 @@ win_build_gtest() { # source, install prefix
 
 # qtbase, static and minimal: widgets, print support (the "Решение" window prints and writes
 # PDF) and the network module's local sockets; Windows' own platform plugin and the offscreen
-# one the tests use. Qt SVG, a module of its own, is built on it into the same prefix.
+# one the tests use. Qt SVG, a module of its own, is built on it into the same prefix when its
+# source is at hand (win_qtsvg_source).
 win_qt_options="-static -release -optimize-size -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-feature-vulkan -no-openssl -no-zstd -no-glib
     -no-feature-sql -no-feature-xml -no-feature-concurrent
@@ -120,26 +121,37 @@ win_build_qt() { # source, install prefix
     # shellcheck disable=SC2086
     ./configure -prefix "$2" -qt-host-path /usr -xplatform win32-g++ $win_qt_options \
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$win_toolchain" -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
-        -DQT_HOST_PATH_CMAKE_DIR="$win_qt_host_cmake"
-    cmake --build . --parallel "$win_jobs"
-    cmake --install .
-    win_build_qtsvg "$2"
+        -DQT_HOST_PATH_CMAKE_DIR="$win_qt_host_cmake" &&
+        cmake --build . --parallel "$win_jobs" &&
+        cmake --install . &&
+        { [ -z "$win_qtsvg_source" ] || win_build_qtsvg "$2"; }
 }
 
-# Qt SVG from its own source package, configured by the Qt just installed. Its version is the
-# host's, as qtbase's is.
+# Qt SVG, configured by the Qt just installed, into its prefix.
 win_build_qtsvg() { # Qt prefix
-    local work source
-    work=$(mktemp -d "${TMPDIR:-/tmp}/windows-qtsvg.XXXXXX")
-    source=$(win_fetch_source "$work" qt6-svg "$win_qtsvg_version")
-    mkdir "$work/build"
-    (
-        cd "$work/build"
-        "$1/bin/qt-configure-module" "$source" -- -G Ninja
-        cmake --build . --parallel "$win_jobs"
-        cmake --install .
+    mkdir -p "$win_qtsvg_work/build" && (
+        cd "$win_qtsvg_work/build" &&
+            "$1/bin/qt-configure-module" "$win_qtsvg_source" -- -G Ninja &&
+            cmake --build . --parallel "$win_jobs" &&
+            cmake --install .
     )
-    rm -rf "$work"
+}
+
+# Qt SVG's source at the host's version, fetched up front since the Qt build's key depends on
+# it: an archive without it gives a Qt without SVG, and a Windows build that saves no SVG.
+win_fetch_qtsvg() {
+    local version
+    read -r _ version < <(win_source_of qt6-svg-dev)
+    win_qtsvg_work=$(mktemp -d "${TMPDIR:-/tmp}/windows-qtsvg.XXXXXX")
+    win_qtsvg_source=$(win_fetch_source "$win_qtsvg_work" qt6-svg "$version" 2>"$win_qtsvg_work/fetch.log")
+    if [ -f "$win_qtsvg_source/CMakeLists.txt" ]; then
+        win_qt_modules="qtbase qtsvg-$version"
+    else
+        win_qtsvg_source=""
+        win_qt_modules="qtbase"
+        echo "windows: the archive has no source of qt6-svg $version; the Windows build saves no SVG" >&2
+        tail -n 3 "$win_qtsvg_work/fetch.log" >&2
+    fi
 }
 
 win_deps_build() {
@@ -150,18 +162,21 @@ win_deps_build() {
     read -r _ gmp < <(win_source_of libgmp-dev)
     read -r _ gtest < <(win_source_of libgtest-dev)
     read -r _ qt < <(win_source_of qt6-base-dev)
-    read -r _ win_qtsvg_version < <(win_source_of qt6-svg-dev)
+    win_fetch_qtsvg
     local gmp_key gtest_key qt_key
     gmp_key=$(echo "$compiler $win_gmp_options $(declare -f win_build_gmp)" | win_hash)
     gtest_key=$(echo "$compiler $win_gtest_options $(declare -f win_build_gtest)" | win_hash)
-    qt_key=$(echo "$compiler $win_qt_options $win_qtsvg_version $(declare -f win_build_qt win_build_qtsvg)" | win_hash)
+    qt_key=$(echo "$compiler $win_qt_options $win_qt_modules $(declare -f win_build_qt win_build_qtsvg)" | win_hash)
     gmp_prefix=$win_cache/gmp-${gmp#*:}-$gmp_key
     gtest_prefix=$win_cache/googletest-$gtest-$gtest_key
-    qt_prefix=$win_cache/qt-$qt-svg-$qt_key
+    qt_prefix=$win_cache/qt-$qt-$qt_key
     # Qt takes longest: it builds while the others do.
     win_cached_build "$(basename "$qt_prefix")" qt6-base "$qt" win_build_qt &
     local qt_pid=$!
     win_cached_build "$(basename "$gmp_prefix")" gmp "$gmp" win_build_gmp
     win_cached_build "$(basename "$gtest_prefix")" googletest "$gtest" win_build_gtest
-    wait "$qt_pid"
+    local built=0
+    wait "$qt_pid" || built=$?
+    rm -rf "$win_qtsvg_work"
+    return "$built"
 }

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#ifdef RADIXEL_HAS_SVG
 #include <QSvgGenerator>
+#endif
 #include <algorithm>
 
 namespace radixel::sheetview {
@@ -29,6 +31,7 @@ QByteArray PngBytes(const Layout& layout) {
     return bytes;
 }
 
+#ifdef RADIXEL_HAS_SVG
 QByteArray SvgBytes(const Layout& layout) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -44,6 +47,7 @@ QByteArray SvgBytes(const Layout& layout) {
     painter.end();
     return bytes;
 }
+#endif
 
 QByteArray PdfBytes(const Layout& layout) {
     QByteArray bytes;
@@ -72,6 +76,14 @@ qreal PageBreak(const Layout& layout, qreal top, qreal limit) {
 }
 
 } // namespace
+
+bool WritesSvg() {
+#ifdef RADIXEL_HAS_SVG
+    return true;
+#else
+    return false;
+#endif
+}
 
 QPalette PaperPalette() {
     QPalette palette(Qt::black, Qt::white);
@@ -110,7 +122,12 @@ std::optional<QString> SaveFile(const Layout& layout, const QString& path) {
                                   "файл SVG или PDF.");
         }
     } else if (suffix == u"svg") {
+#ifdef RADIXEL_HAS_SVG
         bytes = SvgBytes(layout);
+#else
+        return QStringLiteral("Эта сборка программы не сохраняет SVG; сохраните решение в "
+                              "файл PNG или PDF.");
+#endif
     } else if (suffix == u"pdf") {
         bytes = PdfBytes(layout);
     } else {

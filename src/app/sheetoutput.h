@@ -20,6 +20,9 @@ QPalette PaperPalette();
 // image for a layout over 32767 pixels a side, or when memory is short.
 QImage Picture(const Layout& layout, const QPalette& palette);
 
+// Whether this build writes SVG (it needs Qt SVG, which a Windows build may lack).
+bool WritesSvg();
+
 // Writes the layout as PNG, SVG or PDF by the path's extension, in paper colours; the Russian
 // reason when it could not.
 std::optional<QString> SaveFile(const Layout& layout, const QString& path);

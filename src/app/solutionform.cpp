@@ -186,7 +186,9 @@ bool TSolutionForm::PrintTo(QPrinter& printer) {
 void TSolutionForm::BtnSaveClick() {
     QStringList filters;
     for (const FileKind& kind : kFileKinds) {
-        filters << kind.filter;
+        if (kind.suffix != u"svg" || sheetview::WritesSvg()) {
+            filters << kind.filter;
+        }
     }
     QString filter = filters.front();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

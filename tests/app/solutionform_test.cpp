@@ -3,6 +3,7 @@
 // picture), Save as PNG, SVG and PDF read back, printing to a PDF file, the failures it reports,
 // Enter on the focused button and Esc. Apart from the failures asked for, it shows no message
 // box; any would be a fault.
+#include "app/sheetoutput.h"
 #include "app/sheetwidget.h"
 #include "app/solutionform.h"
 #include "sheetfixture.h"
@@ -277,7 +278,7 @@ void SolutionFormTest::sheetTooWideForAPicture() {
     form.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), kText);
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
-    QVERIFY(form.SaveTo(folder_.filePath(QStringLiteral("wide.svg"))));
+    QVERIFY(form.SaveTo(folder_.filePath(QStringLiteral("wide.pdf"))));
     QVERIFY(!form.SaveTo(folder_.filePath(QStringLiteral("wide.png"))));
     QCOMPARE(recorder_->boxes.size(), 1U);
     QVERIFY(recorder_->boxes.front().text.contains(QStringLiteral("SVG или PDF")));
@@ -297,6 +298,12 @@ void SolutionFormTest::savesByExtension() {
     const std::unique_ptr<TSolutionForm> form = ShownForm();
     QVERIFY(form != nullptr);
     const QString path = folder_.filePath(name);
+    if (name.endsWith(u".svg") && !sheetview::WritesSvg()) {
+        QVERIFY(!form->SaveTo(path));
+        QCOMPARE(recorder_->boxes.size(), 1U);
+        recorder_->boxes.clear();
+        QSKIP("this build has no Qt SVG: it says so instead of saving");
+    }
     QVERIFY(form->SaveTo(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
