@@ -30,7 +30,7 @@ constexpr std::string_view kVersion = "radixel-convert (Radixel) " RADIXEL_VERSI
 
 // An argument as a message names it: in quotes, on the message's one line.
 std::string Quoted(std::string_view argument) {
-    return "«" + OneLine(argument) + "»";
+    return "«" + OneLine(std::string(argument)) + "»";
 }
 
 // An argument of the form --option=value for one of the options, which take no value.
@@ -115,13 +115,12 @@ std::string UsageMessage(std::string_view what) {
     return message;
 }
 
-std::string OneLine(std::string_view message) {
-    std::string line(message);
-    std::replace(line.begin(), line.end(), '\r', ' ');
+std::string OneLine(std::string message) {
+    std::replace(message.begin(), message.end(), '\r', ' ');
     std::replace_if(
-        line.begin(), line.end(),
+        message.begin(), message.end(),
         [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f'; }, '?');
-    return line;
+    return message;
 }
 
 } // namespace radixel::cli

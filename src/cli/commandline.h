@@ -45,6 +45,6 @@ std::string UsageMessage(std::string_view what);
 
 // A message on one line of its own: the line breaks of a message box become spaces, and any
 // other control character, which could only come from an argument, becomes "?".
-std::string OneLine(std::string_view message);
+std::string OneLine(std::string message);
 
 } // namespace radixel::cli
