@@ -15,10 +15,8 @@ CheckedOutput::CheckedOutput(int descriptor, WriteFunction write)
     block_.reserve(kBlock);
 }
 
-void CheckedOutput::Write(std::string_view text) {
-    if (block_.size() + text.size() > kBlock) {
-        Flush();
-    }
+void CheckedOutput::WriteBeyondTheBlock(std::string_view text) {
+    Flush();
     if (text.size() > kBlock) {
         WriteAll(text);
     } else {

@@ -22,7 +22,15 @@ public:
     explicit CheckedOutput(int descriptor);
     CheckedOutput(int descriptor, WriteFunction write);
 
-    void Write(std::string_view text);
+    // Inline: in batch mode every line makes several writes, almost all of them into the block.
+    void Write(std::string_view text) {
+        if (block_.size() + text.size() <= kBlock) {
+            block_.append(text);
+        } else {
+            WriteBeyondTheBlock(text);
+        }
+    }
+
     void Flush();
 
     // Flushes and closes the descriptor. A stream that was closed from the start and never
@@ -34,6 +42,7 @@ public:
     int Error() const { return error_; }
 
 private:
+    void WriteBeyondTheBlock(std::string_view text);
     void WriteAll(std::string_view text);
 
     int descriptor_;

@@ -19,13 +19,9 @@ LineReader::LineReader(int descriptor, ReadFunction read, std::size_t memoryLimi
     : descriptor_(descriptor), read_(std::move(read)), memoryLimit_(memoryLimit),
       buffer_(std::clamp<std::size_t>(memoryLimit, 1, kChunk), '\0') {}
 
-std::optional<std::span<char>> LineReader::Next(const std::function<void()>& beforeWaiting) {
-    dropped_ = false;
+std::optional<std::span<char>>
+LineReader::NextAfterReading(const std::function<void()>& beforeWaiting) {
     while (true) {
-        const std::size_t newline = std::string_view(buffer_.data(), end_).find('\n', scanned_);
-        if (newline != std::string_view::npos) {
-            return TakeLine(newline - begin_, 1);
-        }
         scanned_ = end_;
         // A line a failed read cut short is not the line that was sent.
         if (error_ != 0) {
@@ -41,16 +37,10 @@ std::optional<std::span<char>> LineReader::Next(const std::function<void()>& bef
         MakeRoom();
         beforeWaiting();
         Fill();
+        if (auto line = CompleteLine()) {
+            return line;
+        }
     }
-}
-
-std::span<char> LineReader::TakeLine(std::size_t length, std::size_t ending) {
-    const std::span<char> line(buffer_.data() + begin_, length);
-    begin_ += length + ending;
-    scanned_ = begin_;
-    dropped_ = dropping_;
-    dropping_ = false;
-    return line;
 }
 
 // Moves the line begun to the front and, when it fills the buffer, doubles the buffer. When that

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace radixel::cli {
 
@@ -32,7 +33,14 @@ public:
     // The next line without its "\n", changeable in place until the next call; nothing at the
     // end of the input or after a read error. beforeWaiting runs before every read that may wait
     // for input.
-    std::optional<std::span<char>> Next(const std::function<void()>& beforeWaiting);
+    // Inline for the lines already read, which are most of them.
+    std::optional<std::span<char>> Next(const std::function<void()>& beforeWaiting) {
+        dropped_ = false;
+        if (auto line = CompleteLine()) {
+            return line;
+        }
+        return NextAfterReading(beforeWaiting);
+    }
 
     // True when the line just returned did not fit in memory; its bytes are gone.
     bool Dropped() const { return dropped_; }
@@ -40,7 +48,26 @@ public:
     int Error() const { return error_; }
 
 private:
-    std::span<char> TakeLine(std::size_t length, std::size_t ending);
+    std::optional<std::span<char>> NextAfterReading(const std::function<void()>& beforeWaiting);
+
+    // The next line if all of it has been read.
+    std::optional<std::span<char>> CompleteLine() {
+        const std::size_t newline = std::string_view(buffer_.data(), end_).find('\n', scanned_);
+        if (newline == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return TakeLine(newline - begin_, 1);
+    }
+
+    std::span<char> TakeLine(std::size_t length, std::size_t ending) {
+        const std::span<char> line(buffer_.data() + begin_, length);
+        begin_ += length + ending;
+        scanned_ = begin_;
+        dropped_ = dropping_;
+        dropping_ = false;
+        return line;
+    }
+
     void MakeRoom();
     bool Grow();
     void Fill();
