@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace radixel::cli {
@@ -33,17 +35,24 @@ std::string Quoted(std::string_view argument) {
     return "«" + OneLine(std::string(argument)) + "»";
 }
 
-// An argument of the form --option=value for one of the options, which take no value.
-bool IsOptionWithValue(std::string_view argument) {
-    const std::string_view name = argument.substr(0, argument.find('='));
-    return name.size() < argument.size() &&
-           (name == "--steps" || name == "--exact" || name == "--help" || name == "--version");
+enum class Option { Steps, Exact, Help, Version };
+
+constexpr std::pair<std::string_view, Option> kOptions[] = {{"--steps", Option::Steps},
+                                                            {"--exact", Option::Exact},
+                                                            {"--help", Option::Help},
+                                                            {"--version", Option::Version}};
+
+std::optional<Option> FindOption(std::string_view argument) {
+    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [&](const auto& option) { return option.first == argument; });
+    return found == std::end(kOptions) ? std::nullopt : std::optional(found->second);
 }
 
+// None of the options takes a value: "--steps=1" is named as what it is.
 std::string UnknownOption(std::string_view argument) {
-    if (IsOptionWithValue(argument)) {
-        return "параметр " + Quoted(argument.substr(0, argument.find('='))) +
-               " не принимает значения";
+    const std::string_view name = argument.substr(0, argument.find('='));
+    if (name.size() < argument.size() && FindOption(name)) {
+        return "параметр " + Quoted(name) + " не принимает значения";
     }
     return "неизвестный параметр " + Quoted(argument);
 }
@@ -78,20 +87,29 @@ std::variant<Invocation, UsageError> ParseArguments(std::span<const std::string>
     for (const std::string_view argument : arguments) {
         if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
             operands.push_back(argument);
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--steps") {
+            continue;
+        }
+        const std::optional<Option> option = FindOption(argument);
+        if (!option) {
+            return UsageError{UnknownOption(argument)};
+        }
+        switch (*option) {
+        case Option::Steps:
             invocation.mode.steps = true;
-        } else if (argument == "--exact") {
+            break;
+        case Option::Exact:
             invocation.mode.exact = true;
-        } else if (argument == "--help") {
+            break;
+        case Option::Help:
             invocation.action = Invocation::Action::Help;
             return invocation;
-        } else if (argument == "--version") {
+        case Option::Version:
             invocation.action = Invocation::Action::Version;
             return invocation;
-        } else {
-            return UsageError{UnknownOption(argument)};
         }
     }
     return WithOperands(std::move(invocation), operands);
