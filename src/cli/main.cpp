@@ -5,7 +5,6 @@
 #include "cli/linereader.h"
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "engine/explain.h"
 #include "engine/messages.h"
