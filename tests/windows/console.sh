@@ -28,10 +28,10 @@ expect() { # what, expected, actual
     fi
 }
 
-expect "a Russian message" \
-    "radixel-convert: Ошибка ввода числа. Цифры в записи числа должны быть меньше основания системы счисления числа" \
-    "$(on_console ru_RU.UTF-8 2 10 12)"
+# The console wraps its lines at 80 columns: the messages checked here fit in one.
+expect "a Russian message" "radixel-convert: неизвестный параметр «--x»" \
+    "$(on_console ru_RU.UTF-8 --x | head -n 1)"
 expect "the decimal comma" "1,66666666666667" "$(on_console ru_RU.UTF-8 3 10 1,2)"
-expect "the usage" "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО | -]" \
+expect "the usage" "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]" \
     "$(on_console ru_RU.UTF-8 --help | head -n 1)"
 exit $((failures > 0))
