@@ -32,8 +32,7 @@ public:
 
     // The next line without its "\n", changeable in place until the next call; nothing at the
     // end of the input or after a read error. beforeWaiting runs before every read that may wait
-    // for input.
-    // Inline for the lines already read, which are most of them.
+    // for input. Inline for the lines already read, which are most of them.
     std::optional<std::span<char>> Next(const std::function<void()>& beforeWaiting) {
         dropped_ = false;
         if (auto line = CompleteLine()) {
