@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSize>
 #include <QStandardPaths>
+#include <QTimer>
 #include <utility>
 
 namespace radixel {
@@ -34,6 +35,8 @@ constexpr int kButtonFontPixels = 16;
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
 constexpr QSize kMinimumSize(320, 200);
+constexpr int kFrameChecks = 50;
+constexpr int kFrameCheckDelayMs = 20;
 
 QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -102,10 +105,30 @@ void TSolutionForm::EnableButtons(bool enabled) {
 
 void TSolutionForm::setVisible(bool visible) {
     // Placed once, on the first showing; after that it stays where the user moved it.
-    if (visible && !isVisible() && !std::exchange(placed_, true)) {
+    const bool first = visible && !isVisible() && !std::exchange(placed_, true);
+    if (first) {
         PlaceBesideOwner(*this);
     }
     QWidget::setVisible(visible);
+    if (first) {
+        QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+    }
+}
+
+// The frame is known only once the window manager has framed the window, and may be thicker
+// than the owner's that the first placement took: placed again in its own. Looked for a bounded
+// time, since a window manager may draw no frame at all.
+void TSolutionForm::PlaceInFrame() {
+    if (!isVisible()) {
+        return;
+    }
+    if (frameGeometry() == geometry()) {
+        if (++frameChecks_ < kFrameChecks) {
+            QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+        }
+        return;
+    }
+    PlaceBesideOwner(*this);
 }
 
 // The buttons speak the main window's fonts.

@@ -51,9 +51,11 @@ private:
     void BtnSaveClick();
     void BtnPrintClick();
     void ReportFailure(const QString& message);
+    void PlaceInFrame();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     bool placed_ = false;
+    int frameChecks_ = 0;
 };
 
 } // namespace radixel

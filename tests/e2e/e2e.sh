@@ -127,14 +127,17 @@ outer() {
     x_frame_extents "$1"
     echo $((X - LEFT)) $((Y - TOP)) $((X + WIDTH + RIGHT)) $((Y + HEIGHT + BOTTOM))
 }
-read -r ml mt mr mb < <(outer "$main")
-read -r sl st sr sb < <(outer "$solution")
 x_screen_size
-if [ "$sl" -lt "$mr" ] && [ "$ml" -lt "$sr" ] && [ "$st" -lt "$mb" ] && [ "$mt" -lt "$sb" ]; then
-    fail "«Решение» ($sl,$st-$sr,$sb) covers the main window ($ml,$mt-$mr,$mb)"
-fi
-[ "$sl" -ge 0 ] && [ "$st" -ge 0 ] && [ "$sr" -le "$SCREEN_WIDTH" ] && [ "$sb" -le "$SCREEN_HEIGHT" ] ||
-    fail "«Решение» off the screen: $sl,$st-$sr,$sb"
+# Placed again in its own frame once it has one: looked at until then.
+beside() {
+    read -r ml mt mr mb < <(outer "$main")
+    read -r sl st sr sb < <(outer "$solution")
+    { [ "$sl" -ge "$mr" ] || [ "$ml" -ge "$sr" ] || [ "$st" -ge "$mb" ] || [ "$mt" -ge "$sb" ]; } &&
+        [ "$sl" -ge 0 ] && [ "$st" -ge 0 ] && [ "$sr" -le "$SCREEN_WIDTH" ] &&
+        [ "$sb" -le "$SCREEN_HEIGHT" ]
+}
+wait_for 5 beside ||
+    fail "«Решение» ($sl,$st-$sr,$sb) not beside the main window ($ml,$mt-$mr,$mb) on the screen"
 picture() { import -window "$solution" rgb:- 2>/dev/null | md5sum; }
 before=$(picture)
 # Not modal: the main window converts with it open, and it draws the new solution.

@@ -92,7 +92,10 @@ void PlaceBesideOwner(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    const QMargins frame = FrameOf(*owner);
+    // The window's own frame once the window manager has drawn it (a resizable window may
+    // wear a thicker one than its owner); until then the owner's.
+    const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
+    const QMargins frame = FrameOf(framed ? window : *owner);
     const QRect ownerOuter = owner->frameGeometry();
     const QRect area = screen->availableGeometry();
     const QSize wanted = window.size().grownBy(frame);

@@ -11,8 +11,9 @@ void CentreOverOwner(QWidget& window);
 
 // Places a window about to be shown beside its owner without covering it: on the side of the
 // owner (right, left, below, above) where it keeps most of its size, shrunk to the room there
-// (never below its minimum size). Where no side has room for the minimum, it takes
-// the side with the most and covers as little of the owner as it can.
+// (never below its minimum size). Its frame is taken to be the owner's until it has one. Where no
+// side has room for the minimum, it takes the side with the most and covers as little of the owner
+// as it can.
 void PlaceBesideOwner(QWidget& window);
 
 } // namespace radixel
