@@ -57,7 +57,7 @@ struct LineMetrics {
 
 class Placer {
 public:
-    Placer(const QFont& body, qreal scale) : scale_(scale) {
+    Placer(const QFont& body, qreal scale, qreal lineWidth) : scale_(scale), lineWidth_(lineWidth) {
         layout_.scale = scale;
         layout_.body = Scaled(body, scale);
         layout_.script = Scaled(body, scale, kScriptSize);
@@ -136,12 +136,49 @@ private:
         }
         y = PlaceGrid(index, block, left, y);
         for (const sheet::Runs& runs : block.lines) {
-            PlacedText line = Place(runs, left, y, false);
-            line.block = index;
-            Add(std::move(line));
-            y += LineHeight() + Px(kLineGap);
+            // Within the margins on both sides; a pixel spare for rounding the size up.
+            for (const sheet::Runs& piece : Wrapped(runs, lineWidth_ - left - Px(kMargin) - 1)) {
+                PlacedText line = Place(piece, left, y, false);
+                line.block = index;
+                Add(std::move(line));
+                y += LineHeight() + Px(kLineGap);
+            }
         }
         return y;
+    }
+
+    // A line of prose broken after its spaces into lines no wider than `width` (0 or less:
+    // not broken). A word wider than the width stands on a line of its own.
+    std::vector<sheet::Runs> Wrapped(const sheet::Runs& runs, qreal width) const {
+        if (width <= 0 || Width(runs, false) <= width) {
+            return {runs};
+        }
+        std::vector<sheet::Runs> lines(1);
+        qreal used = 0;
+        for (const sheet::Run& run : runs) {
+            const QFontMetricsF metrics(FontOf(run.script, false));
+            const QString text = QString::fromStdString(run.text);
+            qsizetype start = 0;
+            while (start < text.size()) {
+                qsizetype end = text.indexOf(u' ', start);
+                end = end < 0 ? text.size() : end + 1;
+                const QString word = text.mid(start, end - start);
+                const qreal advance = metrics.horizontalAdvance(word.trimmed());
+                if (used > 0 && used + advance > width) {
+                    lines.emplace_back();
+                    used = 0;
+                }
+                sheet::Runs& line = lines.back();
+                if (!line.empty() && line.back().script == run.script) {
+                    line.back().text += word.toStdString();
+                } else {
+                    line.push_back({word.toStdString(), run.script});
+                }
+                used += metrics.horizontalAdvance(word);
+                start = end;
+            }
+        }
+        return lines;
     }
 
     qreal PlaceGrid(int index, const sheet::Block& block, qreal left, qreal top) {
@@ -328,6 +365,7 @@ private:
     }
 
     qreal scale_;
+    qreal lineWidth_;
     LineMetrics line_;
     Layout layout_;
     qreal right_ = 0;
@@ -364,8 +402,8 @@ QPalette::ColorRole RoleOf(Tone tone) {
 
 } // namespace
 
-Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale) {
-    return Placer(body, scale).Run(sheet);
+Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth) {
+    return Placer(body, scale, lineWidth).Run(sheet);
 }
 
 QColor ToneColour(sheet::Tone tone, const QPalette& palette) {

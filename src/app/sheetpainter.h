@@ -55,8 +55,11 @@ struct Layout {
 };
 
 // Places the sheet for a body font given at scale 1 (a pixel size); a scale of 2 doubles every
-// length. Cells out of their block's grid widen the grid instead of being lost.
-Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale);
+// length. The lines under the grids are broken at spaces so that the sheet, margins included,
+// is no wider than `lineWidth` (at the layout's scale; 0 for no limit) unless a grid or a word
+// is; grids are never broken. Cells out of their block's grid widen the
+// grid instead of being lost.
+Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth = 0);
 
 // The colour a tone is drawn in: a palette role that reads on the palette's Base, the text
 // colour where the role's contrast is too weak (some schemes give links the base's hue).

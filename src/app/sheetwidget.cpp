@@ -39,13 +39,21 @@ void SheetWidget::SetHint(const QString& hint) {
     Relayout();
 }
 
+void SheetWidget::SetLineWidth(int width) {
+    if (width != lineWidth_) {
+        lineWidth_ = width;
+        Relayout();
+    }
+}
+
 qreal SheetWidget::Scale() const {
     return logicalDpiY() / kScreenDpi;
 }
 
 sheetview::Layout SheetWidget::LayoutAt(qreal scale) const {
-    sheetview::Layout layout =
-        sheetview::LayOut(sheet_, sheetview::MonospaceFont(kBodyPixels), scale);
+    // The lines keep their breaks at every scale: the width grows with the scale.
+    sheetview::Layout layout = sheetview::LayOut(sheet_, sheetview::MonospaceFont(kBodyPixels),
+                                                 scale, lineWidth_ * scale / Scale());
     if (!hasSheet_) {
         for (sheetview::PlacedText& text : layout.texts) {
             text.tone = sheet::Tone::Muted;

@@ -19,6 +19,8 @@ public:
 
     void SetSheet(sheet::Sheet sheet, const QString& text);
     void SetHint(const QString& hint);
+    // The width the lines of prose are broken to fit, in logical pixels; 0 for none.
+    void SetLineWidth(int width);
 
     bool HasSheet() const { return hasSheet_; }
     const QString& Text() const { return text_; }
@@ -40,6 +42,7 @@ private:
     sheet::Sheet sheet_;
     QString text_;
     bool hasSheet_ = false;
+    int lineWidth_ = 0;
     sheetview::Layout layout_;
 };
 

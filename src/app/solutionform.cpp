@@ -19,6 +19,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSize>
 #include <QStandardPaths>
@@ -67,6 +69,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     ApplyFonts();
     // The sheet's paper goes on past a small sheet's edge.
     ui_->ScrollSolution->setBackgroundRole(QPalette::Base);
+    ui_->ScrollSolution->installEventFilter(this);
     ui_->SheetSolution->setFocus();
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
@@ -158,6 +161,22 @@ void TSolutionForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TSolutionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->ScrollSolution && event->type() == QEvent::Resize) {
+        FitLinesToWindow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The prose under the grids is broken to the window's width; the room of a vertical scroll
+// bar is kept whether it shows or not, so that breaking the lines cannot make it come and go.
+void TSolutionForm::FitLinesToWindow() {
+    const QScrollArea& scroll = *ui_->ScrollSolution;
+    const int width =
+        scroll.width() - 2 * scroll.frameWidth() - scroll.verticalScrollBar()->sizeHint().width();
+    ui_->SheetSolution->SetLineWidth(std::max(width, 1));
 }
 
 // Text for a text editor, the picture for anything that takes images; both in one offer.

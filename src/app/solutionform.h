@@ -44,6 +44,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyFonts();
@@ -52,6 +53,7 @@ private:
     void BtnPrintClick();
     void ReportFailure(const QString& message);
     void PlaceInFrame();
+    void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     bool placed_ = false;

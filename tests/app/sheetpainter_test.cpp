@@ -29,8 +29,8 @@ QString Describe(const PlacedText& text) {
         .arg(text.box.height());
 }
 
-Layout LayOutAt(const sheet::Sheet& sheet, qreal scale) {
-    return LayOut(sheet, MonospaceFont(15), scale);
+Layout LayOutAt(const sheet::Sheet& sheet, qreal scale, qreal lineWidth = 0) {
+    return LayOut(sheet, MonospaceFont(15), scale, lineWidth);
 }
 
 // Two boxes that only touch do not overlap.
@@ -75,6 +75,8 @@ private slots:
     void ladderStepsRightAndDown();
     void scriptsAreRaisedAndLowered();
     void lengthsFollowTheScale();
+    void proseIsBrokenToTheWidth_data();
+    void proseIsBrokenToTheWidth();
     void cellsOutOfTheGridWidenIt();
     void tonesReadOnTheirBase_data();
     void tonesReadOnTheirBase();
@@ -200,6 +202,60 @@ void SheetPainterTest::lengthsFollowTheScale() {
                  qPrintable(QStringLiteral("%1 → %2").arg(one).arg(two)));
     }
     QCOMPARE(twice.body.pixelSize(), 2 * single.body.pixelSize());
+}
+
+void SheetPainterTest::proseIsBrokenToTheWidth_data() {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("no limit") << 0.0 << 1.0;
+    QTest::newRow("wide enough") << 5000.0 << 1.0;
+    QTest::newRow("narrow") << 300.0 << 1.0;
+    QTest::newRow("narrow ×2") << 600.0 << 2.0;
+    QTest::newRow("narrower than a word") << 40.0 << 1.0;
+}
+
+// The lines under a grid are broken after their spaces to fit, in order and with nothing lost.
+void SheetPainterTest::proseIsBrokenToTheWidth() {
+    QFETCH(qreal, width);
+    QFETCH(qreal, scale);
+    sheet::Sheet sheet = fixture::ExpandedForm();
+    const std::string prose = "Над каждой цифрой — номер её разряда: 0 у последней цифры целой "
+                              "части, −1 у первой после запятой";
+    sheet::Block note;
+    note.lines.push_back(fixture::Plain(prose));
+    sheet.blocks.push_back(note);
+    const Layout layout = LayOutAt(sheet, scale, width);
+    QString joined;
+    std::vector<const PlacedText*> pieces;
+    int raised = 0;
+    for (const PlacedText& text : layout.texts) {
+        if (text.block == 2) {
+            pieces.push_back(&text);
+        }
+        for (const PlacedRun& run : text.runs) {
+            raised += run.script == sheet::Script::Super ? 1 : 0;
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (const PlacedRun& run : pieces[i]->runs) {
+            joined += run.text;
+        }
+        if (i > 0) {
+            QVERIFY(pieces[i]->box.top() > pieces[i - 1]->box.top());
+        }
+    }
+    QCOMPARE(joined, QString::fromStdString(prose));
+    const qreal longestWord =
+        QFontMetricsF(layout.body).horizontalAdvance(QStringLiteral("последней "));
+    for (const PlacedText* piece : pieces) {
+        QVERIFY2(width == 0 ||
+                     piece->box.right() <= std::max(width, piece->box.left() + longestWord) + 1,
+                 qPrintable(Describe(*piece)));
+    }
+    const bool broken = width > 0 && width < 1000 * scale;
+    QCOMPARE(pieces.size() > 1, broken);
+    // A formula broken at its spaces keeps its scripts.
+    QCOMPARE(raised, 3);
 }
 
 // A builder's slip must not lose a number or crash: a cell past the stated grid, rules and

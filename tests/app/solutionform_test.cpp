@@ -55,6 +55,7 @@ private slots:
 
     void controls();
     void largeSheetScrolls();
+    void proseFollowsTheWindowsWidth();
     void screenReaderHearsTheSteps();
     void sheetFollowsTheScreensScale();
     void opensBesideTheOwner_data();
@@ -161,6 +162,26 @@ void SolutionFormTest::largeSheetScrolls() {
     // Showing a small sheet after it brings the size down again.
     form.ShowSheet(fixture::BitGroups(), kText);
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+// Prose follows the window's width: broken to fit, it needs no sideways scrolling, and a wider
+// window takes fewer lines.
+void SolutionFormTest::proseFollowsTheWindowsWidth() {
+    sheet::Sheet sheet = fixture::BitGroups();
+    sheet.blocks.front().lines.push_back(fixture::Plain(
+        "Делим двоичную запись на группы по 4 цифры от запятой влево и вправо, дополняя "
+        "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра"));
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(sheet, kText);
+    form.resize(400, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    const int narrowHeight = form.Sheet().height();
+    form.resize(780, 400);
+    QTRY_VERIFY(form.Sheet().height() < narrowHeight);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 void SolutionFormTest::screenReaderHearsTheSteps() {
