@@ -80,6 +80,7 @@ private slots:
     void cellsOutOfTheGridWidenIt();
     void tonesReadOnTheirBase_data();
     void tonesReadOnTheirBase();
+    void desktopThemeIsApplied();
     void sheetFontIsMonospace();
 
 private:
@@ -280,24 +281,27 @@ void SheetPainterTest::cellsOutOfTheGridWidenIt() {
 
 void SheetPainterTest::tonesReadOnTheirBase_data() {
     QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("readStandsOut"); // the digits read off are not in the text colour
+    // Whether the digits read off are in a colour of their own: 1 yes, 0 no, -1 as may be.
+    QTest::addColumn<int>("readStandsOut");
     QTest::newRow("light") << Scheme(Qt::white, Qt::black, QColor(0, 0, 255), QColor(160, 0, 100),
                                      QColor(0x70, 0x70, 0x70))
-                           << true;
+                           << 1;
     QTest::newRow("dark") << Scheme(QColor(0x20, 0x20, 0x20), QColor(0xee, 0xee, 0xee),
                                     QColor(0x8a, 0xb4, 0xf8), QColor(0xc5, 0x8a, 0xf9),
                                     QColor(0x90, 0x90, 0x90))
-                          << true;
+                          << 1;
+    // Whatever the platform theme gives; under qt6ct (tests/app/qt6ct) its dark scheme.
+    QTest::newRow("the desktop's") << QGuiApplication::palette() << -1;
     // A scheme whose link colours are the base's own: the tones fall back to the text colour.
     QTest::newRow("high contrast, links unreadable")
         << Scheme(Qt::black, Qt::white, Qt::black, QColor(0x10, 0x10, 0x10),
                   QColor(0x20, 0x20, 0x20))
-        << false;
+        << 0;
 }
 
 void SheetPainterTest::tonesReadOnTheirBase() {
     QFETCH(QPalette, palette);
-    QFETCH(bool, readStandsOut);
+    QFETCH(int, readStandsOut);
     const QColor base = palette.color(QPalette::Base);
     const auto luminance = [](const QColor& colour) {
         const auto channel = [](qreal v) {
@@ -316,8 +320,19 @@ void SheetPainterTest::tonesReadOnTheirBase() {
                                                  .arg(int(tone))
                                                  .arg(colour.name(), base.name())));
     }
-    QCOMPARE(ToneColour(sheet::Tone::Read, palette) != palette.color(QPalette::Text),
-             readStandsOut);
+    if (readStandsOut >= 0) {
+        QCOMPARE(ToneColour(sheet::Tone::Read, palette) != palette.color(QPalette::Text),
+                 readStandsOut == 1);
+    }
+}
+
+// The run under qt6ct really has its colour scheme, not Qt's default one.
+void SheetPainterTest::desktopThemeIsApplied() {
+    if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME") != u"qt6ct") {
+        QSKIP("run without the qt6ct platform theme");
+    }
+    QVERIFY2(QGuiApplication::palette().color(QPalette::Base).lightness() < 128,
+             qPrintable(QGuiApplication::palette().color(QPalette::Base).name()));
 }
 
 // Whatever the font set (Noto Sans Mono has no fixed-pitch flag) and the platform theme
