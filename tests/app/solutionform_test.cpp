@@ -244,7 +244,11 @@ void SolutionFormTest::opensBesideTheOwner() {
                           : placed.right() < by.left() ? QStringLiteral("left")
                           : placed.top() > by.bottom() ? QStringLiteral("below")
                                                        : QStringLiteral("above");
-    QCOMPARE(found, side);
+    QVERIFY2(found == side, qPrintable(found + u' ' + where +
+                                       QStringLiteral(" on %1×%2, least %3")
+                                           .arg(area.width())
+                                           .arg(area.height())
+                                           .arg(form->minimumSizeHint().width())));
     QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
     // Hidden and shown again, it stays where it was.
     form->move(form->pos() + QPoint(5, 5));
