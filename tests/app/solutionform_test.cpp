@@ -215,8 +215,10 @@ void SolutionFormTest::opensBesideTheOwner_data() {
     // as its three buttons) keeps most of its size on the far side of an owner near an edge.
     QTest::addColumn<QRect>("owner");
     QTest::addColumn<QString>("side");
-    QTest::newRow("owner on the left") << QRect(10, 300, 200, 223) << QStringLiteral("right");
-    QTest::newRow("owner on the right") << QRect(590, 300, 200, 223) << QStringLiteral("left");
+    // Narrow owners at the sides: the window's least width (its buttons') is larger where the
+    // fonts are wider, as under wine.
+    QTest::newRow("owner on the left") << QRect(10, 300, 120, 223) << QStringLiteral("right");
+    QTest::newRow("owner on the right") << QRect(670, 300, 120, 223) << QStringLiteral("left");
     QTest::newRow("owner at the top") << QRect(223, 0, 353, 223) << QStringLiteral("below");
     QTest::newRow("owner at the bottom") << QRect(223, 573, 353, 223) << QStringLiteral("above");
 }
