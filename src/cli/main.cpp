@@ -326,7 +326,8 @@ private:
         Text text = mode.exact ? radixel::ExactText(explanation) : done.result;
         if (mode.steps) {
             text += u'\n';
-            text += radixel::StepsText(explanation);
+            text += radixel::FromUtf8(
+                radixel::sheet::RenderText(radixel::sheet::BuildSheet(explanation)));
             text.pop_back();
         }
         return text;

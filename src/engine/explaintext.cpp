@@ -17,7 +17,7 @@ public:
     void Add(Text line) { lines_.push_back(std::move(line)); }
     void Step(const Text& line) { lines_.push_back(Text(kIndent) + line); }
     void Gap(std::size_t count, TextView one, TextView few, TextView many) {
-        Step(u"… ещё " + Number(count) + u" " + Text(Plural(count, one, few, many)) + u" …");
+        Step(u"… ещё " + CountOf(count, one, few, many) + u" …");
     }
     std::vector<Text> Take() { return std::move(lines_); }
 

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::size_t> ShownIndices(std::size_t total) {
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < total; ++i) {
-        if (total <= kMaxStepsShown || i < kStepEnds || i >= total - kStepEnds) {
+        if (kStepRun.Shown(i, total)) {
             indices.push_back(i);
         } else {
             i = total - kStepEnds - 1;

@@ -4,6 +4,7 @@
 #include "engine/decimal.h"
 #include "engine/period.h"
 #include "engine/radix.h"
+#include "engine/runends.h"
 #include "engine/text.h"
 
 #include <cstddef>
@@ -19,9 +20,10 @@
 // explaintext.h puts it into words.
 namespace radixel {
 
-// Step lists longer than this show their first and last kStepEnds steps only.
-inline constexpr std::size_t kMaxStepsShown = 64;
+// Step lists longer than a screen show their first and last kStepEnds steps only.
+inline constexpr std::size_t kMaxStepsShown = 40;
 inline constexpr std::size_t kStepEnds = 10;
+inline constexpr RunEnds kStepRun{kMaxStepsShown, kStepEnds};
 
 // A list of steps; long lists keep their first and last steps, each knowing its index.
 template <typename Step> struct StepList {

@@ -5,15 +5,15 @@
 #include "engine/radix.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace radixel {
 
 namespace {
 
-// Decimal numbers longer than this are shown by their ends and their digit count.
-constexpr std::size_t kMaxNumberShown = 64;
-constexpr std::size_t kNumberEnds = 24;
+constexpr std::size_t kMaxNumberShown = kNumberRun.limit;
 // An exact decimal fraction is written out when it has at most this many characters,
 // a common fraction when numerator and denominator have at most kMaxFractionPart digits.
 constexpr std::size_t kMaxExactDecimal = 40;
@@ -22,8 +22,12 @@ constexpr std::size_t kMaxFractionPart = 20;
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
 
-Text DigitCount(const std::string& digits) {
-    return Number(digits.size()) + u" " + Text(Plural(digits.size(), u"цифра", u"цифры", u"цифр"));
+Text DigitCount(std::uint64_t count) {
+    return CountOf(count, u"цифра", u"цифры", u"цифр");
+}
+
+Text ShortenedDigits(std::string_view head, std::string_view tail, std::uint64_t count) {
+    return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCount(count) + u")";
 }
 
 // The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
@@ -89,13 +93,87 @@ Text CountText(const mpz_class& count) {
            Number(digits.size() - 1);
 }
 
-Text ShortDigits(const std::string& digits) {
-    if (digits.size() <= kMaxNumberShown) {
+Text ShortDigits(const std::string& digits, RunEnds rule) {
+    if (rule.Whole(digits.size())) {
         return FromAscii(digits);
     }
-    return FromAscii(digits.substr(0, kNumberEnds)) + Text(kEllipsis) +
-           FromAscii(digits.substr(digits.size() - kNumberEnds)) + u" (" + DigitCount(digits) +
-           u")";
+    const std::string_view view(digits);
+    return ShortenedDigits(view.substr(0, rule.ends), view.substr(digits.size() - rule.ends),
+                           digits.size());
+}
+
+namespace {
+
+// The ends of an integer's decimal digits and their count, without writing out all of them: a
+// number of a million digits costs one division by a power of ten, not a conversion.
+struct IntegerEnds {
+    std::string head;
+    std::string tail;
+    std::uint64_t count = 0;
+};
+
+// Nothing when the integer is short enough to show whole by the rule.
+std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
+    // sizeinbase is exact or one too many; well within the limit the digits are written out.
+    const std::size_t estimate = mpz_sizeinbase(integer.get_mpz_t(), 10);
+    if (estimate <= rule.limit + 1) {
+        std::string digits = mpz_class(abs(integer)).get_str();
+        if (rule.Whole(digits.size())) {
+            return std::nullopt;
+        }
+        return IntegerEnds{digits.substr(0, rule.ends), digits.substr(digits.size() - rule.ends),
+                           digits.size()};
+    }
+    const mpz_class magnitude = abs(integer);
+    // The integer over a power of ten that leaves a few more digits than the ends: exact
+    // leading digits, and their count tells the length.
+    const unsigned long dropped = estimate - rule.ends - 2;
+    const std::string leading = mpz_class(magnitude / Power(10, dropped)).get_str();
+    std::string trailing = mpz_class(magnitude % Power(10, rule.ends)).get_str();
+    trailing.insert(0, rule.ends - trailing.size(), '0');
+    return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
+}
+
+} // namespace
+
+Text ShortDigits(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    return (sgn(integer) < 0 ? u"-" : u"") + ShortenedDigits(ends->head, ends->tail, ends->count);
+}
+
+Text DigitEnds(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    return (sgn(integer) < 0 ? u"-" : u"") + FromAscii(ends->head) + Text(kEllipsis) +
+           FromAscii(ends->tail);
+}
+
+Text EndsText(TextView text, RunEnds rule) {
+    if (rule.Whole(text.size())) {
+        return Text(text);
+    }
+    return Text(text.substr(0, rule.ends)) + Text(kEllipsis) +
+           Text(text.substr(text.size() - rule.ends));
+}
+
+Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
+    return Number(count) + u" " + Text(Plural(count, one, few, many));
+}
+
+TextView SeparatorGenitive(char16_t separator) {
+    switch (separator) {
+    case u',':
+        return u"запятой";
+    case u'.':
+        return u"точки";
+    default:
+        return u"разделителя";
+    }
 }
 
 Text DecimalText(const mpq_class& value, char16_t separator) {
@@ -105,13 +183,15 @@ Text DecimalText(const mpq_class& value, char16_t separator) {
     const mpz_class& num = value.get_num();
     const mpz_class& den = value.get_den();
     if (den == 1) {
-        return ShortDigits(num.get_str());
+        return ShortDigits(num);
     }
     const mpz_class whole = num / den;
     const mpz_class part = num - whole * den;
-    const std::string wholeDigits = whole.get_str();
-    if (wholeDigits.size() > kMaxNumberShown) {
-        return ShortDigits(wholeDigits) + u" + " + DecimalText(mpq_class(part, den), separator);
+    // A whole part of a million digits is not written out only to be shortened.
+    const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
+    const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
+    if (longWhole || wholeDigits.size() > kMaxNumberShown) {
+        return ShortDigits(whole) + u" + " + DecimalText(mpq_class(part, den), separator);
     }
 
     mpz_class rest = den;
@@ -143,12 +223,11 @@ Text DigitName(int digit) {
 }
 
 Text ShortNumberText(const Text& number) {
-    if (number.size() <= kMaxNumberShown) {
+    if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    return number.substr(0, kNumberEnds) + Text(kEllipsis) +
-           number.substr(number.size() - kNumberEnds) + u" (" + Number(number.size()) + u" " +
-           Text(Plural(number.size(), u"знак", u"знака", u"знаков")) + u")";
+    return EndsText(number, kNumberRun) + u" (" +
+           CountOf(number.size(), u"знак", u"знака", u"знаков") + u")";
 }
 
 } // namespace radixel

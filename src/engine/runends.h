@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace radixel {
+
+// The one rule for a run too long to show whole (digits, steps, rows, groups): more than
+// `limit` items are shown by their first and last `ends` items, and what lies between is said
+// by its count.
+struct RunEnds {
+    std::uint64_t limit;
+    std::uint64_t ends;
+
+    constexpr bool Whole(std::uint64_t size) const { return size <= limit; }
+    // Whether item i of a run of this size is shown.
+    constexpr bool Shown(std::uint64_t i, std::uint64_t size) const {
+        return Whole(size) || i < ends || i >= size - ends;
+    }
+    // The items between the two ends that are left out; 0 for a run shown whole.
+    constexpr std::uint64_t LeftOut(std::uint64_t size) const {
+        return Whole(size) ? 0 : size - 2 * ends;
+    }
+};
+
+} // namespace radixel
