@@ -20,8 +20,8 @@
 // explaintext.h puts it into words.
 namespace radixel {
 
-// Step lists longer than a screen show their first and last kStepEnds steps only.
-inline constexpr std::size_t kMaxStepsShown = 40;
+// Step lists longer than this show their first and last kStepEnds steps only.
+inline constexpr std::size_t kMaxStepsShown = 64;
 inline constexpr std::size_t kStepEnds = 10;
 inline constexpr RunEnds kStepRun{kMaxStepsShown, kStepEnds};
 

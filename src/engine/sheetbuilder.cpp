@@ -22,6 +22,9 @@ namespace {
 constexpr RunEnds kDigitRow{40, 10};
 // Bit groups in a row, by the same measure.
 constexpr RunEnds kGroupRow{40, 10};
+// A ladder longer than a screen keeps the ends of the explanation's step list, which keeps at
+// least these.
+constexpr RunEnds kLadderRun{40, kStepEnds};
 // Numbers in a cell of a ladder: short enough that a staircase of twenty stays readable.
 constexpr RunEnds kCellNumber{20, 6};
 // A number of up to this many digits has every term of its expanded form written, zeros too;
@@ -148,9 +151,14 @@ Text DigitRunText(const DigitRun& run) {
            Text(Plural(run.length, u"цифра", u"цифры", u"цифр")) + u")";
 }
 
-// The number as it was typed, by its ends when it is long.
+// The number as it was typed, by its ends when it is long; a decimal one with the separator of
+// the decimal text around it, as the fields type "." as ",".
 Text SourceText(const Explanation& explanation) {
-    return ShortNumberText(explanation.number);
+    Text number = ShortNumberText(explanation.number);
+    if (explanation.oldBase == kDecimalBase) {
+        std::replace(number.begin(), number.end(), kSeparator, explanation.decimalSeparator);
+    }
+    return number;
 }
 
 class Builder {
@@ -427,6 +435,9 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
         if (step.index + 1 == total) {
             break;
         }
+        if (!kLadderRun.Shown(step.index, total)) {
+            continue;
+        }
         if (step.index != next) {
             const int gapRow = lastRow + 1;
             gaps.push_back(
@@ -474,7 +485,7 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
     AppendNumber(reading, DigitRunText(e_.exact.integer), base);
     AppendText(reading, ".");
     block.lines.push_back(std::move(reading));
-    if (!kStepRun.Whole(total)) {
+    if (!kLadderRun.Whole(total)) {
         block.lines.push_back(
             Line(Utf8(u"Всего " + CountOf(total - 1, u"деление", u"деления", u"делений") +
                       u"; показаны первые и последние.")));

@@ -120,8 +120,10 @@ std::string_view Junction(bool up, bool down, bool left, bool right) {
     if (up) {
         return left && right ? "┴" : left ? "┘" : right ? "└" : " ";
     }
+    // A rule that ends where a vertical one only begins below it stays apart from it, as the
+    // rule under one divisor and the bar of the next division do in the classroom.
     if (down) {
-        return left && right ? "┬" : left ? "┐" : right ? "┌" : " ";
+        return left && right ? "┬" : " ";
     }
     return left && right ? "─" : " ";
 }
