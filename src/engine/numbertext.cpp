@@ -84,13 +84,23 @@ TextView SignsGenitive(const mpz_class& count) {
     return (lastTwo % 10 == 1 && lastTwo != 11) ? TextView(u"знака") : TextView(u"знаков");
 }
 
-Text CountText(const mpz_class& count) {
+Text CountText(const mpz_class& count, char16_t separator) {
     const std::string digits = count.get_str();
     if (digits.size() <= 18) {
         return FromAscii(digits);
     }
-    return u"≈" + FromAscii(digits.substr(0, 1)) + u"," + FromAscii(digits.substr(1, 2)) + u"·10^" +
-           Number(digits.size() - 1);
+    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1, 2)) +
+           u"·10^" + Number(digits.size() - 1);
+}
+
+Text RunDigits(const DigitRun& run, RunEnds rule) {
+    if (run.Complete() && rule.Whole(run.head.size())) {
+        return FromAscii(run.head);
+    }
+    const std::size_t ends = std::min<std::size_t>(rule.ends, run.head.size());
+    Text text = FromAscii(run.head.substr(0, ends)) + Text(kEllipsis);
+    const std::string& last = run.Complete() ? run.head : run.tail;
+    return text + FromAscii(last.substr(last.size() - std::min(ends, last.size())));
 }
 
 Text ShortDigits(const std::string& digits, RunEnds rule) {
@@ -134,6 +144,10 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
     return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
 }
 
+Text SignOf(const mpz_class& integer) {
+    return sgn(integer) < 0 ? Text(u"-") : Text();
+}
+
 } // namespace
 
 Text ShortDigits(const mpz_class& integer, RunEnds rule) {
@@ -141,7 +155,9 @@ Text ShortDigits(const mpz_class& integer, RunEnds rule) {
     if (!ends) {
         return FromAscii(integer.get_str());
     }
-    return (sgn(integer) < 0 ? u"-" : u"") + ShortenedDigits(ends->head, ends->tail, ends->count);
+    Text text = SignOf(integer);
+    text += ShortenedDigits(ends->head, ends->tail, ends->count);
+    return text;
 }
 
 Text DigitEnds(const mpz_class& integer, RunEnds rule) {
@@ -149,8 +165,11 @@ Text DigitEnds(const mpz_class& integer, RunEnds rule) {
     if (!ends) {
         return FromAscii(integer.get_str());
     }
-    return (sgn(integer) < 0 ? u"-" : u"") + FromAscii(ends->head) + Text(kEllipsis) +
-           FromAscii(ends->tail);
+    Text text = SignOf(integer);
+    text += FromAscii(ends->head);
+    text += kEllipsis;
+    text += FromAscii(ends->tail);
+    return text;
 }
 
 Text EndsText(TextView text, RunEnds rule) {

@@ -4,6 +4,7 @@
 // a common fraction or by their first digits), long digit runs by their ends, counts with the
 // Russian word forms that go with them.
 
+#include "engine/period.h"
 #include "engine/runends.h"
 #include "engine/text.h"
 
@@ -27,8 +28,13 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
 // "знака" or "знаков" after "после" or "из": "после 1 знака", "из 4 знаков".
 TextView SignsGenitive(const mpz_class& count);
 
-// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10^40").
-Text CountText(const mpz_class& count);
+// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10^40"),
+// written with the separator of the decimal text around it.
+Text CountText(const mpz_class& count, char16_t separator = u',');
+
+// The digits of a run, by its ends when the rule finds it too long, "…" between them; a run
+// without an end (a long period) keeps its first digits only.
+Text RunDigits(const DigitRun& run, RunEnds rule);
 
 // Decimal digits, shortened to their ends and their count when they are too many to read.
 Text ShortDigits(const std::string& digits, RunEnds rule = kNumberRun);

@@ -135,19 +135,14 @@ void SpanGaps(Block& block, const std::vector<std::size_t>& gaps) {
     }
 }
 
-// Digits of the target base, by the run's ends when it is long: the exact digits, never a
-// rounded figure. A run without an end (a long period) keeps only its first digits.
-Text DigitRunText(const DigitRun& run) {
+// Digits of the target base, by the run's ends and its length when it is long: the exact
+// digits, never a rounded figure.
+Text DigitRunText(const DigitRun& run, char16_t separator) {
+    Text text = RunDigits(run, kNumberRun);
     if (run.Complete() && kNumberRun.Whole(run.head.size())) {
-        return FromAscii(run.head);
+        return text;
     }
-    const std::size_t ends = std::min<std::size_t>(kNumberRun.ends, run.head.size());
-    Text text = FromAscii(run.head.substr(0, ends)) + Text(kEllipsis);
-    const std::string& last = run.Complete() ? run.head : run.tail;
-    if (!last.empty()) {
-        text += FromAscii(last.substr(last.size() - std::min(ends, last.size())));
-    }
-    return text + u" (" + CountText(run.length) + u" " +
+    return text + u" (" + CountText(run.length, separator) + u" " +
            Text(Plural(run.length, u"цифра", u"цифры", u"цифр")) + u")";
 }
 
@@ -342,10 +337,9 @@ void Builder::ExpandedForm() {
                                         u".")));
     }
     if (!kDigitRow.Whole(parts.integer.size()) || !kDigitRow.Whole(parts.fraction.size())) {
-        block.lines.push_back(
-            Line(Utf8(u"В записи " + CountOf(digits.Size(), u"цифра", u"цифры", u"цифр") +
-                      u": над чертой показаны первые и последние " + Number(kDigitRow.ends) +
-                      u" цифр каждой части.")));
+        block.lines.push_back(Line(Utf8(
+            u"В записи " + CountOf(digits.Size(), u"цифра", u"цифры", u"цифр") +
+            u": показаны первые и последние " + Number(kDigitRow.ends) + u" цифр каждой части.")));
     }
     sheet_.blocks.push_back(std::move(block));
 }
@@ -482,7 +476,7 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
                              u"последнего частного к первому остатку: "));
     AppendNumber(reading, whole, kDecimalBase);
     AppendText(reading, " = ");
-    AppendNumber(reading, DigitRunText(e_.exact.integer), base);
+    AppendNumber(reading, DigitRunText(e_.exact.integer, separator_), base);
     AppendText(reading, ".");
     block.lines.push_back(std::move(reading));
     if (!kLadderRun.Whole(total)) {
@@ -586,16 +580,17 @@ void Builder::MultiplicationColumn(const RadixWriting& writing) {
         }
         if (comesBack) {
             block.arrows.push_back({2 * back, 1, 2 * begins, 1});
-            block.lines.push_back(Line(
-                Utf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
-                     u" дробная часть та же, что в строке " +
-                     Number(static_cast<std::uint64_t>(begins) + 1) +
-                     u": дальше цифры повторяются, период " + DigitRunText(exact.period) + u".")));
+            block.lines.push_back(
+                Line(Utf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
+                          u" дробная часть та же, что в строке " +
+                          Number(static_cast<std::uint64_t>(begins) + 1) +
+                          u": дальше цифры повторяются, период " +
+                          DigitRunText(exact.period, separator_) + u".")));
         } else {
             block.lines.push_back(Line(
                 Utf8(u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
-                     u" начинается период " + DigitRunText(exact.period) +
-                     u": она вернётся через " + CountText(exact.period.length) + u" " +
+                     u" начинается период " + DigitRunText(exact.period, separator_) +
+                     u": она вернётся через " + CountText(exact.period.length, separator_) + u" " +
                      Text(Plural(exact.period.length, u"строку", u"строки", u"строк")) + u".")));
         }
     }
@@ -811,10 +806,10 @@ bool Builder::BitGroups() {
     AppendNumber(result, binary, 2);
     AppendText(result, " = ");
     // Between powers of two every fraction ends: its digits are the ones before a period.
-    Text grouped = DigitRunText(e_.exact.integer);
+    Text grouped = DigitRunText(e_.exact.integer, separator_);
     if (e_.exact.hasFraction) {
         grouped += kSeparator;
-        grouped += DigitRunText(e_.exact.prePeriod);
+        grouped += DigitRunText(e_.exact.prePeriod, separator_);
     }
     AppendNumber(result, grouped, to);
     block.lines.push_back(std::move(result));
@@ -838,8 +833,12 @@ void Builder::Answer() {
     AppendNumber(answer, ShortNumberText(e_.result), e_.newBase);
     Put(block, MakeCell(0, 0, std::move(answer), Align::Left, Tone::Answer));
 
+    // The base follows the number, before the notes on the lengths of its long runs.
+    const Text exactText = ExactText(e_);
+    const std::size_t notes = std::min(exactText.find(u" — "), exactText.size());
     Runs exact = Line("Точная запись: ");
-    AppendNumber(exact, ExactText(e_), e_.newBase);
+    AppendNumber(exact, exactText.substr(0, notes), e_.newBase);
+    AppendText(exact, Utf8(exactText.substr(notes)));
     block.lines.push_back(std::move(exact));
     switch (e_.accuracy) {
     case Accuracy::Exact:
