@@ -11,13 +11,9 @@ namespace {
 // The indices a list of total steps shows: all of a short list, the ends of a long one.
 std::vector<std::size_t> ShownIndices(std::size_t total) {
     std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (kStepRun.Shown(i, total)) {
-            indices.push_back(i);
-        } else {
-            i = total - kStepEnds - 1;
-        }
-    }
+    ForEachShown(
+        kStepRun, total, [&](std::uint64_t i) { indices.push_back(static_cast<std::size_t>(i)); },
+        [](std::uint64_t /*leftOut*/) {});
     return indices;
 }
 

@@ -18,10 +18,8 @@ namespace radixel::sheet {
 
 namespace {
 
-// Digits of a number written in a row, one a column; longer parts keep their ends.
-constexpr RunEnds kDigitRow{40, 10};
-// Bit groups in a row, by the same measure.
-constexpr RunEnds kGroupRow{40, 10};
+// Digits or bit groups written in a row, one a column; longer parts keep their ends.
+constexpr RunEnds kRowRun{40, 10};
 // A ladder longer than a screen keeps the ends of the explanation's step list, which keeps at
 // least these.
 constexpr RunEnds kLadderRun{40, kStepEnds};
@@ -52,10 +50,6 @@ Run Sub(std::string text) {
     return {std::move(text), Script::Sub};
 }
 
-std::string Utf8(const Text& text) {
-    return ToUtf8(text);
-}
-
 std::string BaseName(Base base) {
     return std::to_string(base);
 }
@@ -82,7 +76,7 @@ void AppendText(Runs& runs, std::string text) {
 
 // A number followed by its base as a subscript: 26,5₁₀.
 void AppendNumber(Runs& runs, const Text& number, Base base) {
-    AppendText(runs, Utf8(number));
+    AppendText(runs, ToUtf8(number));
     runs.push_back(Sub(BaseName(base)));
 }
 
@@ -182,6 +176,18 @@ private:
     Sheet sheet_;
 };
 
+// A row of items, one a column, its ends kept when it is long, "…" on the lower row between
+// them; each item puts its own cells. Returns the next free column.
+int PutRow(Block& block, std::size_t count, int column,
+           const std::function<void(std::size_t, int)>& put) {
+    ForEachShown(
+        kRowRun, count, [&](std::uint64_t i) { put(static_cast<std::size_t>(i), column++); },
+        [&](std::uint64_t /*leftOut*/) {
+            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
+        });
+    return column;
+}
+
 // ---- The expanded form ----------------------------------------------------------------------
 
 struct Term {
@@ -210,20 +216,14 @@ private:
 };
 
 // Puts the digits of one part of the number on the row, with their places above; a long part
-// keeps its ends with "…" between. Returns the next free column.
+// keeps its ends. Returns the next free column.
 int PutDigitRow(Block& block, const PlacedDigits& digits, std::size_t first, std::size_t count,
                 int column) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!kDigitRow.Shown(i, count)) {
-            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
-            i = count - kDigitRow.ends - 1;
-            continue;
-        }
+    return PutRow(block, count, column, [&](std::size_t i, int at) {
         const Term term = digits.TermAt(first + i);
-        Put(block, TextCell(0, column, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted));
-        Put(block, TextCell(1, column++, Text(1, digits.Char(first + i)), Align::Center));
-    }
-    return column;
+        Put(block, TextCell(0, at, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted));
+        Put(block, TextCell(1, at, Text(1, digits.Char(first + i)), Align::Center));
+    });
 }
 
 // The terms a formula writes: every one of a short number, the ones that are not zero of a
@@ -281,10 +281,10 @@ void Builder::ExpandedForm() {
     }
 
     block.lines.push_back(
-        Line(Utf8(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "
-                  u"целой части, −1, −2 … после " +
-                  Text(SeparatorGenitive(kSeparator)) + u". Каждую цифру умножаем на " +
-                  FromAscii(BaseName(base)) + u" в степени номера разряда и всё складываем:")));
+        Line(ToUtf8(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "
+                    u"целой части, −1, −2 … после " +
+                    Text(SeparatorGenitive(kSeparator)) + u". Каждую цифру умножаем на " +
+                    FromAscii(BaseName(base)) + u" в степени номера разряда и всё складываем:")));
 
     const TermSelection terms = SelectTerms(digits);
     Runs formula;
@@ -292,11 +292,11 @@ void Builder::ExpandedForm() {
     AppendText(formula, " = ");
     bool workedOut = true;
     std::vector<Text> values;
+    bool first = true;
     const auto appendTerms = [&](const std::vector<Term>& list) {
         for (const Term& term : list) {
-            if (formula.back().script != Script::Normal || !formula.back().text.ends_with("= ")) {
-                AppendText(formula, " + ");
-            }
+            AppendText(formula, first ? "" : " + ");
+            first = false;
             AppendText(formula, std::to_string(term.digit) + std::string(kTimes));
             AppendPower(formula, base, term.place);
             if (workedOut && std::abs(term.place) <= kMaxWorkedPlace) {
@@ -319,7 +319,7 @@ void Builder::ExpandedForm() {
     if (workedOut && values.size() > 1) {
         AppendText(formula, " = ");
         for (std::size_t i = 0; i < values.size(); ++i) {
-            AppendText(formula, (i == 0 ? "" : " + ") + Utf8(values[i]));
+            AppendText(formula, (i == 0 ? "" : " + ") + ToUtf8(values[i]));
         }
     }
     AppendText(formula, " = ");
@@ -328,18 +328,18 @@ void Builder::ExpandedForm() {
 
     if (terms.zerosDropped && terms.zeros != 0) {
         block.lines.push_back(
-            Line(Utf8(u"Нулевые слагаемые (их " + Number(terms.zeros) + u") не пишем.")));
+            Line(ToUtf8(u"Нулевые слагаемые (их " + Number(terms.zeros) + u") не пишем.")));
     }
     if (terms.leftOut != 0) {
-        block.lines.push_back(Line(Utf8(u"Вместо «…» — ещё " +
-                                        CountOf(terms.leftOut, u"ненулевое слагаемое",
-                                                u"ненулевых слагаемых", u"ненулевых слагаемых") +
-                                        u".")));
+        block.lines.push_back(Line(ToUtf8(u"Вместо «…» — ещё " +
+                                          CountOf(terms.leftOut, u"ненулевое слагаемое",
+                                                  u"ненулевых слагаемых", u"ненулевых слагаемых") +
+                                          u".")));
     }
-    if (!kDigitRow.Whole(parts.integer.size()) || !kDigitRow.Whole(parts.fraction.size())) {
-        block.lines.push_back(Line(Utf8(
+    if (!kRowRun.Whole(parts.integer.size()) || !kRowRun.Whole(parts.fraction.size())) {
+        block.lines.push_back(Line(ToUtf8(
             u"В записи " + CountOf(digits.Size(), u"цифра", u"цифры", u"цифр") +
-            u": показаны первые и последние " + Number(kDigitRow.ends) + u" цифр каждой части.")));
+            u": показаны первые и последние " + Number(kRowRun.ends) + u" цифр каждой части.")));
     }
     sheet_.blocks.push_back(std::move(block));
 }
@@ -350,29 +350,29 @@ void Builder::DecimalWritingBlock(const DecimalWriting& writing) {
     std::vector<Runs> lines;
     if (!e_.reading) {
         lines.push_back(Line(
-            Utf8(u"Число уже записано в десятичной системе: " + Decimal(abs(e_.value)) + u".")));
+            ToUtf8(u"Число уже записано в десятичной системе: " + Decimal(abs(e_.value)) + u".")));
     }
     if (writing.rounding && !writing.rounding->exact) {
         const DecimalRounding& rounding = *writing.rounding;
         const Text deciding(1, static_cast<char16_t>(rounding.deciding));
         lines.push_back(
-            Line(Utf8(u"В ответ идут " + Number(kDecimalDigits) + u" значащих цифр: " +
-                      FromAscii(rounding.leading) + u"; следующая цифра " + deciding +
-                      (rounding.roundedUp ? u" ≥ 5, поэтому последнюю из них увеличиваем на 1: "
-                                          : u" < 5, поэтому её и все дальше отбрасываем: ") +
-                      FromAscii(rounding.digits) + u".")));
+            Line(ToUtf8(u"В ответ идут " + Number(kDecimalDigits) + u" значащих цифр: " +
+                        FromAscii(rounding.leading) + u"; следующая цифра " + deciding +
+                        (rounding.roundedUp ? u" ≥ 5, поэтому последнюю из них увеличиваем на 1: "
+                                            : u" < 5, поэтому её и все дальше отбрасываем: ") +
+                        FromAscii(rounding.digits) + u".")));
     }
     const std::size_t e = e_.result.find(u'E');
     if (e != Text::npos) {
-        Runs line = Line(Utf8(u"Число очень большое или очень маленькое, поэтому пишем его "
-                              u"в экспоненциальной форме: " +
-                              e_.result.substr(0, e) + u"·"));
+        Runs line = Line(ToUtf8(u"Число очень большое или очень маленькое, поэтому пишем его "
+                                u"в экспоненциальной форме: " +
+                                e_.result.substr(0, e) + u"·"));
         const Text exponent = e_.result.substr(e + 1);
         line.push_back(Plain(std::string("10")));
         line.push_back(Super(exponent.starts_with(u"-")
-                                 ? std::string(kMinus) + Utf8(exponent.substr(1))
-                                 : Utf8(exponent)));
-        AppendText(line, " = " + Utf8(e_.result) + ".");
+                                 ? std::string(kMinus) + ToUtf8(exponent.substr(1))
+                                 : ToUtf8(exponent)));
+        AppendText(line, " = " + ToUtf8(e_.result) + ".");
         lines.push_back(std::move(line));
     }
     if (lines.empty()) {
@@ -402,7 +402,7 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
 
     if (total == 0) {
         block.lines.push_back(Line(
-            Utf8(u"Целая часть равна 0, в системе с основанием " + divisor + u" она тоже 0.")));
+            ToUtf8(u"Целая часть равна 0, в системе с основанием " + divisor + u" она тоже 0.")));
         sheet_.blocks.push_back(std::move(block));
         return;
     }
@@ -410,8 +410,8 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
     if (total == 1) {
         Put(block, TextCell(0, 0, DigitName(top.remainder), Align::Right, Tone::Read));
         block.lines.push_back(
-            Line(Utf8(whole + u" < " + divisor + u": делить не нужно, целая часть — одна цифра " +
-                      Text(1, static_cast<char16_t>(DigitChar(top.remainder))) + u".")));
+            Line(ToUtf8(whole + u" < " + divisor + u": делить не нужно, целая часть — одна цифра " +
+                        Text(1, static_cast<char16_t>(DigitChar(top.remainder))) + u".")));
         sheet_.blocks.push_back(std::move(block));
         return;
     }
@@ -467,13 +467,13 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
         block.arrows.push_back({lastQuotient->first, lastQuotient->second, 2, 0});
     }
 
-    block.lines.push_back(Line(Utf8(
+    block.lines.push_back(Line(ToUtf8(
         u"Делим " + whole + u" на " + divisor +
         u": частное пишем под чертой, и оно становится следующим делимым — на столбец правее и "
         u"на строку ниже. Делим, пока частное не станет меньше " +
         divisor + u".")));
-    Runs reading = Line(Utf8(u"Остатки и последнее частное — цифры числа; читаем их от "
-                             u"последнего частного к первому остатку: "));
+    Runs reading = Line(ToUtf8(u"Остатки и последнее частное — цифры числа; читаем их от "
+                               u"последнего частного к первому остатку: "));
     AppendNumber(reading, whole, kDecimalBase);
     AppendText(reading, " = ");
     AppendNumber(reading, DigitRunText(e_.exact.integer, separator_), base);
@@ -481,8 +481,8 @@ void Builder::DivisionLadder(const RadixWriting& writing) {
     block.lines.push_back(std::move(reading));
     if (!kLadderRun.Whole(total)) {
         block.lines.push_back(
-            Line(Utf8(u"Всего " + CountOf(total - 1, u"деление", u"деления", u"делений") +
-                      u"; показаны первые и последние.")));
+            Line(ToUtf8(u"Всего " + CountOf(total - 1, u"деление", u"деления", u"делений") +
+                        u"; показаны первые и последние.")));
     }
     if (!kCellNumber.Whole(mpz_sizeinbase(e_.integerPart.get_mpz_t(), 10))) {
         block.lines.push_back(
@@ -542,17 +542,17 @@ void Builder::MultiplicationColumn(const RadixWriting& writing) {
     }
 
     block.lines.push_back(Line(
-        Utf8(u"Умножаем на " + factor +
-             u" только дробную часть, справа от черты. Целая часть произведения, слева от черты, "
-             u"— очередная цифра; дробную часть умножаем дальше.")));
+        ToUtf8(u"Умножаем на " + factor +
+               u" только дробную часть, справа от черты. Целая часть произведения, слева от черты, "
+               u"— очередная цифра; дробную часть умножаем дальше.")));
     switch (writing.stop) {
     case FractionStop::NothingLeft:
         block.lines.push_back(
             Line("Дробная часть стала равна 0: дробь конечная, перевод закончен."));
         break;
     case FractionStop::Threshold: {
-        Runs line = Line(Utf8((count == 0 ? u"Дробная часть " : u"Осталась дробная часть ") +
-                              Decimal(writing.fractionLeft) + u", это не больше "));
+        Runs line = Line(ToUtf8((count == 0 ? u"Дробная часть " : u"Осталась дробная часть ") +
+                                Decimal(writing.fractionLeft) + u", это не больше "));
         line.push_back(Plain(std::string("10")));
         line.push_back(Super(Signed(-static_cast<std::int64_t>(kFractionCutExponent))));
         AppendText(line, ": дальше цифры не пишем.");
@@ -560,9 +560,9 @@ void Builder::MultiplicationColumn(const RadixWriting& writing) {
         break;
     }
     case FractionStop::DigitLimit:
-        block.lines.push_back(Line(Utf8(u"Записано " + Number(kMaxFractionDigits) +
-                                        u" цифр: дальше не пишем — цифры отбрасываем, а не "
-                                        u"округляем.")));
+        block.lines.push_back(Line(ToUtf8(u"Записано " + Number(kMaxFractionDigits) +
+                                          u" цифр: дальше не пишем — цифры отбрасываем, а не "
+                                          u"округляем.")));
         break;
     }
 
@@ -581,17 +581,17 @@ void Builder::MultiplicationColumn(const RadixWriting& writing) {
         if (comesBack) {
             block.arrows.push_back({2 * back, 1, 2 * begins, 1});
             block.lines.push_back(
-                Line(Utf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
-                          u" дробная часть та же, что в строке " +
-                          Number(static_cast<std::uint64_t>(begins) + 1) +
-                          u": дальше цифры повторяются, период " +
-                          DigitRunText(exact.period, separator_) + u".")));
+                Line(ToUtf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
+                            u" дробная часть та же, что в строке " +
+                            Number(static_cast<std::uint64_t>(begins) + 1) +
+                            u": дальше цифры повторяются, период " +
+                            DigitRunText(exact.period, separator_) + u".")));
         } else {
-            block.lines.push_back(Line(
-                Utf8(u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
-                     u" начинается период " + DigitRunText(exact.period, separator_) +
-                     u": она вернётся через " + CountText(exact.period.length, separator_) + u" " +
-                     Text(Plural(exact.period.length, u"строку", u"строки", u"строк")) + u".")));
+            block.lines.push_back(Line(ToUtf8(
+                u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
+                u" начинается период " + DigitRunText(exact.period, separator_) +
+                u": она вернётся через " + CountText(exact.period.length, separator_) + u" " +
+                Text(Plural(exact.period.length, u"строку", u"строки", u"строк")) + u".")));
         }
     }
     if (!digits.empty()) {
@@ -672,33 +672,16 @@ bool AllDigitsBelow(TextView digits, Base base) {
     });
 }
 
-// A row of items, one a column, its ends kept when it is long; each item puts its cells.
-// Returns the next free column.
-int PutRow(Block& block, std::size_t count, int column,
-           const std::function<void(std::size_t, int)>& put) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!kGroupRow.Shown(i, count)) {
-            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
-            i = count - kGroupRow.ends - 1;
-            continue;
-        }
-        put(i, column++);
-    }
-    return column;
-}
-
 // The binary text of the bits, by its ends when long.
 Text BinaryText(const Bits& bits) {
     const auto run = [](std::size_t count, const std::function<int(std::size_t)>& bit) {
         Text text;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!kNumberRun.Shown(i, count)) {
-                text += kEllipsis;
-                i = count - kNumberRun.ends - 1;
-                continue;
-            }
-            text.push_back(static_cast<char16_t>(u'0' + bit(i)));
-        }
+        ForEachShown(
+            kNumberRun, count,
+            [&](std::uint64_t i) {
+                text.push_back(static_cast<char16_t>(u'0' + bit(static_cast<std::size_t>(i))));
+            },
+            [&](std::uint64_t /*leftOut*/) { text += kEllipsis; });
         return text;
     };
     const std::size_t top = bits.IntegerBits();
@@ -748,10 +731,10 @@ bool Builder::BitGroups() {
         block.rules.push_back(Horizontal(0, 0, block.columns - 1));
         Runs why = Line("Основание " + BaseName(from) + " = 2");
         why.push_back(Super(std::to_string(fromBits)));
-        AppendText(why, Utf8(u", поэтому каждую цифру заменяем её двоичной записью из " +
-                             Number(fromBits) +
-                             u" цифр, с нулями впереди. Нули в начале целой части и в конце "
-                             u"дробной отбрасываем:"));
+        AppendText(why, ToUtf8(u", поэтому каждую цифру заменяем её двоичной записью из " +
+                               Number(fromBits) +
+                               u" цифр, с нулями впереди. Нули в начале целой части и в конце "
+                               u"дробной отбрасываем:"));
         block.lines.push_back(std::move(why));
         Runs result;
         AppendNumber(result, SourceText(e_), from);
@@ -798,7 +781,7 @@ bool Builder::BitGroups() {
         PutRow(block, fractionGroups, column, putGroup(false, fractionGroups));
     }
     block.rules.push_back(Horizontal(0, 0, block.columns - 1));
-    block.lines.push_back(Line(Utf8(
+    block.lines.push_back(Line(ToUtf8(
         u"Делим двоичную запись на группы по " + Number(toBits) + u" цифры от " +
         Text(SeparatorGenitive(kSeparator)) +
         u" влево и вправо, крайние группы дополняем нулями и каждую группу заменяем цифрой:")));
@@ -813,10 +796,10 @@ bool Builder::BitGroups() {
     }
     AppendNumber(result, grouped, to);
     block.lines.push_back(std::move(result));
-    if (integerGroups > kGroupRow.limit || fractionGroups > kGroupRow.limit) {
-        block.lines.push_back(Line(Utf8(u"Групп " + Number(integerGroups + fractionGroups) +
-                                        u": показаны первые и последние " + Number(kGroupRow.ends) +
-                                        u" каждой части.")));
+    if (integerGroups > kRowRun.limit || fractionGroups > kRowRun.limit) {
+        block.lines.push_back(Line(ToUtf8(u"Групп " + Number(integerGroups + fractionGroups) +
+                                          u": показаны первые и последние " + Number(kRowRun.ends) +
+                                          u" каждой части.")));
     }
     sheet_.blocks.push_back(std::move(block));
     return true;
@@ -838,7 +821,7 @@ void Builder::Answer() {
     const std::size_t notes = std::min(exactText.find(u" — "), exactText.size());
     Runs exact = Line("Точная запись: ");
     AppendNumber(exact, exactText.substr(0, notes), e_.newBase);
-    AppendText(exact, Utf8(exactText.substr(notes)));
+    AppendText(exact, ToUtf8(exactText.substr(notes)));
     block.lines.push_back(std::move(exact));
     switch (e_.accuracy) {
     case Accuracy::Exact:
@@ -848,18 +831,19 @@ void Builder::Answer() {
         const auto& radix = std::get<RadixWriting>(e_.writing);
         const auto written = static_cast<std::int64_t>(radix.multiplications.size());
         Runs line =
-            Line(Utf8(u"Ответ обрезан: после запятой " +
-                      CountOf(static_cast<std::uint64_t>(written), u"цифра", u"цифры", u"цифр") +
-                      u", остальные отброшены без округления. Ошибка меньше "));
+            Line(ToUtf8(u"Ответ обрезан: после запятой " +
+                        CountOf(static_cast<std::uint64_t>(written), u"цифра", u"цифры", u"цифр") +
+                        u", остальные отброшены без округления. Ошибка меньше "));
         AppendPower(line, e_.newBase, -written);
-        AppendText(line, " = " + Utf8(Decimal(e_.errorBound)) + ".");
+        AppendText(line, " = " + ToUtf8(Decimal(e_.errorBound)) + ".");
         block.lines.push_back(std::move(line));
         break;
     }
     case Accuracy::Rounded: {
         const auto& rounding = std::get<DecimalWriting>(e_.writing).rounding;
-        Runs line = Line(Utf8(u"Ответ округлён до " + Number(kDecimalDigits) +
-                              u" значащих цифр. Ошибка не больше 0" + Text(1, separator_) + u"5·"));
+        Runs line =
+            Line(ToUtf8(u"Ответ округлён до " + Number(kDecimalDigits) +
+                        u" значащих цифр. Ошибка не больше 0" + Text(1, separator_) + u"5·"));
         line.push_back(Plain(std::string("10")));
         line.push_back(Super(Signed(rounding->exponent - kDecimalDigits)));
         AppendText(line, ".");

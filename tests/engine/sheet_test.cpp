@@ -489,8 +489,6 @@ TEST(ColumnTest, RepeatingFractionArrowLeadsBackToWhereThePeriodBegins) {
     EXPECT_EQ(periods, 2);
 }
 
-// ---- Numbers too long to show ---------------------------------------------------------------
-
 std::string RandomDigits(std::mt19937& random, Base base, std::size_t count) {
     std::string digits;
     for (std::size_t i = 0; i < count; ++i) {
@@ -498,6 +496,77 @@ std::string RandomDigits(std::mt19937& random, Base base, std::size_t count) {
     }
     return digits;
 }
+
+// ---- Every pair of bases ---------------------------------------------------------------------
+
+// What both views rely on: cells, rules and arrows inside their block's grid, no two cells on
+// one place, no empty line of text.
+void ExpectWellFormed(const Sheet& sheet, const std::string& what) {
+    for (const Block& block : sheet.blocks) {
+        std::vector<std::vector<int>> taken(
+            static_cast<std::size_t>(block.rows),
+            std::vector<int>(static_cast<std::size_t>(block.columns)));
+        for (const Cell& cell : block.cells) {
+            ASSERT_TRUE(cell.row >= 0 && cell.row < block.rows && cell.column >= 0 &&
+                        cell.columnSpan >= 1 && cell.column + cell.columnSpan <= block.columns)
+                << what << ": " << block.title << " cell " << cell.row << "," << cell.column;
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                EXPECT_EQ(taken[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(c)]++,
+                          0)
+                    << what << ": " << block.title << " two cells at " << cell.row << "," << c;
+            }
+            EXPECT_FALSE(Plain(cell.runs).empty()) << what << ": " << block.title;
+        }
+        for (const Rule& rule : block.rules) {
+            const bool horizontal = rule.direction == Rule::Direction::Horizontal;
+            const int across = horizontal ? block.columns : block.rows;
+            const int at = horizontal ? block.rows : block.columns + 1;
+            EXPECT_TRUE(rule.at >= 0 && rule.at < at && rule.from >= 0 && rule.from <= rule.to &&
+                        rule.to < across)
+                << what << ": " << block.title;
+        }
+        for (const Arrow& arrow : block.arrows) {
+            EXPECT_TRUE(arrow.fromRow >= 0 && arrow.fromRow < block.rows && arrow.toRow >= 0 &&
+                        arrow.toRow < block.rows && arrow.fromColumn >= 0 &&
+                        arrow.fromColumn < block.columns && arrow.toColumn >= 0 &&
+                        arrow.toColumn < block.columns)
+                << what << ": " << block.title;
+        }
+    }
+    const std::string text = RenderText(sheet);
+    EXPECT_TRUE(text.ends_with("\n"));
+    EXPECT_EQ(text.find("\n\n"), std::string::npos) << what << "\n" << text;
+    EXPECT_FALSE(text.starts_with("\n"));
+}
+
+TEST(SheetTest, EveryPairOfBasesGivesAWellFormedSheetEndingInItsAnswer) {
+    std::mt19937 random(1616);
+    for (int from = kMinBase; from <= kMaxBase; ++from) {
+        for (int to = kMinBase; to <= kMaxBase; ++to) {
+            const auto base = static_cast<Base>(from);
+            const std::string fraction = RandomDigits(random, base, 5);
+            for (const std::string& number : {std::string("0"), RandomDigits(random, base, 1),
+                                              "1" + RandomDigits(random, base, 8), "," + fraction,
+                                              RandomDigits(random, base, 3) + "," + fraction}) {
+                const std::string what =
+                    number + " from " + std::to_string(from) + " to " + std::to_string(to);
+                const Explanation explanation =
+                    Explain(IntToStr(from), IntToStr(to), FromAscii(number));
+                const Sheet sheet = BuildSheet(explanation);
+                ExpectWellFormed(sheet, what);
+                ASSERT_FALSE(sheet.blocks.empty()) << what;
+                const Block& answer = sheet.blocks.back();
+                EXPECT_TRUE(answer.title.ends_with("Ответ")) << what;
+                ASSERT_FALSE(answer.cells.empty()) << what;
+                EXPECT_NE(Plain(answer.cells.front().runs).find(" = " + ToUtf8(explanation.result)),
+                          std::string::npos)
+                    << what;
+            }
+        }
+    }
+}
+
+// ---- Numbers too long to show ---------------------------------------------------------------
 
 class LongNumberTest : public testing::TestWithParam<std::pair<int, int>> {};
 
