@@ -80,8 +80,8 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
 }
 
 TextView SignsGenitive(const mpz_class& count) {
-    const unsigned long lastTwo = mpz_fdiv_ui(count.get_mpz_t(), 100);
-    return (lastTwo % 10 == 1 && lastTwo != 11) ? TextView(u"знака") : TextView(u"знаков");
+    // After "после" and "из" the genitive takes the singular only where the count ends in 1.
+    return Plural(count, u"знака", u"знаков", u"знаков");
 }
 
 Text CountText(const mpz_class& count, char16_t separator) {

@@ -586,6 +586,18 @@ void Builder::MultiplicationColumn(const RadixWriting& writing) {
                             Number(static_cast<std::uint64_t>(begins) + 1) +
                             u": дальше цифры повторяются, период " +
                             DigitRunText(exact.period, separator_) + u".")));
+            if (exact.prePeriod.Complete() && exact.period.Complete() &&
+                kNumberRun.Whole(exact.prePeriod.head.size() + exact.period.head.size())) {
+                Runs whole = Line("Дробная часть точно: ");
+                AppendNumber(whole, Decimal(e_.fractionPart), kDecimalBase);
+                AppendText(whole, " = ");
+                AppendNumber(whole,
+                             u"0" + Text(1, kSeparator) + FromAscii(exact.prePeriod.head) + u"(" +
+                                 FromAscii(exact.period.head) + u")",
+                             base);
+                AppendText(whole, ".");
+                block.lines.push_back(std::move(whole));
+            }
         } else {
             block.lines.push_back(Line(ToUtf8(
                 u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
