@@ -172,6 +172,35 @@ Text DigitEnds(const mpz_class& integer, RunEnds rule) {
     return text;
 }
 
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
+    mpz_class rest = fraction.get_den();
+    const auto twos = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(2).get_mpz_t());
+    const auto fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t());
+    if (rest != 1 || sgn(fraction) <= 0) {
+        return std::nullopt;
+    }
+    const auto places = static_cast<std::uint64_t>(std::max(twos, fives));
+    // The denominator divides 10^places, so the digits are an integer.
+    const mpz_class digits = fraction.get_num() * (Power(10, places) / fraction.get_den());
+    if (rule.Whole(places)) {
+        std::string text = digits.get_str();
+        text.insert(0, places - text.size(), '0');
+        return FromAscii(text);
+    }
+    // The zeros that lead the digits belong to the head, and to the tail when they reach it.
+    const std::optional<IntegerEnds> ends = EndsOf(digits, {rule.ends, rule.ends});
+    const std::string whole = ends ? std::string() : digits.get_str();
+    const std::string& head = ends ? ends->head : whole;
+    const std::string& tail = ends ? ends->tail : whole;
+    const std::uint64_t count = ends ? ends->count : whole.size();
+    const std::uint64_t zeros = places - count;
+    const std::string shownHead =
+        (std::string(std::min(zeros, rule.ends), '0') + head).substr(0, rule.ends);
+    const std::string shownTail =
+        count >= rule.ends ? tail : std::string(rule.ends - count, '0') + tail;
+    return FromAscii(shownHead) + Text(kEllipsis) + FromAscii(shownTail);
+}
+
 Text EndsText(TextView text, RunEnds rule) {
     if (rule.Whole(text.size())) {
         return Text(text);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
 #include <string>
 
 namespace radixel {
@@ -43,6 +44,10 @@ Text ShortDigits(const std::string& digits, RunEnds rule = kNumberRun);
 Text ShortDigits(const mpz_class& integer, RunEnds rule = kNumberRun);
 // The same without the count: "123456…789012", for a cell that says its length elsewhere.
 Text DigitEnds(const mpz_class& integer, RunEnds rule);
+
+// The digits after the separator of a fraction 0 < f < 1 that ends in decimal, exact, by their
+// ends when the rule finds them too many; nothing for a fraction that does not end.
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule);
 
 // A text too long to read by its ends, "…" between them; the rest of it as it is.
 Text EndsText(TextView text, RunEnds rule);

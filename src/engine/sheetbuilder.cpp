@@ -25,6 +25,8 @@ constexpr RunEnds kRowRun{40, 10};
 constexpr RunEnds kLadderRun{40, kStepEnds};
 // Numbers in a cell of a ladder: short enough that a staircase of twenty stays readable.
 constexpr RunEnds kCellNumber{20, 6};
+// The digits of a decimal fraction in a cell of the multiplication column.
+constexpr RunEnds kFractionCell{40, 12};
 // A number of up to this many digits has every term of its expanded form written, zeros too;
 // a longer one only the terms that are not zero.
 constexpr std::size_t kAllTermsUpTo = 16;
@@ -503,6 +505,9 @@ struct FractionCells {
 FractionCells SplitFraction(const mpq_class& fraction, char16_t separator) {
     if (sgn(fraction) == 0) {
         return {Text(1, separator), u"0"};
+    }
+    if (std::optional<Text> digits = DecimalFractionDigits(fraction, kFractionCell)) {
+        return {Text(1, separator), std::move(*digits)};
     }
     const Text text = DecimalText(fraction, separator);
     const Text decimalStart = u"0" + Text(1, separator);
