@@ -33,26 +33,36 @@ struct Pair {
     int from;
     int to;
     const char* route;
+    // The million digits after the separator, behind "0,", instead of before it.
+    bool fraction = false;
 };
 
-constexpr Pair kPairs[] = {{16, 2, "bit groups"},         {16, 8, "bit groups, two steps"},
-                           {16, 10, "expanded form"},     {10, 2, "ladder and column"},
-                           {10, 16, "ladder and column"}, {16, 7, "every other pair"}};
+constexpr Pair kPairs[] = {{16, 2, "bit groups"},
+                           {16, 8, "bit groups, two steps"},
+                           {16, 10, "expanded form"},
+                           {10, 2, "ladder and column"},
+                           {10, 16, "ladder and column"},
+                           {16, 7, "every other pair"},
+                           {10, 3, "column, long fraction", true},
+                           {10, 7, "column, long fraction", true}};
 
-// A million digits and a fraction of 30, from a fixed seed; the first digit is not zero.
-Text Number(int base) {
+// A million digits and a fraction of 30, from a fixed seed; the first digit is not zero. For a
+// long fraction, "0," and a million digits.
+Text Number(int base, bool fraction) {
     std::mt19937_64 random(0x5eed'0000U + static_cast<unsigned>(base));
     const auto digit = [&](int low) {
         return static_cast<char16_t>(radixel::DigitChar(
             low + static_cast<int>(random() % static_cast<unsigned>(base - low))));
     };
-    Text text(1, digit(1));
-    while (text.size() < kDigits) {
+    Text text = fraction ? Text(u"0,") : Text(1, digit(1));
+    while (text.size() < kDigits + (fraction ? 2 : 0)) {
         text.push_back(digit(0));
     }
-    text.push_back(u',');
-    for (int i = 0; i < 30; ++i) {
-        text.push_back(digit(0));
+    if (!fraction) {
+        text.push_back(u',');
+        for (int i = 0; i < 30; ++i) {
+            text.push_back(digit(0));
+        }
     }
     return text;
 }
@@ -73,7 +83,7 @@ struct Times {
 Times Measure(const Pair& pair) {
     const Text from = radixel::FromAscii(std::to_string(pair.from));
     const Text to = radixel::FromAscii(std::to_string(pair.to));
-    const Text number = Number(pair.from);
+    const Text number = Number(pair.from, pair.fraction);
     const radixel::ConvertRequest request{from, to, number, u','};
     Times times;
     for (int run = 0; run < kRuns; ++run) {
@@ -106,7 +116,7 @@ long PeakKb(const Pair& pair, bool withSheet) {
     if (child == 0) {
         const Text from = radixel::FromAscii(std::to_string(pair.from));
         const Text to = radixel::FromAscii(std::to_string(pair.to));
-        const Text number = Number(pair.from);
+        const Text number = Number(pair.from, pair.fraction);
         const radixel::ConvertRequest request{from, to, number, u','};
         const radixel::ConvertOutcome outcome = radixel::RunConvert(request);
         if (withSheet) {
@@ -127,7 +137,7 @@ long PeakKb(const Pair& pair, bool withSheet) {
 } // namespace
 
 int main() {
-    std::printf("%-7s %-24s %10s %10s %10s %8s %6s %9s %10s %10s\n", "pair", "route", "convert,s",
+    std::printf("%-7s %-22s %10s %10s %10s %8s %6s %9s %10s %10s\n", "pair", "route", "convert,s",
                 "explain,s", "sheet,s", "sheet/cv", "cells", "text, KB", "conv, MB", "+sheet, MB");
     bool met = true;
     for (const Pair& pair : kPairs) {
@@ -135,7 +145,7 @@ int main() {
         const long plain = PeakKb(pair, false);
         const long full = PeakKb(pair, true);
         const std::string name = std::to_string(pair.from) + "->" + std::to_string(pair.to);
-        std::printf("%-7s %-24s %10.3f %10.3f %10.3f %8.2f %6zu %9.1f %10.1f %10.1f\n",
+        std::printf("%-7s %-22s %10.3f %10.3f %10.3f %8.2f %6zu %9.1f %10.1f %10.1f\n",
                     name.c_str(), pair.route, times.convert, times.explain, times.sheet,
                     times.sheet / times.convert, times.cells,
                     static_cast<double>(times.textBytes) / 1024, static_cast<double>(plain) / 1024,

@@ -144,6 +144,36 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
     return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
 }
 
+// A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
+struct DecimalPlaces {
+    std::uint64_t twos = 0;
+    std::uint64_t fives = 0;
+
+    std::uint64_t Places() const { return std::max(twos, fives); }
+};
+
+// Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
+// fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
+// of five and a comparison, not a million divisions.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+    DecimalPlaces factors;
+    factors.twos = mpz_scan1(den.get_mpz_t(), 0);
+    mpz_class rest;
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), den.get_mpz_t(), factors.twos);
+    if (rest == 1) {
+        return factors;
+    }
+    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many.
+    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
+    for (std::size_t fives = size - 1; fives + 2 >= size && fives > 0; --fives) {
+        if (rest == Power(5, fives)) {
+            factors.fives = fives;
+            return factors;
+        }
+    }
+    return std::nullopt;
+}
+
 Text SignOf(const mpz_class& integer) {
     return sgn(integer) < 0 ? Text(u"-") : Text();
 }
@@ -173,32 +203,37 @@ Text DigitEnds(const mpz_class& integer, RunEnds rule) {
 }
 
 std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
-    mpz_class rest = fraction.get_den();
-    const auto twos = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(2).get_mpz_t());
-    const auto fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t());
-    if (rest != 1 || sgn(fraction) <= 0) {
+    const mpz_class& num = fraction.get_num();
+    const mpz_class& den = fraction.get_den();
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    if (!factors || sgn(fraction) <= 0) {
         return std::nullopt;
     }
-    const auto places = static_cast<std::uint64_t>(std::max(twos, fives));
-    // The denominator divides 10^places, so the digits are an integer.
-    const mpz_class digits = fraction.get_num() * (Power(10, places) / fraction.get_den());
-    if (rule.Whole(places)) {
+    const std::uint64_t twos = factors->twos;
+    const std::uint64_t fives = factors->fives;
+    const std::uint64_t places = factors->Places();
+    const auto padded = [](const mpz_class& digits, std::uint64_t width) {
         std::string text = digits.get_str();
-        text.insert(0, places - text.size(), '0');
-        return FromAscii(text);
+        text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    if (rule.Whole(places)) {
+        return FromAscii(padded(num * (Power(10, places) / den), places));
     }
-    // The zeros that lead the digits belong to the head, and to the tail when they reach it.
-    const std::optional<IntegerEnds> ends = EndsOf(digits, {rule.ends, rule.ends});
-    const std::string whole = ends ? std::string() : digits.get_str();
-    const std::string& head = ends ? ends->head : whole;
-    const std::string& tail = ends ? ends->tail : whole;
-    const std::uint64_t count = ends ? ends->count : whole.size();
-    const std::uint64_t zeros = places - count;
-    const std::string shownHead =
-        (std::string(std::min(zeros, rule.ends), '0') + head).substr(0, rule.ends);
-    const std::string shownTail =
-        count >= rule.ends ? tail : std::string(rule.ends - count, '0') + tail;
-    return FromAscii(shownHead) + Text(kEllipsis) + FromAscii(shownTail);
+    // The first digits are those of the fraction times 10^ends; the last ones those of
+    // num · 10^places / den = num · 2^(places - twos) · 5^(places - fives) modulo 10^ends. Neither
+    // needs the million digits in between.
+    const mpz_class unit = Power(10, rule.ends);
+    const mpz_class head = num * unit / den;
+    const auto powerMod = [&](unsigned long base, unsigned long exponent) {
+        mpz_class result;
+        mpz_powm_ui(result.get_mpz_t(), mpz_class(base).get_mpz_t(), exponent, unit.get_mpz_t());
+        return result;
+    };
+    const mpz_class tail =
+        mpz_class(num % unit) * powerMod(2, places - twos) * powerMod(5, places - fives) % unit;
+    return FromAscii(padded(head, rule.ends)) + Text(kEllipsis) +
+           FromAscii(padded(tail, rule.ends));
 }
 
 Text EndsText(TextView text, RunEnds rule) {
@@ -242,11 +277,9 @@ Text DecimalText(const mpq_class& value, char16_t separator) {
         return ShortDigits(whole) + u" + " + DecimalText(mpq_class(part, den), separator);
     }
 
-    mpz_class rest = den;
-    const auto twos = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(2).get_mpz_t());
-    const auto fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t());
-    const auto places = std::max(twos, fives);
-    if (rest == 1 && wholeDigits.size() + places <= kMaxExactDecimal) {
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    const std::uint64_t places = factors ? factors->Places() : 0;
+    if (factors && wholeDigits.size() + places <= kMaxExactDecimal) {
         std::string fraction = mpz_class(part * Power(10, places) / den).get_str();
         fraction.insert(0, places - fraction.size(), '0');
         return FromAscii(wholeDigits) + separator + FromAscii(fraction);
