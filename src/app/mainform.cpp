@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -208,6 +209,15 @@ bool TMainForm::event(QEvent* event) {
         QMetaObject::invokeMethod(this, &TMainForm::CentreFrame, Qt::QueuedConnection);
     }
     return QWidget::event(event);
+}
+
+// The "Решение" window is a window of its own, which would stay open, and keep the program
+// running, after the main window has closed.
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (solutionForm_ != nullptr) {
+        solutionForm_->close();
+    }
+    QWidget::closeEvent(event);
 }
 
 // Runs as the focus leaves the field, before the press or key that moved it reaches its

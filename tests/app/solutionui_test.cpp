@@ -240,6 +240,9 @@ void SolutionUiTest::mainWindowTakesInputWhileTheSolutionIsOpen() {
     QVERIFY(SolutionWindow()->Sheet().HasSheet());
     QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 110\n")));
     VerifyBoxes(Expect::Nothing);
+    // Closing the main window takes it along: no window is left to keep the program running.
+    form_->close();
+    QVERIFY(!SolutionShown());
 }
 
 // The digits of a long result are drawn in lines of a readable width; the text keeps them whole.
