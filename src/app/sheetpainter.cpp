@@ -148,13 +148,23 @@ private:
     }
 
     // A line of prose broken after its spaces into lines no wider than `width` (0 or less:
-    // not broken). A word wider than the width stands on a line of its own.
+    // not broken). A word wider than the width, such as the digits of a huge number, is
+    // broken where it reaches the width.
     std::vector<sheet::Runs> Wrapped(const sheet::Runs& runs, qreal width) const {
         if (width <= 0 || Width(runs, false) <= width) {
             return {runs};
         }
         std::vector<sheet::Runs> lines(1);
         qreal used = 0;
+        const auto append = [&](const QString& piece, Script script, qreal advance) {
+            sheet::Runs& line = lines.back();
+            if (!line.empty() && line.back().script == script) {
+                line.back().text += piece.toStdString();
+            } else {
+                line.push_back({piece.toStdString(), script});
+            }
+            used += advance;
+        };
         for (const sheet::Run& run : runs) {
             const QFontMetricsF metrics(FontOf(run.script, false));
             const QString text = QString::fromStdString(run.text);
@@ -162,23 +172,49 @@ private:
             while (start < text.size()) {
                 qsizetype end = text.indexOf(u' ', start);
                 end = end < 0 ? text.size() : end + 1;
-                const QString word = text.mid(start, end - start);
-                const qreal advance = metrics.horizontalAdvance(word.trimmed());
-                if (used > 0 && used + advance > width) {
+                const QStringView word = QStringView(text).mid(start, end - start);
+                start = end;
+                if (used > 0 &&
+                    used + metrics.horizontalAdvance(word.trimmed().toString()) > width) {
                     lines.emplace_back();
                     used = 0;
                 }
-                sheet::Runs& line = lines.back();
-                if (!line.empty() && line.back().script == run.script) {
-                    line.back().text += word.toStdString();
-                } else {
-                    line.push_back({word.toStdString(), run.script});
+                // The piece of the word that fits what is left of the line, until the rest
+                // does (its closing space may stick out).
+                for (qsizetype from = 0; from < word.size();) {
+                    const QStringView rest = word.mid(from);
+                    const qsizetype fits = FittingLength(rest, metrics, width - used);
+                    if (fits >= rest.trimmed().size()) {
+                        append(rest.toString(), run.script,
+                               metrics.horizontalAdvance(rest.toString()));
+                        break;
+                    }
+                    append(rest.left(fits).toString(), run.script, 0);
+                    lines.emplace_back();
+                    used = 0;
+                    from += fits;
                 }
-                used += metrics.horizontalAdvance(word);
-                start = end;
             }
         }
         return lines;
+    }
+
+    // How many characters from the start of the text fit the width: at least one, and never
+    // half of a pair of surrogates. Measured a character at a time: the text may be the
+    // digits of a huge number.
+    static qsizetype FittingLength(QStringView text, const QFontMetricsF& metrics, qreal width) {
+        qreal used = 0;
+        qsizetype length = 0;
+        while (length < text.size()) {
+            const bool pair = text[length].isHighSurrogate() && length + 1 < text.size();
+            used += pair ? metrics.horizontalAdvance(text.mid(length, 2).toString())
+                         : metrics.horizontalAdvance(text[length]);
+            if (used > width && length > 0) {
+                break;
+            }
+            length += pair ? 2 : 1;
+        }
+        return length;
     }
 
     qreal PlaceGrid(int index, const sheet::Block& block, qreal left, qreal top) {

@@ -128,12 +128,17 @@ inline Sheet BitGroups() {
     return {{std::move(block), Answer("2D,8", "16")}};
 }
 
-// A sheet far larger than any window: it has to scroll.
+// A sheet far larger than any window: many lines under a grid wider than the screen, which,
+// unlike prose, is never broken. It has to scroll both ways.
 inline Sheet Long(int lines) {
     Block block;
+    block.rows = 1;
+    block.columns = 80;
+    for (int column = 0; column < block.columns; ++column) {
+        block.cells.push_back(At(0, column, std::to_string(1000 + column)));
+    }
     for (int line = 0; line < lines; ++line) {
-        block.lines.push_back(
-            Plain("Строка " + std::to_string(line) + " " + std::string(120, '1')));
+        block.lines.push_back(Plain("Строка " + std::to_string(line)));
     }
     return {{std::move(block)}};
 }

@@ -215,7 +215,8 @@ void SheetPainterTest::proseIsBrokenToTheWidth_data() {
     QTest::newRow("narrower than a word") << 40.0 << 1.0;
 }
 
-// The lines under a grid are broken after their spaces to fit, in order and with nothing lost.
+// The lines under a grid are broken after their spaces to fit, a word too long for the width
+// where it reaches it, in order and with nothing lost.
 void SheetPainterTest::proseIsBrokenToTheWidth() {
     QFETCH(qreal, width);
     QFETCH(qreal, scale);
@@ -246,12 +247,10 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
         }
     }
     QCOMPARE(joined, QString::fromStdString(prose));
-    const qreal longestWord =
-        QFontMetricsF(layout.body).horizontalAdvance(QStringLiteral("последней "));
+    // Within the width, but for the space a piece ends with.
+    const qreal space = QFontMetricsF(layout.body).horizontalAdvance(u' ');
     for (const PlacedText* piece : pieces) {
-        QVERIFY2(width == 0 ||
-                     piece->box.right() <= std::max(width, piece->box.left() + longestWord) + 1,
-                 qPrintable(Describe(*piece)));
+        QVERIFY2(width == 0 || piece->box.right() <= width + space, qPrintable(Describe(*piece)));
     }
     const bool broken = width > 0 && width < 1000 * scale;
     QCOMPARE(pieces.size() > 1, broken);

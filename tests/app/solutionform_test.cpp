@@ -293,15 +293,17 @@ void SolutionFormTest::copyOffersTextAndPicture() {
     QVERIFY(form->isVisible());
 }
 
-// The digits of a huge number on one line: shown and scrolled, copied and saved as text and
-// drawing; only the picture is refused, with a reason.
+// The digits of a huge number on one line: broken to the window's width and scrolled, copied
+// and saved as text and drawing; only the picture is refused, with a reason.
 void SolutionFormTest::sheetTooWideForAPicture() {
     TSolutionForm form(owner_.get());
     form.ShowSheet(fixture::Wide(131068), kText);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
-    QVERIFY(scroll->horizontalScrollBar()->maximum() > 32767);
+    // Broken to the window's width, and far too long for a picture.
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 32767);
     form.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), kText);
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
