@@ -59,7 +59,7 @@ void MainFormTest::windowLayout() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(form_->autoFillBackground());
-    QCOMPARE(form_->font().family(), QStringLiteral("Tahoma"));
+    VerifyFace(form_->font(), QStringLiteral("Tahoma"));
     QCOMPARE(form_->font().pixelSize(), 11);
     // Centred as a whole, frame included, within the rounding of an odd size.
     QTRY_VERIFY((form_->frameGeometry().center() - form_->screen()->geometry().center())
@@ -94,7 +94,7 @@ void MainFormTest::controlsLayout() {
     auto* control = Control<QWidget>(QTest::currentDataTag());
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
     QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().family(), QStringLiteral("Verdana"));
+    VerifyFace(control->font(), QStringLiteral("Verdana"));
     QCOMPARE(control->font().pixelSize(), 16);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);

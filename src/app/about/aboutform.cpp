@@ -5,6 +5,7 @@
 #include "app/about/webpage.h"
 #include "app/common/appconstants.h"
 #include "app/common/fixedcolours.h"
+#include "app/common/fonts.h"
 #include "app/common/placement.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr int kClientWidth = 437;
 constexpr int kClientHeight = 112;
-constexpr int kFormFontPixels = 11;
-constexpr int kControlFontPixels = 19;
+// The About window's controls speak larger than the main window's.
+constexpr int kAboutControlPixels = 19;
 
 QString FromUtf16(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -31,13 +32,6 @@ QString FromUtf16(const char16_t* text) {
 QString LicenseText() {
     return AppTitle.toString() + FromUtf16(u" версия от ") + u'\n' + FromUtf16(u"18.01.2017  ") +
            u'\n' + FromUtf16(u"Разработка: команда Radixel");
-}
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -86,9 +80,9 @@ void TAboutForm::setVisible(bool visible) {
 
 // Pixel heights cannot be written in the form description, so the fonts are set here.
 void TAboutForm::ApplyFonts() {
-    setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
-    ui->MemoLicense->setFont(PixelFont(QStringLiteral("Verdana"), kControlFontPixels));
-    ui->LblProgSite->setFont(PixelFont(QStringLiteral("Verdana"), kControlFontPixels, true));
+    setFont(PixelFont(Face::Form, kFormFontPixels));
+    ui->MemoLicense->setFont(PixelFont(Face::Control, kAboutControlPixels));
+    ui->LblProgSite->setFont(PixelFont(Face::Control, kAboutControlPixels, true));
 }
 
 // The window sees key presses before its controls do, as with a key preview.

@@ -168,9 +168,6 @@ private:
 };
 
 void TAboutFormTest::initTestCase() {
-    // The window asks for the Windows fonts; map them to a font every Linux box has.
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     startScheme = QApplication::palette();
 }
@@ -206,7 +203,7 @@ void TAboutFormTest::formDescription() {
     std::sort(iconSizes.begin(), iconSizes.end());
     QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64, 128, 256}));
 
-    QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
+    radixel::VerifyFace(form.font(), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
 
     const QPlainTextEdit* memo = Memo(form);
@@ -214,14 +211,14 @@ void TAboutFormTest::formDescription() {
     QCOMPARE(memo->geometry(), QRect(8, 8, 417, 49));
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
-    QCOMPARE(memo->font().family(), QStringLiteral("Verdana"));
+    radixel::VerifyFace(memo->font(), QStringLiteral("Verdana"));
     QCOMPARE(memo->font().pixelSize(), 19);
     QVERIFY(!memo->font().bold());
 
     const QLabel* link = Link(form);
     QVERIFY(link != nullptr);
     QCOMPARE(link->geometry(), QRect(8, 76, 348, 23));
-    QCOMPARE(link->font().family(), QStringLiteral("Verdana"));
+    radixel::VerifyFace(link->font(), QStringLiteral("Verdana"));
     QCOMPARE(link->font().pixelSize(), 19);
     QVERIFY(link->font().bold());
     QCOMPARE(LinkColor(form), QColor(Qt::black));
