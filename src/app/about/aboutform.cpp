@@ -10,11 +10,17 @@
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
+#include <QtMath>
+#include <algorithm>
 
 namespace radixel {
 
@@ -50,7 +56,6 @@ TAboutForm::TAboutForm(QWidget* owner)
                          Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TAboutForm>()) {
     ui->setupUi(this);
-    setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(AppIcon());
 
     // The memo has no frame and sits on the window's white as part of it.
@@ -60,6 +65,7 @@ TAboutForm::TAboutForm(QWidget* owner)
     ApplyFonts();
     ui->MemoLicense->setPlainText(LicenseText());
     ui->MemoLicense->document()->setDocumentMargin(0);
+    FitMemoToText();
     // A text area has no name of its own; a screen reader announces this one by its text.
     ui->MemoLicense->setAccessibleName(LicenseText().simplified());
     ui->LblProgSite->setText(FromUtf16(u"Сайт разработчика ") + FromUtf16(about::kSiteName));
@@ -83,6 +89,22 @@ void TAboutForm::ApplyFonts() {
     setFont(PixelFont(Face::Form, kFormFontPixels));
     ui->MemoLicense->setFont(PixelFont(Face::Control, kAboutControlPixels));
     ui->LblProgSite->setFont(PixelFont(Face::Control, kAboutControlPixels, true));
+}
+
+// The form's 49 pixels hold two of the memo's three lines in its font; the memo, and the window
+// with the link below it, grow by what the last line needs, so that all of it shows. The height
+// is the memo's own layout of its lines, which rounds each line up to whole pixels.
+void TAboutForm::FitMemoToText() {
+    QPlainTextEdit* memo = ui->MemoLicense;
+    const QTextDocument* document = memo->document();
+    qreal textHeight = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        textHeight += document->documentLayout()->blockBoundingRect(block).height();
+    }
+    const int growth = std::max(0, qCeil(textHeight) - memo->height());
+    memo->resize(memo->width(), memo->height() + growth);
+    ui->LblProgSite->move(ui->LblProgSite->pos() + QPoint(0, growth));
+    setFixedSize(kClientWidth, kClientHeight + growth);
 }
 
 // The window sees key presses before its controls do, as with a key preview.

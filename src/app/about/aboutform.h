@@ -39,6 +39,7 @@ protected:
 
 private:
     void ApplyFonts();
+    void FitMemoToText();
     void FormCreate();
     bool FormKeyPress(const QKeyEvent& event); // true when it used the key
     void LblProgSiteMouseEnter();
