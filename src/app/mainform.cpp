@@ -5,6 +5,7 @@
 #include "app/common/enterkey.h"
 #include "app/common/fixedcolours.h"
 #include "app/common/fonts.h"
+#include "app/emptiedfield.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
 #include "engine/decimal.h"
@@ -331,7 +332,12 @@ bool TMainForm::Reject(const std::optional<Rejection>& rejection) {
         MsgBox(QString::fromStdU16String(rejection->message), kind);
     }
     if (rejection->field) {
-        FieldEdit(*rejection->field)->clear();
+        QLineEdit* field = FieldEdit(*rejection->field);
+        const std::optional<qsizetype> wrong =
+            rejection->kind == Rejection::Kind::NumberDigits
+                ? FirstWrongDigit(field->text(), ui_->EditOldBase->text())
+                : std::nullopt;
+        EmptyField(*field, wrong);
     }
     return true;
 }
