@@ -45,10 +45,15 @@ private:
 
 void MainFormTest::windowLayout() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Radixel"));
-    // The program's icon, at every size it comes in.
-    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
-    for (const int side : {16, 32, 48, 64, 128, 256}) {
+    // The program's icon, at the sizes a window's frame and the switchers show, and drawn at
+    // the larger ones it comes in.
+    const QIcon icon = form_->windowIcon();
+    const QList<QSize> iconSizes = icon.availableSizes();
+    for (const int side : {16, 32, 48, 64}) {
         QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    }
+    for (const int side : {128, 256}) {
+        QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
     }
     QCOMPARE(form_->size(), QSize(353, 223));
     QCOMPARE(form_->minimumSize(), QSize(353, 223));

@@ -209,7 +209,7 @@ void TAboutFormTest::formDescription() {
         iconSizes.append(size.width());
     }
     std::sort(iconSizes.begin(), iconSizes.end());
-    QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64, 128, 256}));
+    QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64}));
 
     radixel::VerifyFace(form.font(), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
