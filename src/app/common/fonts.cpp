@@ -11,7 +11,7 @@ namespace {
 
 struct FamilyChoice {
     QString family;
-    bool standIn = false;
+    bool missing = false; // the face's own family is not installed
 };
 
 // Looks one family up by name; unlike QFontDatabase::families() or hasFamily() it lists
@@ -21,10 +21,10 @@ bool IsInstalled(const QString& family) {
 }
 
 FamilyChoice Choose(const QString& family, const QString& standIn) {
-    if (IsInstalled(family) || !IsInstalled(standIn)) {
+    if (IsInstalled(family)) {
         return {family, false};
     }
-    return {standIn, true};
+    return {IsInstalled(standIn) ? standIn : family, true};
 }
 
 const FamilyChoice& ChoiceFor(Face face) {
@@ -43,7 +43,7 @@ QString FamilyOf(Face face) {
 }
 
 bool IsStandIn(Face face) {
-    return ChoiceFor(face).standIn;
+    return ChoiceFor(face).missing;
 }
 
 QFont PixelFont(Face face, int pixels, bool bold) {

@@ -18,7 +18,8 @@ enum class Face { Form, Control };
 // its own name, left to the font database.
 QString FamilyOf(Face face);
 
-// Whether `face` is drawn by a stand-in.
+// Whether `face` is drawn by another family than its own: its stand-in, or where that is missing
+// too, whatever the font database picks.
 bool IsStandIn(Face face);
 
 QFont PixelFont(Face face, int pixels, bool bold = false);
