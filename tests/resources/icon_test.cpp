@@ -75,8 +75,11 @@ void TIconTest::windowIconOpensNoImagePlugin() {
     QVERIFY2(iconMessages.filter(QStringLiteral("imageformats")).isEmpty(),
              qPrintable(iconMessages.join(u'\n')));
     QVERIFY(!probe.isNull());
+#ifndef QT_STATIC
+    // A static Qt has its plugins built in and looks in no directory for them.
     QVERIFY2(!pluginMessages.mid(byTheIcon).filter(QStringLiteral("imageformats")).isEmpty(),
              "the plugin loader's messages do not reach the test");
+#endif
 }
 
 void TIconTest::renderedPng_data() {

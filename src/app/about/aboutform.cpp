@@ -56,6 +56,7 @@ TAboutForm::TAboutForm(QWidget* owner)
                          Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TAboutForm>()) {
     ui->setupUi(this);
+    setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(AppIcon());
 
     // The memo has no frame and sits on the window's white as part of it.
@@ -65,7 +66,6 @@ TAboutForm::TAboutForm(QWidget* owner)
     ApplyFonts();
     ui->MemoLicense->setPlainText(LicenseText());
     ui->MemoLicense->document()->setDocumentMargin(0);
-    FitMemoToText();
     // A text area has no name of its own; a screen reader announces this one by its text.
     ui->MemoLicense->setAccessibleName(LicenseText().simplified());
     ui->LblProgSite->setText(FromUtf16(u"Сайт разработчика ") + FromUtf16(about::kSiteName));
@@ -92,19 +92,24 @@ void TAboutForm::ApplyFonts() {
 }
 
 // The form's 49 pixels hold two of the memo's three lines in its font; the memo, and the window
-// with the link below it, grow by what the last line needs, so that all of it shows. The height
-// is the memo's own layout of its lines, which rounds each line up to whole pixels.
-void TAboutForm::FitMemoToText() {
+// with the link below it, grow by what the text needs, so that all of it shows. The height is
+// the memo's own layout at its width (a wider stand-in font may wrap a line), which exists once
+// the memo has been given its size as it is shown. True when the window grew.
+bool TAboutForm::FitMemoToText() {
     QPlainTextEdit* memo = ui->MemoLicense;
     const QTextDocument* document = memo->document();
     qreal textHeight = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         textHeight += document->documentLayout()->blockBoundingRect(block).height();
     }
-    const int growth = std::max(0, qCeil(textHeight) - memo->height());
+    const int growth = std::max(0, qCeil(textHeight) - memo->viewport()->height());
+    if (growth == 0) {
+        return false;
+    }
     memo->resize(memo->width(), memo->height() + growth);
     ui->LblProgSite->move(ui->LblProgSite->pos() + QPoint(0, growth));
-    setFixedSize(kClientWidth, kClientHeight + growth);
+    setFixedSize(width(), height() + growth);
+    return true;
 }
 
 // The window sees key presses before its controls do, as with a key preview.
@@ -142,6 +147,14 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Before the window reaches the screen: its controls have their sizes, and it is not mapped yet.
+void TAboutForm::showEvent(QShowEvent* event) {
+    if (FitMemoToText()) {
+        CentreOverOwner(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutForm::hideEvent(QHideEvent* event) {

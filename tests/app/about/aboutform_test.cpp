@@ -276,7 +276,6 @@ void TAboutFormTest::memoShowsEveryLine() {
     // The lines as the memo lays them out, against the part of it that shows.
     qreal textHeight = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QCOMPARE(block.layout()->lineCount(), 1);
         textHeight += document->documentLayout()->blockBoundingRect(block).height();
     }
     const int visible = memo->viewport()->height();
