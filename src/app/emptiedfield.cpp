@@ -10,8 +10,8 @@ namespace radixel {
 namespace {
 
 // Kept by the field: the text last emptied and what to select when it comes back. Undo puts
-// the whole text back in one change on an empty field; typing it again comes one character at
-// a time, which leaves the selection alone.
+// the whole text back in one change on an empty field and leaves a redo behind; typing or
+// pasting the same text again leaves none, and the selection alone.
 class EmptiedText : public QObject {
     Q_OBJECT
 
@@ -27,7 +27,8 @@ public:
 
 private:
     void TextChanged(const QString& text) {
-        const bool undone = previous_.isEmpty() && !text_.isEmpty() && text == text_;
+        const bool undone =
+            previous_.isEmpty() && !text_.isEmpty() && text == text_ && field_.isRedoAvailable();
         previous_ = text;
         if (!undone) {
             return;

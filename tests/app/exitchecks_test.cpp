@@ -3,6 +3,8 @@
 // and with a real message box opened in the middle of the focus change.
 #include "mainformfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 using namespace radixel;
@@ -20,6 +22,7 @@ private slots:
     void numberExit();
     void undoBringsBackTheEmptiedField_data();
     void undoBringsBackTheEmptiedField();
+    void retypingTheEmptiedTextIsPlainTyping();
     void exitCheckRunsOnEveryMoveWithinTheWindow_data();
     void exitCheckRunsOnEveryMoveWithinTheWindow();
     void keyboardMoveOntoConvertChecksBeforeSpace_data();
@@ -153,6 +156,21 @@ void ExitChecksTest::undoBringsBackTheEmptiedField() {
     Tab(edit);
     QCOMPARE(Boxes().size(), 1U);
     VerifyUndoneEmptying(edit, text, wrong, way);
+}
+
+// Only Undo selects: the refused "1" pasted again is the start of "10", not a selection that the
+// next key replaces.
+void ExitChecksTest::retypingTheEmptiedTextIsPlainTyping() {
+    QLineEdit* edit = Field("EditNewBase");
+    Focus(edit);
+    edit->setText(QStringLiteral("1"));
+    Tab(edit);
+    QCOMPARE(Boxes().size(), 1U);
+    Focus(edit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    Type(edit, QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("10"));
 }
 
 void ExitChecksTest::exitCheckRunsOnEveryMoveWithinTheWindow_data() {
