@@ -100,9 +100,9 @@ uninstall_silently() { # what was installed, for the messages
     [ -z "$left" ] || fail "$1: left in the registry: $(grep -i radixel "$WINEPREFIX"/*.reg | head)"
 }
 
-# The installer as a user meets it: Russian, the program's name and version on its pages. The
+# The installer as a user meets it, in a window titled in Russian. The
 # welcome page and, three pages on (licence, folder), the components page with the PATH option
-# off, side by side in one picture; then cancelled, which installs nothing.
+# off, side by side in one picture; then ended before the install page, so nothing is installed.
 setup_window_shows() { # picture
     wine "$setup" >/dev/null 2>&1 &
     local pid=$! window shown=1
@@ -133,7 +133,7 @@ if setup_window_shows "$shot"; then
 else
     fail "the installer showed no window «Установка Radixel»"
 fi
-[ -e "$installed" ] && fail "the cancelled installer left $installed"
+[ -e "$installed" ] && fail "the installer ended on its components page left $installed"
 
 before=$failures
 install_silently
