@@ -10,12 +10,13 @@
 #   scripts/fuzz.sh --long --time SECONDS [--fork N] [TARGET...]
 #                                           the same from long numbers: the seeds also take
 #                                           tests/fuzz/make_corpus.py --long's numbers of 10^3
-#                                           to 10^5 digits, inputs reach 4 MB from the first run,
-#                                           and the corpus is build/fuzz/corpus-long/<target>;
-#                                           the targets by default are those that read numbers
+#                                           to 10^5 digits, inputs may grow to 4 MB from the
+#                                           first one, the corpus is build/fuzz/corpus-long/
+#                                           <target>, and the targets by default are radix_fuzz,
+#                                           convert_fuzz and convertutf8_fuzz
 #
 # A broken property or a sanitizer report stops the script with the failing input saved as
-# build/fuzz/artifacts/<target>-crash-*; replay it with build/fuzz/tests/fuzz/<target> FILE.
+# build/fuzz/artifacts/<target>-crash-* (<target>-long-crash-* in the long mode); replay it with build/fuzz/tests/fuzz/<target> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
