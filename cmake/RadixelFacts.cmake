@@ -5,6 +5,9 @@ include_guard(GLOBAL)
 
 # The reverse-DNS id shared by the desktop entry, the metainfo, the icon and the window.
 set(RADIXEL_APP_ID io.github.radixel.Radixel)
+# Who publishes the program: the package vendor, the Debian maintainer's name, the Windows
+# installer's publisher and the executables' company.
+set(RADIXEL_PUBLISHER "Radixel Project")
 # The sizes the icon is rendered at: the theme tree, the Windows .ico and the window icon.
 set(RADIXEL_ICON_SIZES 16 32 48 64 128 256)
 # Windows wants four version parts; the project gives three.
