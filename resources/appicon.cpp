@@ -17,10 +17,9 @@ namespace radixel {
 namespace {
 
 constexpr std::array kRenderedSizes{RADIXEL_ICON_SIZES};
-// What a title bar, a taskbar and a window switcher show; the window is handed these alone, since
-// the window system takes every size offered at each start, and a dock that shows larger takes
-// the icon from the desktop entry's theme instead.
-constexpr int kLargestWindowSize = 64;
+// The window is handed these alone, since the window system takes every size offered at each
+// start, and a dock that shows larger takes the icon from the desktop entry's theme instead.
+constexpr std::array kWindowSizes{RADIXEL_WINDOW_ICON_SIZES};
 
 QString IconPath(int size) {
     return QStringLiteral(":/radixel/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId());
@@ -171,10 +170,8 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         QList<QSize> sizes;
         if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const int size : kRenderedSizes) {
-                if (size <= kLargestWindowSize) {
-                    sizes.append(QSize(size, size));
-                }
+            for (const int size : kWindowSizes) {
+                sizes.append(QSize(size, size));
             }
         }
         return sizes;
