@@ -229,13 +229,15 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
     const Layout layout = LayOutAt(sheet, scale, width);
     QString joined;
     std::vector<const PlacedText*> pieces;
-    int raised = 0;
+    QString raised;
     for (const PlacedText& text : layout.texts) {
         if (text.block == 2) {
             pieces.push_back(&text);
         }
         for (const PlacedRun& run : text.runs) {
-            raised += run.script == sheet::Script::Super ? 1 : 0;
+            if (run.script == sheet::Script::Super) {
+                raised += run.text;
+            }
         }
     }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -254,8 +256,8 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
     }
     const bool broken = width > 0 && width < 1000 * scale;
     QCOMPARE(pieces.size() > 1, broken);
-    // A formula broken at its spaces keeps its scripts.
-    QCOMPARE(raised, 3);
+    // A formula broken keeps its scripts raised, however narrow the pieces.
+    QCOMPARE(raised, QStringLiteral("10−1"));
 }
 
 // A builder's slip must not lose a number or crash: a cell past the stated grid, rules and
