@@ -213,6 +213,9 @@ debs=("$build"/radixel_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] ||
     fail "expected one .deb in $build (scripts/check-package.sh builds it)"
 deb=${debs[0]}
+build=$(cd "$build" && pwd)
+# The checks in the root read the facts of the tree the package came from.
+export RADIXEL_FACTS=$build/facts.sh
 
 "$root/scripts/deps.sh"
 mode=unshare

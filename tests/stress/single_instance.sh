@@ -31,8 +31,8 @@ x_prefix=single_instance
 . "$here/../../scripts/lib/xwindow.sh"
 . "$here/../../scripts/lib/facts.sh"
 # The socket's name and the window's title, as the program defines them.
-marker=$(radixel_code_string InstanceMapName) || exit 1
-title=$(radixel_code_string AppTitle) || exit 1
+marker=$(radixel_fact RADIXEL_INSTANCE_MARKER) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 work=$(mktemp -d)
 # Open to the second user of check 4, who must still be kept out of the runtime directory.
 chmod 755 "$work"
