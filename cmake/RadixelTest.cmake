@@ -30,7 +30,7 @@ if(RADIXEL_TEST_VALGRIND)
 endif()
 # Shards of a program run under valgrind, each a test of its own that ctest runs beside the
 # others: valgrind runs a program on one core, about fifty times slower.
-set(RADIXEL_VALGRIND_SHARDS 8 CACHE STRING "Shards of each program run under valgrind")
+set(RADIXEL_VALGRIND_SHARDS 4 CACHE STRING "Shards of each program run under valgrind")
 
 # The labels of a test: the ones given, its default stage when none of them is a stage.
 function(radixel_test_labels out default_stage)

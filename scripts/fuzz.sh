@@ -2,14 +2,16 @@
 # Builds the libFuzzer targets with clang in build/fuzz (the fuzz preset) and runs them.
 #
 #   scripts/fuzz.sh [RUNS]                  each target RUNS inputs (default 20000) from its seed
-#                                           corpus with a fixed seed: the same inputs every time
+#                                           corpus with a fixed seed: the same inputs every time;
+#                                           the fuzz build's tests (ctest --preset fuzz), at once
 #   scripts/fuzz.sh --time SECONDS [--fork N] [TARGET...]
 #                                           each target (all by default) for SECONDS, keeping what
 #                                           it finds in build/fuzz/corpus/<target>; with --fork,
 #                                           in N processes at once (libFuzzer's fork mode)
 #
 # A broken property or a sanitizer report stops the script with the failing input saved as
-# build/fuzz/artifacts/<target>-crash-*; replay it with build/fuzz/tests/fuzz/<target> FILE.
+# build/fuzz/artifacts/<target>-crash-* (build/fuzz/run/<target>/crash-* for a fixed number of
+# runs); replay it with build/fuzz/tests/fuzz/<target> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +36,14 @@ elif [ $# -gt 0 ]; then
 fi
 [ ${#targets[@]} -eq 0 ] && targets=($(ls "$seeds"))
 
+if [ "$mode" = runs ]; then
+    # The fuzz build's tests (scripts/lib/fuzz-run.sh), side by side.
+    cmake --preset fuzz -DRADIXEL_FUZZ_RUNS="$runs" >/dev/null
+    cmake --build --preset fuzz
+    regex=$(IFS='|'; echo "^(${targets[*]})\$")
+    exec ctest --preset fuzz -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" -R "$regex"
+fi
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 
@@ -45,26 +55,16 @@ for target in "${targets[@]}"; do
     # 1 MB inputs reach the long-number paths; 30 s for one input is a hang.
     common=(-max_len=1048576 -len_control=100 -timeout=30 -rss_limit_mb=2048
             -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-")
-    if [ "$mode" = runs ]; then
-        # The same inputs every time: a fresh copy of the seeds, no rereading of the corpus
-        # on a timer, and fixed addresses, since compared pointers feed the mutations.
-        work="$build/run/$target"
-        rm -rf "$work" && mkdir -p "$work" && cp "$seeds/$target"/* "$work"/
-        echo "== $target: $runs runs, seed 1"
-        setarch "$(uname -m)" -R "$binary" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
-            "$work" 2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
-    else
-        corpus="$build/corpus/$target"
-        mkdir -p "$corpus"
-        echo "== $target: $seconds s, corpus $corpus"
-        parallel=()
-        if [ "$fork" -gt 0 ]; then parallel=(-fork="$fork"); fi
-        "$binary" "${common[@]}" "${parallel[@]}" -max_total_time="$seconds" "$corpus" \
-            "$seeds/$target" 2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
-        # Fork mode prints no final statistics: its last status line counts every process's runs.
-        if [ "$fork" -gt 0 ]; then
-            grep -E '^#[0-9]+: ' "$build/$target.log" | tail -n 1 | sed 's/^/   /'
-        fi
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target: $seconds s, corpus $corpus"
+    parallel=()
+    if [ "$fork" -gt 0 ]; then parallel=(-fork="$fork"); fi
+    "$binary" "${common[@]}" "${parallel[@]}" -max_total_time="$seconds" "$corpus" \
+        "$seeds/$target" 2>"$build/$target.log" || { tail -n 60 "$build/$target.log"; exit 1; }
+    # Fork mode prints no final statistics: its last status line counts every process's runs.
+    if [ "$fork" -gt 0 ]; then
+        grep -E '^#[0-9]+: ' "$build/$target.log" | tail -n 1 | sed 's/^/   /'
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
         "$build/$target.log" | sed 's/^/   /'
