@@ -27,6 +27,16 @@ set(RADIXEL_MANIFEST ${RADIXEL_GENERATED_DIR}/radixel.manifest)
 # The main window's form: the scripts that click its controls find their places in it.
 set(RADIXEL_MAIN_FORM ${PROJECT_SOURCE_DIR}/src/app/mainform.ui)
 
+# The copyright line of LICENSE, "YEAR HOLDER": the Debian copyright file and the command line's
+# --version carry it, so LICENSE stays the one place it is written.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE RADIXEL_LICENSE)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/LICENSE)
+if(NOT RADIXEL_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
+endif()
+set(RADIXEL_COPYRIGHT ${CMAKE_MATCH_1})
+
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSite.cmake)
 
 # The same facts for the shell scripts (scripts/lib/facts.sh reads this file).
