@@ -141,8 +141,15 @@ for stage in "${selected[@]}"; do
     printf '%-12s %-8s %9s %12s\n' "$stage" "$result" "$(clock "$seconds")" "${tests:--}"
 done
 printf '%-12s %-8s %9s\n' total "" "$(clock "$total")"
+# The CTest runs of all stages together, in the plain form CI reads.
+read -r run failed_tests < <(for stage in "${selected[@]}"; do
+    sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\2 \1/p' \
+        "$logs/$stage.log"
+done | awk '{ run += $1; failed += $2 } END { print run + 0, failed + 0 }')
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "test: FAILED: ${failed[*]}"
-    exit 1
+    echo "test: FAILED stages: ${failed[*]}"
+else
+    echo "test: all ${#selected[@]} stages passed"
 fi
-echo "test: all ${#selected[@]} stages passed"
+echo "ctest: $((run - failed_tests)) passed, $failed_tests failed"
+[ ${#failed[@]} -eq 0 ]
