@@ -29,7 +29,7 @@ if(RADIXEL_TEST_VALGRIND)
     find_program(VALGRIND valgrind REQUIRED)
 endif()
 # Shards of a program run under valgrind, each a test of its own that ctest runs beside the
-# others: valgrind runs a program on one core, about fifty times slower.
+# others: valgrind runs a program on one core, many times slower.
 set(RADIXEL_VALGRIND_SHARDS 4 CACHE STRING "Shards of each program run under valgrind")
 
 # The labels of a test: the ones given, its default stage when none of them is a stage.
@@ -65,7 +65,7 @@ set(radixel_test_facts RADIXEL_FACTS=${RADIXEL_FACTS_FILE})
 # real X server with a window manager (<name>_x11), where frames and placement come from the
 # window manager. VALGRIND runs the program once more under valgrind, in shards
 # (<name>_valgrind_<n>, stage valgrind), without the cases matching a VALGRIND_SKIP pattern
-# (GoogleTest's filter syntax): those that time themselves, which valgrind slows fiftyfold.
+# (GoogleTest's filter syntax): those that time themselves, which valgrind slows many times over.
 #
 # With COMMAND it runs a command (a script, a cmake -P check), stage unit unless a stage label is
 # given; LAUNCHER goes in front of it (bash for a script, say), PROPERTIES are set as they stand.
