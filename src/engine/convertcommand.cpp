@@ -181,9 +181,10 @@ std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::stri
         return std::move(*rejection);
     }
     const auto [from, to] = std::get<Bases>(bases);
-    // The checked number is ASCII; without base 10 on either side the digit routines convert it
-    // with no exact value in between.
-    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(number)) {
+    // The checked number is ASCII; unless the result is decimal the digit routines convert it
+    // with no exact value in between. Checked decimal text is digits and one "," at most, which
+    // they read as the decimal reader does.
+    if (to != kDecimalBase && OneSeparatorAtMost(number)) {
         ConvertDigits(number, from, to, result);
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include "engine/radixshared.h"
 
 #include <bit>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,12 +42,12 @@ std::optional<Word> WordOfDigits(std::string_view digits, Base base) {
     return value;
 }
 
-// The value of a text in words, when its integer part fits one and its fraction's denominator,
-// base^digits, is at most kMaxWordDenominator.
+// The value of a text in words, when its integer part and its fraction's denominator,
+// base^digits, fit one.
 std::optional<ReadValue<Word>> WordValue(const PartsOf<char>& parts, Base base) {
     Word denominator = 1;
     for (std::size_t i = 0; i < parts.fraction.size(); ++i) {
-        if (denominator > kMaxWordDenominator / base) {
+        if (denominator > std::numeric_limits<Word>::max() / base) {
             return std::nullopt;
         }
         denominator *= base;

@@ -16,6 +16,8 @@ namespace radixel {
 namespace {
 
 using radixshared::Word;
+// GCC's and Clang's 128-bit integer, marked as the extension it is.
+__extension__ typedef unsigned __int128 WideWord;
 
 // The binary digits of 0 to 15.
 constexpr std::array<std::array<char, 4>, 16> kNibbles = [] {
@@ -107,10 +109,15 @@ int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base b
 }
 
 int NextFractionDigit(Word& remainder, Word denominator, Base base) {
-    remainder *= base;
-    const auto digit = static_cast<int>(remainder / denominator);
-    remainder %= denominator;
-    return digit;
+    Word product = 0;
+    if (!__builtin_mul_overflow(remainder, Word{base}, &product)) {
+        remainder = product % denominator;
+        return static_cast<int>(product / denominator);
+    }
+    // Only denominators above 2^60 get here; the digit, below the base, still fits.
+    const WideWord wide = static_cast<WideWord>(remainder) * base;
+    remainder = static_cast<Word>(wide % denominator);
+    return static_cast<int>(wide / denominator);
 }
 
 void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {
