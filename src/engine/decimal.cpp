@@ -180,17 +180,26 @@ DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
     static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
     static const mpz_class kBeyond = Power(10, kDecimalDigits);
 
+    // The digit counts of numerator and denominator (GMP's may be one too many) put E between
+    // lowest and lowest + 3. Scaled for the lowest, the value has 16 to 19 integer digits, the
+    // first sixteen of them those that rounding needs, so one power of ten does: for a long
+    // number the power is most of the work.
+    const std::int64_t lowest =
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
+        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10)) - 1;
+    const ScaledValue scaled = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - lowest);
+    const std::string first = scaled.quotient.get_str(10);
+    const std::size_t deciding = kDecimalDigits;
+
     DecimalRounding rounding;
-    rounding.exponent = DecimalExponent(magnitude);
-    // The first sixteen digits: the fifteen kept and the one that decides.
-    const ScaledValue first = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - rounding.exponent);
-    mpz_class kept;
-    const unsigned long deciding = mpz_fdiv_q_ui(kept.get_mpz_t(), first.quotient.get_mpz_t(), 10);
-    rounding.leading = kept.get_str(10);
-    rounding.deciding = static_cast<char>('0' + deciding);
-    rounding.exact = deciding == 0 && first.remainder == 0;
-    rounding.roundedUp = deciding >= 5;
+    rounding.exponent = lowest + static_cast<std::int64_t>(first.size()) - (kDecimalDigits + 1);
+    rounding.leading = first.substr(0, deciding);
+    rounding.deciding = first[deciding];
+    rounding.exact =
+        first.find_first_not_of('0', deciding) == std::string::npos && scaled.remainder == 0;
+    rounding.roundedUp = rounding.deciding >= '5';
     rounding.digitsExponent = rounding.exponent;
+    mpz_class kept(rounding.leading, 10);
     if (rounding.roundedUp) {
         ++kept;
         if (kept == kBeyond) {

@@ -31,29 +31,21 @@ void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base)
     text.resize(start + std::strlen(text.data() + start));
 }
 
-std::int64_t DecimalExponent(const mpq_class& magnitude) {
-    // The digit counts of numerator and denominator put E within two of its true value.
-    std::int64_t exponent =
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-    while (magnitude >= SignedPower(10, exponent)) {
-        ++exponent;
-    }
-    while (magnitude < SignedPower(10, exponent - 1)) {
-        --exponent;
-    }
-    return exponent;
-}
-
 ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift) {
     ScaledValue scaled;
-    const auto places = static_cast<unsigned long>(shift >= 0 ? shift : -shift);
-    const mpz_class numerator =
-        shift >= 0 ? mpz_class(magnitude.get_num() * Power(10, places)) : magnitude.get_num();
-    scaled.divisor =
-        shift >= 0 ? magnitude.get_den() : mpz_class(magnitude.get_den() * Power(10, places));
-    mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(), numerator.get_mpz_t(),
-                scaled.divisor.get_mpz_t());
+    const mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
+    // The long operand is read in place: copying a number of a million digits costs as much as
+    // the division that follows it.
+    if (shift >= 0) {
+        const mpz_class numerator = magnitude.get_num() * power;
+        scaled.divisor = magnitude.get_den();
+        mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                    numerator.get_mpz_t(), scaled.divisor.get_mpz_t());
+    } else {
+        scaled.divisor = magnitude.get_den() * power;
+        mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                    magnitude.get_num_mpz_t(), scaled.divisor.get_mpz_t());
+    }
     return scaled;
 }
 

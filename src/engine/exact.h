@@ -25,9 +25,6 @@ mpq_class SignedPower(unsigned long base, std::int64_t exponent);
 // text; a negative integer gets GMP's "-".
 void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base);
 
-// The decimal exponent E of a positive value: 10^(E-1) <= magnitude < 10^E.
-std::int64_t DecimalExponent(const mpq_class& magnitude);
-
 // floor(magnitude * 10^shift), and the remainder over the scaled denominator (the divisor).
 struct ScaledValue {
     mpz_class quotient;
