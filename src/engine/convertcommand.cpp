@@ -39,7 +39,11 @@ Step<Base> ReadBase(Field field, TextView text) {
 // A second "," makes a number as unreadable for the digit routines as it is for the decimal
 // reader.
 template <typename Char> bool OneSeparatorAtMost(std::basic_string_view<Char> number) {
-    return std::count(number.begin(), number.end(), static_cast<Char>(kSeparator)) <= 1;
+    // Two searches, which stop at a second "," and run at memchr's speed on bytes.
+    const auto separator = static_cast<Char>(kSeparator);
+    const std::size_t first = number.find(separator);
+    return first == std::basic_string_view<Char>::npos ||
+           number.find(separator, first + 1) == std::basic_string_view<Char>::npos;
 }
 
 Text AsText(TextView text) {

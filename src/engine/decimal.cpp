@@ -216,7 +216,8 @@ Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     if (sgn(value) == 0) {
         return u"0";
     }
-    const DecimalRounding rounding = RoundToSignificantDigits(abs(value));
+    // The sign is written here; the rounding reads the magnitude without a copy of it.
+    const DecimalRounding rounding = RoundToSignificantDigits(value);
     const std::string& digits = rounding.digits;
     const std::int64_t exponent = rounding.digitsExponent;
     // The separator is written as a placeholder and replaced by the caller's code unit below,

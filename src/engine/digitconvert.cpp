@@ -4,6 +4,7 @@
 #include "engine/radix.h"
 #include "engine/radixshared.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <optional>
@@ -83,6 +84,56 @@ unsigned BitsPerDigit(Base base) {
                : 0;
 }
 
+// Regrouping when every digit written takes a whole number of digits read (2 to 16, 2 to 8,
+// 2 to 4, 4 to 16): a fixed count of digits per output digit, from the last up, with no bits
+// carried over. The groups never outnumber count (the top digit is not zero); with digits below
+// the base they fill it. False when a digit is at or above its base; what was written is then
+// garbage.
+template <unsigned kFromBits, unsigned kPerGroup>
+bool GatherWholeGroups(char* first, std::size_t count, std::string_view digits, Base to) {
+    const char* in = digits.data() + digits.size();
+    char* out = first + count;
+    unsigned seen = 0; // every digit value ORed: one at or above the base sets a higher bit
+    for (std::size_t group = digits.size() / kPerGroup; group > 0; --group) {
+        in -= kPerGroup;
+        unsigned bits = 0;
+        for (unsigned k = 0; k < kPerGroup; ++k) {
+            const unsigned value = AsciiDigitValue(CodeUnit(in[k]));
+            seen |= value;
+            bits = (bits << kFromBits) | value;
+        }
+        *--out = kDigitAlphabet[bits & (to - 1U)];
+    }
+    if (in != digits.data()) {
+        unsigned bits = 0;
+        for (const char* c = digits.data(); c != in; ++c) {
+            const unsigned value = AsciiDigitValue(CodeUnit(*c));
+            seen |= value;
+            bits = (bits << kFromBits) | value;
+        }
+        *--out = kDigitAlphabet[bits & (to - 1U)];
+    }
+    return seen < (1U << kFromBits);
+}
+
+// The gathering for the pair, or nothing when a digit written does not take whole digits read.
+using Gatherer = bool (*)(char*, std::size_t, std::string_view, Base);
+Gatherer GathererFor(unsigned fromBits, unsigned toBits) {
+    if (fromBits == 1) {
+        switch (toBits) {
+        case 2:
+            return &GatherWholeGroups<1, 2>;
+        case 3:
+            return &GatherWholeGroups<1, 3>;
+        case 4:
+            return &GatherWholeGroups<1, 4>;
+        default:
+            return nullptr;
+        }
+    }
+    return fromBits == 2 && toBits == 4 ? &GatherWholeGroups<2, 2> : nullptr;
+}
+
 // The integer digits of one power of two base written in another, its bits regrouped from the
 // last digit up, in one pass; nothing when a digit is at or above its base. The text is sized to
 // the digits GMP writes, without leading zeros, so nothing is moved afterwards.
@@ -104,6 +155,13 @@ bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base
     const std::size_t start = text.size();
     text.resize(start + count);
     char* const first = text.data() + start;
+    if (const Gatherer gather = GathererFor(fromBits, toBits)) {
+        if (gather(first, count, digits, to)) {
+            return true;
+        }
+        text.resize(start);
+        return false;
+    }
     char* out = first + count;
     unsigned pending = 0; // bits in `group` not yet written
     Word group = 0;

@@ -1,6 +1,7 @@
 #include "engine/exact.h"
 
 #include <cstring>
+#include <utility>
 
 namespace radixel {
 
@@ -31,21 +32,26 @@ void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base)
     text.resize(start + std::strlen(text.data() + start));
 }
 
-ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift) {
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
     ScaledValue scaled;
-    const mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
+    mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
     // The long operand is read in place: copying a number of a million digits costs as much as
-    // the division that follows it.
+    // the division that follows it. Truncation is the floor of the magnitude.
     if (shift >= 0) {
-        const mpz_class numerator = magnitude.get_num() * power;
-        scaled.divisor = magnitude.get_den();
-        mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
-                    numerator.get_mpz_t(), scaled.divisor.get_mpz_t());
+        power *= value.get_num();
+        scaled.divisor = value.get_den();
+        mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(), power.get_mpz_t(),
+                    scaled.divisor.get_mpz_t());
     } else {
-        scaled.divisor = magnitude.get_den() * power;
-        mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
-                    magnitude.get_num_mpz_t(), scaled.divisor.get_mpz_t());
+        scaled.divisor = std::move(power);
+        if (value.get_den() != 1) {
+            scaled.divisor *= value.get_den();
+        }
+        mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                    value.get_num_mpz_t(), scaled.divisor.get_mpz_t());
     }
+    mpz_abs(scaled.quotient.get_mpz_t(), scaled.quotient.get_mpz_t());
+    mpz_abs(scaled.remainder.get_mpz_t(), scaled.remainder.get_mpz_t());
     return scaled;
 }
 

@@ -25,12 +25,12 @@ mpq_class SignedPower(unsigned long base, std::int64_t exponent);
 // text; a negative integer gets GMP's "-".
 void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base);
 
-// floor(magnitude * 10^shift), and the remainder over the scaled denominator (the divisor).
+// floor(|value| * 10^shift), and the remainder over the scaled denominator (the divisor).
 struct ScaledValue {
     mpz_class quotient;
     mpz_class remainder;
     mpz_class divisor;
 };
-ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift);
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift);
 
 } // namespace radixel

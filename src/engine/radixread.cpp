@@ -5,6 +5,7 @@
 #include "engine/radixshared.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,23 +57,83 @@ mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
     }
 }
 
-// Digits below the base, the case of every checked input, go to GMP in a single conversion
-// without the per-digit division of the general case.
-template <typename Char> mpz_class ValueOfDigitsIn(std::basic_string_view<Char> text, Base base) {
-    if (text.empty()) {
-        return 0;
+static_assert(GMP_NAIL_BITS == 0, "digits are packed into whole limbs");
+
+// A power-of-two base: the digits' bits go straight into the limbs, from the last digit up, in
+// one pass without a copy of the text. False, and the value untouched, when a digit is at or
+// above the base.
+template <typename Char>
+bool PackPowerOfTwoDigits(mpz_class& value, std::basic_string_view<Char> text, Base base) {
+    const auto bits = static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)));
+    const std::size_t limbCount = (text.size() * bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    mp_limb_t* const limbs = mpz_limbs_write(value.get_mpz_t(), static_cast<mp_size_t>(limbCount));
+    mp_limb_t limb = 0;
+    unsigned filled = 0;
+    std::size_t next = 0;
+    unsigned seen = 0; // every digit value ORed: one at or above the base sets a higher bit
+    for (auto c = text.rbegin(); c != text.rend(); ++c) {
+        const unsigned digit = AsciiDigitValue(CodeUnit(*c));
+        seen |= digit;
+        limb |= static_cast<mp_limb_t>(digit) << filled;
+        filled += bits;
+        if (filled >= GMP_NUMB_BITS) {
+            limbs[next++] = limb;
+            filled -= GMP_NUMB_BITS;
+            // A digit of base 8 may straddle two limbs: its high bits start the next one.
+            limb = filled == 0 ? 0 : static_cast<mp_limb_t>(digit) >> (bits - filled);
+        }
     }
-    std::string digits(text.size(), '0');
+    if (seen >= base) {
+        mpz_limbs_finish(value.get_mpz_t(), 0);
+        return false;
+    }
+    if (filled > 0) {
+        limbs[next++] = limb;
+    }
+    mpz_limbs_finish(value.get_mpz_t(), static_cast<mp_size_t>(next));
+    return true;
+}
+
+// Any other base: the digit values go to mpn_set_str, which does what mpz_set_str does after its
+// own copy of the text. False when a digit is at or above the base.
+template <typename Char>
+bool SetDigits(mpz_class& value, std::basic_string_view<Char> text, Base base) {
+    std::vector<unsigned char> digits(text.size());
     unsigned char largest = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char value = AsciiDigitValue(CodeUnit(text[i]));
-        largest = std::max(largest, value);
-        digits[i] = kDigitAlphabet[value];
+        digits[i] = AsciiDigitValue(CodeUnit(text[i]));
+        largest = std::max(largest, digits[i]);
     }
     if (largest >= base) {
+        return false;
+    }
+    // GMP asks room for the largest number of that many digits and one limb more.
+    const auto bitsPerDigit = static_cast<std::size_t>(std::bit_width(base - 1U));
+    const std::size_t limbCount = text.size() * bitsPerDigit / GMP_NUMB_BITS + 2;
+    mp_limb_t* const limbs = mpz_limbs_write(value.get_mpz_t(), static_cast<mp_size_t>(limbCount));
+    const mp_size_t written = mpn_set_str(limbs, digits.data(), digits.size(), base);
+    mpz_limbs_finish(value.get_mpz_t(), written);
+    return true;
+}
+
+// Digits below the base, the case of every checked input, are converted in one GMP call without
+// the per-digit division of the general case.
+template <typename Char> mpz_class ValueOfDigitsIn(std::basic_string_view<Char> text, Base base) {
+    // Leading zeros, characters outside the alphabet among them, add nothing.
+    while (!text.empty() && AsciiDigitValue(CodeUnit(text.front())) == 0) {
+        text.remove_prefix(1);
+    }
+    mpz_class value;
+    if (text.empty()) {
+        return value;
+    }
+    const bool converted = std::has_single_bit(static_cast<unsigned>(base))
+                               ? PackPowerOfTwoDigits(value, text, base)
+                               : SetDigits(value, text, base);
+    if (!converted) {
         return ValueOfOversizedDigits(DigitValues(text), base);
     }
-    return FromDigitString(digits, base);
+    return value;
 }
 
 template <typename Char> mpq_class ValueOfText(std::basic_string_view<Char> text, Base base) {
