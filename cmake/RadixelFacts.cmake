@@ -20,4 +20,14 @@ set(RADIXEL_METAINFO ${RADIXEL_GENERATED_DIR}/${RADIXEL_APP_ID}.metainfo.xml)
 set(RADIXEL_RC ${RADIXEL_GENERATED_DIR}/radixel.rc)
 set(RADIXEL_MANIFEST ${RADIXEL_GENERATED_DIR}/radixel.manifest)
 
+# The copyright line of LICENSE, "YEAR HOLDER": the Debian copyright file and the command line's
+# --version carry it, so LICENSE stays the one place it is written.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE RADIXEL_LICENSE)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/LICENSE)
+if(NOT RADIXEL_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
+endif()
+set(RADIXEL_COPYRIGHT ${CMAKE_MATCH_1})
+
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSite.cmake)

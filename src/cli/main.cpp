@@ -1,17 +1,19 @@
 // radixel-convert: the Convert command of the window on the command line.
 
+#include "cli/checkedoutput.h"
+#include "cli/commandline.h"
+#include "cli/linereader.h"
+#include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
-#include "engine/converterror.h"
 #include "engine/decimal.h"
 #include "engine/explain.h"
+#include "engine/messages.h"
 #include "engine/text.h"
-#include "standardstreams.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gmp.h>
 #include <new>
 #include <optional>
@@ -27,30 +29,18 @@ namespace {
 
 using radixel::Text;
 using radixel::TextView;
+using radixel::cli::CheckedOutput;
+using radixel::cli::OutputMode;
 
 constexpr int kExitOk = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInputOutput = 3;
 
-constexpr std::string_view kProgram = "radixel-convert";
 constexpr std::string_view kOutOfMemory = "недостаточно памяти, чтобы перевести это число";
 
-constexpr std::string_view kUsage =
-    "Использование: radixel-convert ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО | -]\n"
-    "Переводит ЧИСЛО из системы счисления с основанием ОСНОВАНИЕ в систему\n"
-    "с основанием НОВОЕ_ОСНОВАНИЕ (от 2 до 16). Дробная часть отделяется \",\".\n"
-    "Без ЧИСЛА или с \"-\" числа читаются со стандартного ввода, по одному в строке.\n"
-    "\n"
-    "  --steps    после результата показать решение по шагам; в пакетном режиме\n"
-    "             каждый результат с решением кончается пустой строкой\n"
-    "  --exact    вместо результата показать точную запись числа с периодом\n"
-    "             в скобках: 0,1 из 10 в 2 даёт 0,0(0011)\n"
-    "  --help     показать эту справку\n"
-    "  --version  показать версию\n";
-
 std::string MessageLine(TextView message) {
-    return radixel::ToUtf8(radixel::WithNewlines(message));
+    return radixel::cli::OneLine(radixel::ToUtf8(message));
 }
 
 // Takes an argument or a line as if typed into its field: "." arrives as ",". In UTF-8 a "." byte
@@ -101,174 +91,29 @@ void GmpFree(void* block, std::size_t /*size*/) {
     std::free(block);
 }
 
-// A stream written through its descriptor, every write checked as coreutils check theirs. Text
-// is gathered in a block of fixed size; a text longer than that goes out from where it lies, so
-// a long result is never copied and the block never needs more memory once it exists.
-class CheckedOutput {
-public:
-    explicit CheckedOutput(int descriptor) : descriptor_(descriptor) { block_.reserve(kBlock); }
-
-    void Write(std::string_view text) {
-        if (block_.size() + text.size() > kBlock) {
-            Flush();
-        }
-        if (text.size() > kBlock) {
-            WriteAll(text);
-        } else {
-            block_.append(text);
-        }
+// The bases hold for the whole run, so they are checked once, before any number is read, in
+// the order the command checks them: both given, then each in field order.
+std::optional<radixel::Rejection> CheckBases(TextView oldBase, TextView newBase) {
+    if (oldBase.empty() || newBase.empty()) {
+        return radixel::Rejection{radixel::Rejection::Kind::MissingInput, std::nullopt,
+                                  Text(radixel::messages::kMissingInput)};
     }
-
-    void Flush() {
-        WriteAll(block_);
-        block_.clear();
+    if (auto rejection = radixel::CheckBaseField(radixel::Field::OldBase, oldBase)) {
+        return rejection;
     }
+    return radixel::CheckBaseField(radixel::Field::NewBase, newBase);
+}
 
-    // Flushes and closes the descriptor. A stream that was closed from the start and never
-    // written to is no error.
-    void Close() {
-        Flush();
-        if (close(descriptor_) != 0 && (errno != EBADF || wrote_) && error_ == 0) {
-            error_ = errno;
-        }
-    }
+// The worked solution printed after the result with --steps.
+Text WithSteps(Text shown, const radixel::Explanation& explanation) {
+    shown += u'\n';
+    shown += radixel::StepsText(explanation);
+    shown.pop_back();
+    return shown;
+}
 
-    // The errno of the first failure, 0 while there has been none. After a failure nothing more
-    // is written.
-    int Error() const { return error_; }
-
-private:
-    static constexpr std::size_t kBlock = 64 * 1024;
-
-    void WriteAll(std::string_view text) {
-        while (!text.empty() && error_ == 0) {
-            wrote_ = true;
-            const auto written = radixel::cli::WriteSome(descriptor_, text);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                error_ = written < 0 ? errno : EIO;
-                return;
-            }
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-
-    int descriptor_;
-    std::string block_;
-    int error_ = 0;
-    bool wrote_ = false;
-};
-
-// Standard input line by line, read through its descriptor so that a failed read is seen as a
-// failure and not as the end of the input, and so that each complete line is handed on as soon
-// as it has arrived, whatever follows it.
-class LineReader {
-public:
-    explicit LineReader(int descriptor) : descriptor_(descriptor), buffer_(kChunk, '\0') {}
-
-    // The next line without its "\n", changeable in place; nothing at the end of the input or
-    // after a read error. beforeWaiting runs before every read that may wait for input.
-    template <typename BeforeWaiting>
-    std::optional<std::span<char>> Next(BeforeWaiting beforeWaiting) {
-        dropped_ = false;
-        while (true) {
-            const std::size_t newline = std::string_view(buffer_.data(), end_).find('\n', scanned_);
-            if (newline != std::string_view::npos) {
-                return TakeLine(newline - begin_, 1);
-            }
-            scanned_ = end_;
-            // A line a failed read cut short is not the number that was sent.
-            if (error_ != 0) {
-                return std::nullopt;
-            }
-            if (atEnd_) {
-                // The last line may lack its "\n".
-                return end_ > begin_ || dropping_ ? TakeLine(end_ - begin_, 0) : std::nullopt;
-            }
-            MakeRoom();
-            beforeWaiting();
-            Fill();
-        }
-    }
-
-    // True when the line just returned did not fit in memory; its bytes are gone.
-    bool Dropped() const { return dropped_; }
-    int Error() const { return error_; }
-
-private:
-    static constexpr std::size_t kChunk = 64 * 1024;
-
-    std::optional<std::span<char>> TakeLine(std::size_t length, std::size_t ending) {
-        const std::span<char> line(buffer_.data() + begin_, length);
-        begin_ += length + ending;
-        scanned_ = begin_;
-        dropped_ = dropping_;
-        dropping_ = false;
-        return line;
-    }
-
-    // Moves the line begun to the front and, when it fills the buffer, doubles the buffer. When
-    // memory runs out for that, the line's bytes read so far are dropped, and so is the rest of
-    // it as it arrives.
-    void MakeRoom() {
-        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
-                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
-        end_ -= begin_;
-        scanned_ -= begin_;
-        begin_ = 0;
-        if (end_ < buffer_.size()) {
-            return;
-        }
-        try {
-            buffer_.resize(buffer_.size() * 2);
-        } catch (const std::bad_alloc&) {
-            dropping_ = true;
-            end_ = scanned_ = 0;
-        }
-    }
-
-    void Fill() {
-        while (true) {
-            // Windows' read() takes an unsigned int count; a gigabyte at a time is plenty.
-            const auto room =
-                static_cast<unsigned>(std::min<std::size_t>(buffer_.size() - end_, 1U << 30));
-            const auto got = read(descriptor_, buffer_.data() + end_, room);
-            if (got > 0) {
-                end_ += static_cast<std::size_t>(got);
-                return;
-            }
-            if (got == 0) {
-                atEnd_ = true;
-                return;
-            }
-            if (errno != EINTR) {
-                error_ = errno;
-                return;
-            }
-        }
-    }
-
-    int descriptor_;
-    std::string buffer_;
-    std::size_t begin_ = 0;   // where the next line starts
-    std::size_t scanned_ = 0; // no "\n" between begin_ and here
-    std::size_t end_ = 0;     // what has been read
-    bool atEnd_ = false;
-    bool dropping_ = false;
-    bool dropped_ = false;
-    int error_ = 0;
-};
-
-// What is printed for a conversion: its result or its exact value, and the steps after it.
-struct OutputMode {
-    bool exact = false;
-    bool steps = false;
-};
-
-// The output of one conversion, or the message of its failure, kept from line to line so that
-// its memory is.
+// The output of one conversion, or the message of its failure on one line, kept from line to
+// line so that its memory is.
 struct Converted {
     bool ok = false;
     std::string text;
@@ -324,12 +169,7 @@ private:
     Text Output(const radixel::ConvertRequest& request, const radixel::Conversion& done) const {
         const radixel::Explanation explanation = radixel::ExplainConversion(request, done);
         Text text = mode.exact ? radixel::ExactText(explanation) : done.result;
-        if (mode.steps) {
-            text += u'\n';
-            text += radixel::StepsText(explanation);
-            text.pop_back();
-        }
-        return text;
+        return mode.steps ? WithSteps(std::move(text), explanation) : text;
     }
 };
 
@@ -354,23 +194,29 @@ struct Streams {
         return out.Error() != 0 || err.Error() != 0 ? kExitInputOutput : status;
     }
 
-    void ReportSystemError(std::string_view what, int error) {
-        err.Write(kProgram);
+    // One line of its own: the program's name, then the message.
+    void Report(std::string_view message) {
+        err.Write(radixel::cli::kProgram);
         err.Write(": ");
-        err.Write(what);
-        err.Write(": ");
-        err.Write(std::strerror(error));
+        err.Write(message);
         err.Write("\n");
+    }
+
+    void ReportSystemError(std::string_view what, int error) {
+        Report(std::string(what) + ": " + std::strerror(error));
     }
 };
 
 int ConvertOne(Streams& streams, const Converter& converter, std::string_view number) {
     Converted converted;
     converter.Convert(TypedBytes(number), converted);
-    CheckedOutput& stream = converted.ok ? streams.out : streams.err;
-    stream.Write(converted.Shown());
-    stream.Write("\n");
-    return streams.Finish(converted.ok ? kExitOk : kExitRejected);
+    if (!converted.ok) {
+        streams.Report(converted.Shown());
+        return streams.Finish(kExitRejected);
+    }
+    streams.out.Write(converted.Shown());
+    streams.out.Write("\n");
+    return streams.Finish(kExitOk);
 }
 
 bool IsRegularFile(int descriptor) {
@@ -383,9 +229,9 @@ bool IsRegularFile(int descriptor) {
 // is not a regular file it is also flushed before every read that may wait, so a pipe of a
 // million lines stays fast and an interactive user still sees each answer at once.
 int ConvertStream(Streams& streams, const Converter& converter) {
-    LineReader reader(STDIN_FILENO);
+    radixel::cli::LineReader reader(STDIN_FILENO);
     const bool mayWait = !IsRegularFile(STDIN_FILENO);
-    const auto beforeWaiting = [&] {
+    const std::function<void()> beforeWaiting = [&] {
         if (mayWait) {
             streams.Flush();
         }
@@ -429,6 +275,34 @@ int ConvertStream(Streams& streams, const Converter& converter) {
     return streams.Finish(status);
 }
 
+int UsageError(Streams& streams, std::string_view what) {
+    streams.err.Write(radixel::cli::UsageMessage(what));
+    return streams.Finish(kExitUsage);
+}
+
+int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
+    switch (invocation.action) {
+    case radixel::cli::Invocation::Action::Help:
+        streams.out.Write(radixel::cli::HelpText());
+        return streams.Finish(kExitOk);
+    case radixel::cli::Invocation::Action::Version:
+        streams.out.Write(radixel::cli::VersionText());
+        return streams.Finish(kExitOk);
+    case radixel::cli::Invocation::Action::Convert:
+        break;
+    }
+    const Text oldBase = AsTyped(invocation.oldBase);
+    const Text newBase = AsTyped(invocation.newBase);
+    if (const auto rejection = CheckBases(oldBase, newBase)) {
+        return UsageError(streams, MessageLine(radixel::ShownMessage(*rejection)));
+    }
+    const Converter converter{oldBase, newBase, LocaleDecimalSeparator(), invocation.mode};
+    if (invocation.number) {
+        return ConvertOne(streams, converter, *invocation.number);
+    }
+    return ConvertStream(streams, converter);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -436,40 +310,10 @@ int main(int argc, char** argv) {
     radixel::cli::SetUpStandardStreams();
     mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
     Streams streams;
-
     const std::vector<std::string> arguments = radixel::cli::Utf8Arguments(argc, argv);
-    std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    OutputMode mode;
-    // The output options may stand anywhere; what is left are the bases and the number.
-    std::erase_if(args, [&](std::string_view arg) {
-        if (arg == "--steps") {
-            mode.steps = true;
-            return true;
-        }
-        if (arg == "--exact") {
-            mode.exact = true;
-            return true;
-        }
-        return false;
-    });
-    for (const std::string_view arg : args) {
-        if (arg == "--help") {
-            streams.out.Write(kUsage);
-            return streams.Finish(kExitOk);
-        }
-        if (arg == "--version") {
-            streams.out.Write(std::string(kProgram) + " " + RADIXEL_VERSION + "\n");
-            return streams.Finish(kExitOk);
-        }
+    const auto parsed = radixel::cli::ParseArguments(arguments);
+    if (const auto* wrong = std::get_if<radixel::cli::UsageError>(&parsed)) {
+        return UsageError(streams, wrong->what);
     }
-    if (args.size() < 2 || args.size() > 3) {
-        streams.err.Write(kUsage);
-        return streams.Finish(kExitUsage);
-    }
-
-    const Converter converter{AsTyped(args[0]), AsTyped(args[1]), LocaleDecimalSeparator(), mode};
-    if (args.size() == 3 && args[2] != "-") {
-        return ConvertOne(streams, converter, args[2]);
-    }
-    return ConvertStream(streams, converter);
+    return Run(streams, std::get<radixel::cli::Invocation>(parsed));
 }

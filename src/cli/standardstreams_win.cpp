@@ -1,4 +1,4 @@
-#include "standardstreams.h"
+#include "cli/standardstreams.h"
 
 #include <algorithm>
 #include <cerrno>

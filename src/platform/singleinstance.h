@@ -22,15 +22,20 @@
 // find it even before its window exists; connections wait in the queue until its event loop runs.
 // While it runs it puts the lock file and the socket back when they are removed or replaced.
 // Windows: a named file mapping in the session's namespace, FindWindowW and PostMessageW.
+//
+// The marker's body is shared (instancemarker.cpp); the rest is platform/linux/ (the runtime
+// directory and session, the lookup, the listener) and platform/windows/.
 namespace radixel::platform {
 
 class InstanceMarker {
 public:
     // What the system gives: a file descriptor on Linux, a HANDLE on Windows.
     using Handle = std::intptr_t;
+    // Neither a descriptor nor a handle: what a moved-from marker holds.
+    static constexpr Handle kNoHandle = -1;
 
     // The listening socket, when given, is already bound to listenName and listening.
-    InstanceMarker(Handle handle, bool owner, QString listenName, Handle listenSocket = -1);
+    InstanceMarker(Handle handle, bool owner, QString listenName, Handle listenSocket = kNoHandle);
     InstanceMarker(InstanceMarker&& other) noexcept;
     InstanceMarker& operator=(InstanceMarker&& other) noexcept;
     InstanceMarker(const InstanceMarker&) = delete;
@@ -44,11 +49,13 @@ public:
     const QString& ListenName() const noexcept { return listenName_; }
     // The marker itself: the locked file on Linux, the mapping on Windows.
     Handle MarkerHandle() const noexcept { return handle_; }
-    // Hands the listening socket over (to RestoreListener); -1 when there is none.
+    // Hands the listening socket over (to RestoreListener); kNoHandle when there is none.
     Handle TakeListenSocket() noexcept;
 
 private:
     void Release() noexcept;
+    // close() on Linux, CloseHandle on Windows.
+    static void CloseSystemHandle(Handle handle) noexcept;
 
     Handle handle_;
     bool owner_;

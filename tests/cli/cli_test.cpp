@@ -385,7 +385,7 @@ struct OneCase {
     Locale locale;
     int status;
     const char* out;
-    const char* err;
+    std::string err;
 };
 
 void PrintTo(const OneCase& c, std::ostream* os) {
@@ -405,10 +405,15 @@ TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
     EXPECT_EQ(run.err, c.err);
 }
 
+// The window's messages, each on one line: the break of the message box is a space.
 constexpr const char* kBaseError =
-    "Ошибка ввода системы счисления\nОснование должно быть между 2 и 16\n";
-constexpr const char* kNumberError = "Ошибка ввода числа. Цифры в записи числа должны\n"
-                                     "быть меньше основания системы счисления числа\n";
+    "Ошибка ввода системы счисления Основание должно быть между 2 и 16";
+constexpr const char* kNumberError = "Ошибка ввода числа. Цифры в записи числа должны "
+                                     "быть меньше основания системы счисления числа";
+// One number's failure: the message on one line after the program's name.
+std::string OneFailed(std::string_view message) {
+    return "radixel-convert: " + std::string(message) + "\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CliOneNumberTest,
@@ -428,40 +433,39 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                "Введены не все параметры\n"},
-        OneCase{"source_base_not_integer",
-                {"x", "2", "1"},
-                Locale::Russian,
-                1,
-                "",
-                "''x'' is not a valid integer value.\n"},
-        OneCase{"source_base_with_dot",
-                {"1.5", "2", "1"},
-                Locale::Russian,
-                1,
-                "",
-                "''1,5'' is not a valid integer value.\n"},
-        OneCase{"source_base_out_of_range", {"17", "2", "1"}, Locale::Russian, 1, "", kBaseError},
-        OneCase{"target_base_out_of_range", {"2", "1", "1"}, Locale::Russian, 1, "", kBaseError},
-        OneCase{"digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", kNumberError},
-        OneCase{"negative_number", {"10", "2", "-5"}, Locale::Russian, 1, "", kNumberError},
+                OneFailed("Введены не все параметры")},
+        OneCase{
+            "digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", OneFailed(kNumberError)},
         OneCase{"two_commas_decimal",
                 {"10", "2", "1,2,3"},
                 Locale::Russian,
                 1,
                 "",
-                "'1,2,3' is not a valid floating point value.\n"},
+                OneFailed("'1,2,3' is not a valid floating point value.")},
         OneCase{"two_commas_binary",
                 {"2", "10", "1,0,1"},
                 Locale::Russian,
                 1,
                 "",
-                "'1,0,1' is not a valid floating point value.\n"},
-        OneCase{"version",
-                {"--version"},
+                OneFailed("'1,0,1' is not a valid floating point value.")},
+        // After "--" a number may begin with "-"; it is then the number's digits that are wrong.
+        OneCase{"negative_number_after_double_dash",
+                {"--", "10", "2", "-5"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed(kNumberError)},
+        OneCase{"double_dash_between_the_operands",
+                {"10", "2", "--", "-5"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed(kNumberError)},
+        OneCase{"options_before_double_dash",
+                {"--exact", "--", "10", "2", "0,1"},
                 Locale::Russian,
                 0,
-                "radixel-convert " RADIXEL_VERSION "\n",
+                "0,0(0011)\n",
                 ""},
         OneCase{"exact_repeating_binary",
                 {"--exact", "10", "2", "0,1"},
@@ -486,35 +490,126 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                kNumberError}),
+                OneFailed(kNumberError)}),
     [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
 
-TEST_F(CliTest, HelpGoesToStandardOutputAndWrongUsageToStandardError) {
-    const CliRun help = Convert({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Использование: radixel-convert"), std::string::npos);
-    EXPECT_NE(help.out.find("  --steps "), std::string::npos);
-    EXPECT_NE(help.out.find("  --exact "), std::string::npos);
-    EXPECT_EQ(help.err, "");
+constexpr int kExitUsage = 2;
 
-    for (const auto& args : {std::vector<std::string>{}, {"16"}, {"16", "2", "1", "2"}}) {
-        const CliRun wrong = Convert(args);
-        EXPECT_EQ(wrong.status, 2);
-        EXPECT_EQ(wrong.out, "");
-        EXPECT_EQ(wrong.err, help.out);
-    }
+// A command line the program cannot follow: the program's name and what is wrong on one line,
+// the pointer to --help on another, status 2, nothing on standard output and nothing read.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string what;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
+class CliUsageTest : public CliTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, NamesWhatIsWrongOnOneLine) {
+    const UsageCase& c = GetParam();
+    const CliRun run = Convert(c.args, "ff\n");
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "radixel-convert: " + c.what + "\nПодробнее: radixel-convert --help\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CliUsageTest,
+    testing::Values(
+        UsageCase{"no_arguments", {}, "не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ"},
+        UsageCase{"one_base", {"16"}, "не указано НОВОЕ_ОСНОВАНИЕ после «16»"},
+        UsageCase{"extra_operand", {"10", "2", "5", "6"}, "лишний аргумент «6»"},
+        UsageCase{
+            "unknown_long_option", {"--bogus", "10", "2", "5"}, "неизвестный параметр «--bogus»"},
+        UsageCase{"unknown_short_option", {"-h"}, "неизвестный параметр «-h»"},
+        UsageCase{"unknown_option_after_the_operands",
+                  {"10", "2", "5", "-x"},
+                  "неизвестный параметр «-x»"},
+        UsageCase{
+            "unknown_option_before_help", {"--bogus", "--help"}, "неизвестный параметр «--bogus»"},
+        UsageCase{
+            "negative_number_without_double_dash", {"10", "2", "-5"}, "неизвестный параметр «-5»"},
+        UsageCase{"option_with_a_value",
+                  {"--exact=1", "10", "2", "5"},
+                  "параметр «--exact» не принимает значения"},
+        UsageCase{"option_after_double_dash_is_an_operand",
+                  {"10", "2", "--", "--steps", "1"},
+                  "лишний аргумент «1»"},
+        UsageCase{"second_double_dash_is_an_operand",
+                  {"--", "--", "2", "1"},
+                  "''--'' is not a valid integer value."},
+        // The bases hold for the whole run: checked before the number, and once.
+        UsageCase{"source_base_out_of_range", {"17", "2", "1"}, kBaseError},
+        UsageCase{"target_base_out_of_range", {"2", "1", "1"}, kBaseError},
+        UsageCase{"base_before_missing_number", {"17", "2", ""}, kBaseError},
+        UsageCase{"bad_base_in_batch_mode", {"17", "2"}, kBaseError},
+        UsageCase{"bad_base_from_standard_input", {"16", "0", "-"}, kBaseError},
+        UsageCase{"empty_base", {"", "2", "1"}, "Введены не все параметры"},
+        UsageCase{
+            "source_base_not_integer", {"x", "2", "1"}, "''x'' is not a valid integer value."},
+        UsageCase{
+            "source_base_with_dot", {"1.5", "2", "1"}, "''1,5'' is not a valid integer value."},
+        UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "''1?2'' is not a valid integer value."},
+        UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»"}),
+    [](const testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
+
+// A bad base is one message, whatever the input holds, and the input is not read at all: one
+// that fails each read changes nothing.
+TEST_F(CliTest, ABadBaseIsReportedOnceAndNothingIsRead) {
+    const std::string expected =
+        std::string("radixel-convert: ") + kBaseError + "\nПодробнее: radixel-convert --help\n";
+    const CliRun lines = Convert({"17", "2"}, "1\n10\nx\n\n");
+    EXPECT_EQ(lines.status, kExitUsage);
+    EXPECT_EQ(lines.out, "");
+    EXPECT_EQ(lines.err, expected);
+
+    const CliRun unreadable = Run({"17", "2"}, {Stdio::Closed(), Stdio::ToFile(), Stdio::ToFile()});
+    EXPECT_EQ(unreadable.status, kExitUsage);
+    EXPECT_EQ(unreadable.err, expected);
+}
+
+TEST_F(CliTest, HelpListsTheOptionsOnStandardOutput) {
+    const CliRun help = Convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Использование: radixel-convert")) << help.out;
+    EXPECT_NE(help.out.find("  --steps "), std::string::npos);
+    EXPECT_NE(help.out.find("  --exact "), std::string::npos);
+    EXPECT_NE(help.out.find("\"--\""), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    // --help decides where it stands: nothing after it is looked at.
+    EXPECT_EQ(Convert({"--steps", "--help", "--bogus", "1"}).out, help.out);
+}
+
+TEST_F(CliTest, VersionHasNameCopyrightAndLicence) {
+    const CliRun run = Convert({"--version", "--bogus"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "radixel-convert (Radixel) " RADIXEL_VERSION "\n"
+                       "Copyright (C) " RADIXEL_COPYRIGHT "\n"
+                       "Лицензия MIT <https://opensource.org/licenses/MIT>.\n"
+                       "Это свободное ПО: вы можете изменять и распространять его.\n"
+                       "Нет НИКАКИХ ГАРАНТИЙ в пределах, допускаемых законом.\n");
+}
+
+// Each failed line is one line of standard error, its number first; "-" and "--" change
+// nothing of that.
 TEST_F(CliTest, BatchWritesALinePerInputAndReportsBadLines) {
     const std::string input = std::string("ff\n12\r\n\n1,2,3\nA,8\nx\xff\n") + '\0' + "1\nc,c";
-    for (const auto& args : {std::vector<std::string>{"16", "2"}, {"16", "2", "-"}}) {
+    for (const auto& args : {std::vector<std::string>{"16", "2"},
+                             {"16", "2", "-"},
+                             {"--", "16", "2", "-"},
+                             {"16", "--", "2"}}) {
         const CliRun run = Convert(args, input);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "11111111\n10010\n\n\n1010,1\n\n\n1100,11\n");
         EXPECT_EQ(run.err, "строка 3: Введены не все параметры\n"
                            "строка 4: '1,2,3' is not a valid floating point value.\n"
                            "строка 6: " +
-                               std::string(kNumberError) + "строка 7: " + kNumberError);
+                               std::string(kNumberError) + "\nстрока 7: " + kNumberError + "\n");
     }
 }
 
@@ -523,13 +618,6 @@ TEST_F(CliTest, BatchOfGoodLinesExitsWithZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "FF\n10\n5,4CCCCC\n");
     EXPECT_EQ(run.err, "");
-}
-
-TEST_F(CliTest, BatchWithABadBaseReportsEveryLine) {
-    const CliRun run = Convert({"17", "2"}, "1\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "\n");
-    EXPECT_EQ(run.err, std::string("строка 1: ") + kBaseError);
 }
 
 // Splits output at the empty lines that end the blocks of --steps in batch mode; a rejected
@@ -569,7 +657,7 @@ TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
     const CliRun run = Convert({"--steps", "16", "2"}, "ff\nx\n\nA,8\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "строка 2: " + std::string(kNumberError) + "строка 3: Введены не все параметры\n");
+              "строка 2: " + std::string(kNumberError) + "\nстрока 3: Введены не все параметры\n");
     const std::vector<std::string> blocks = Blocks(run.out);
     ASSERT_EQ(blocks.size(), 4U) << run.out;
     EXPECT_TRUE(blocks[0].starts_with("11111111\nПеревод числа FF ")) << blocks[0];

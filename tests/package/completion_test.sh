@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Loads the completion of radixel-convert the way bash-completion does, on demand from
 # its completions directories, and checks what it offers against a table of command
-# lines: the bases 2 to 16 for the two bases, the options of --help, nothing for the
-# number.
+# lines: the bases 2 to 16 for the two bases, the options of --help (none after "--"),
+# nothing for the number.
 #   completion_test.sh PROGRAM [DATA_DIR]
 # DATA_DIR is searched as XDG_DATA_DIRS (DATA_DIR/bash-completion/completions), as for a
 # tree installed elsewhere than /usr; without it the system's directories are.
@@ -72,5 +72,11 @@ check "radixel-convert 16 2 ff --e" "--exact"
 check "radixel-convert --steps --" "$(without --steps)"
 check "radixel-convert --help " ""
 check "radixel-convert --version --" ""
+# After "--" the words are the bases and the number, whatever they begin with.
+check "radixel-convert -- " "$bases"
+check "radixel-convert -- -" ""
+check "radixel-convert --steps -- --help " "$bases"
+check "radixel-convert 16 -- 2 " ""
+check "radixel-convert -x " "$bases"
 [ "$failures" -eq 0 ] || fail "$failures command lines completed wrongly"
 echo "completion_test: $registered: every command line completes as expected"

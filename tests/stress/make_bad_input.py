@@ -20,7 +20,8 @@ import pathlib
 import random
 import sys
 
-NUMBER_ERROR = ("Ошибка ввода числа. Цифры в записи числа должны\n"
+# Each report is one line: the two lines of the window's message are joined by a space.
+NUMBER_ERROR = ("Ошибка ввода числа. Цифры в записи числа должны "
                 "быть меньше основания системы счисления числа")
 MISSING = "Введены не все параметры"
 

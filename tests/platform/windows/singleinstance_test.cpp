@@ -8,13 +8,19 @@
 namespace radixel::platform {
 namespace {
 
-// Names of their own, so a running Radixel does not meet the tests; the marker one per test,
-// as ctest runs them at once.
-const QString kTitle = QStringLiteral("Radixel test window");
+// Names of their own, so a running Radixel does not meet the tests, and one marker and one
+// window title per test: ctest runs them at once, and FindWindowW sees every window of the
+// session, another test's included.
+QString TestName() {
+    return QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+}
 
 QString MarkerName() {
-    return QStringLiteral("RadixelTestMarker-") +
-           QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    return QStringLiteral("RadixelTestMarker-") + TestName();
+}
+
+QString Title() {
+    return QStringLiteral("Radixel test window ") + TestName();
 }
 
 bool MappingExists(const QString& name) {
@@ -30,9 +36,9 @@ bool MappingExists(const QString& name) {
 // A top-level window with the title, as the running copy's main window would be.
 class TitledWindow {
 public:
-    TitledWindow() {
+    explicit TitledWindow(const QString& title) {
         window_ =
-            CreateWindowExW(0, L"STATIC", reinterpret_cast<LPCWSTR>(kTitle.utf16()), WS_OVERLAPPED,
+            CreateWindowExW(0, L"STATIC", reinterpret_cast<LPCWSTR>(title.utf16()), WS_OVERLAPPED,
                             0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     }
     TitledWindow(const TitledWindow&) = delete;
@@ -48,7 +54,7 @@ TEST(SingleInstanceWin, FirstCopyCreatesTheMarkerAndItGoesWithIt) {
     const QString marker = MarkerName();
     ASSERT_FALSE(MappingExists(marker));
     {
-        InstanceLookup first = FindRunningInstance(kTitle, marker);
+        InstanceLookup first = FindRunningInstance(Title(), marker);
         ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
         EXPECT_TRUE(std::get<InstanceMarker>(first).IsOwner());
         EXPECT_TRUE(MappingExists(marker));
@@ -58,21 +64,21 @@ TEST(SingleInstanceWin, FirstCopyCreatesTheMarkerAndItGoesWithIt) {
 
 TEST(SingleInstanceWin, SecondCopyWithoutAWindowRunsAsANormalCopy) {
     const QString marker = MarkerName();
-    InstanceLookup first = FindRunningInstance(kTitle, marker);
+    InstanceLookup first = FindRunningInstance(Title(), marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
-    InstanceLookup second = FindRunningInstance(kTitle, marker);
+    InstanceLookup second = FindRunningInstance(Title(), marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(second));
     EXPECT_FALSE(std::get<InstanceMarker>(second).IsOwner());
 }
 
 TEST(SingleInstanceWin, SecondCopyFindsTheWindowAndPostsTheMessage) {
     const QString marker = MarkerName();
-    InstanceLookup first = FindRunningInstance(kTitle, marker);
+    InstanceLookup first = FindRunningInstance(Title(), marker);
     ASSERT_TRUE(std::holds_alternative<InstanceMarker>(first));
-    const TitledWindow window;
+    const TitledWindow window(Title());
     ASSERT_NE(window.get(), nullptr);
 
-    InstanceLookup second = FindRunningInstance(kTitle, marker);
+    InstanceLookup second = FindRunningInstance(Title(), marker);
     auto* running = std::get_if<std::unique_ptr<RunningWindow>>(&second);
     ASSERT_NE(running, nullptr);
     ASSERT_TRUE((*running)->PostRestoreApp());
