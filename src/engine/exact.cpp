@@ -32,27 +32,57 @@ void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base)
     text.resize(start + std::strlen(text.data() + start));
 }
 
-ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
-    ScaledValue scaled;
+namespace {
+
+// What floor(|value| * 10^shift) divides, and by what: the value's numerator times the power and
+// its denominator, or the numerator and the denominator times the power. The long numerator is
+// read in place: copying a number of a million digits costs as much as the division after it.
+struct ScaledDivision {
+    // 0 when the numerator is divided as it stands; a numerator of 0 is 0 either way.
+    mpz_class scaledNumerator;
+    mpz_class divisor;
+    const mpz_class& Numerator(const mpq_class& value) const {
+        return scaledNumerator == 0 ? value.get_num() : scaledNumerator;
+    }
+};
+
+ScaledDivision DivisionFor(const mpq_class& value, std::int64_t shift) {
+    ScaledDivision division;
     mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
-    // The long operand is read in place: copying a number of a million digits costs as much as
-    // the division that follows it. Truncation is the floor of the magnitude.
     if (shift >= 0) {
         power *= value.get_num();
-        scaled.divisor = value.get_den();
-        mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(), power.get_mpz_t(),
-                    scaled.divisor.get_mpz_t());
+        division.scaledNumerator = std::move(power);
+        division.divisor = value.get_den();
     } else {
-        scaled.divisor = std::move(power);
+        division.divisor = std::move(power);
         if (value.get_den() != 1) {
-            scaled.divisor *= value.get_den();
+            division.divisor *= value.get_den();
         }
-        mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
-                    value.get_num_mpz_t(), scaled.divisor.get_mpz_t());
     }
+    return division;
+}
+
+} // namespace
+
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
+    ScaledDivision division = DivisionFor(value, shift);
+    ScaledValue scaled;
+    // Truncation is the floor of the magnitude.
+    mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                division.Numerator(value).get_mpz_t(), division.divisor.get_mpz_t());
     mpz_abs(scaled.quotient.get_mpz_t(), scaled.quotient.get_mpz_t());
     mpz_abs(scaled.remainder.get_mpz_t(), scaled.remainder.get_mpz_t());
+    scaled.divisor = std::move(division.divisor);
     return scaled;
+}
+
+mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift) {
+    const ScaledDivision division = DivisionFor(value, shift);
+    mpz_class quotient;
+    mpz_tdiv_q(quotient.get_mpz_t(), division.Numerator(value).get_mpz_t(),
+               division.divisor.get_mpz_t());
+    mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+    return quotient;
 }
 
 } // namespace radixel

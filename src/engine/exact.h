@@ -32,5 +32,7 @@ struct ScaledValue {
     mpz_class divisor;
 };
 ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift);
+// The quotient alone, without the work of the remainder.
+mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift);
 
 } // namespace radixel
