@@ -250,12 +250,14 @@ def main():
     rows.append(("one 10^6-digit number, 2 -> 16 (whole process)", r["radixel"][0], "plain GMP",
                  r["gmp"][0], -1.1))
 
-    # The same number inside one process each: the engine's entry of the command line and plain
-    # GMP in the engine benchmark (median CPU time of 5), Python's int() and format() (median of 7).
+    # The same numbers inside one process each: the engine's entry of the command line and plain
+    # GMP in the engine benchmark (median CPU time of 9, the entries interleaved), Python's int()
+    # and format() (median of 7).
     bench_json = os.path.join(work, "engine.json")
     subprocess.run(
         [engine_bench, "--benchmark_filter=^(Utf8|Gmp)/(16to2|16to10|2to16)/1000000$",
-         "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+         "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+         "--benchmark_report_aggregates_only=true",
          "--benchmark_out=" + bench_json, "--benchmark_out_format=json"],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     medians = {}
