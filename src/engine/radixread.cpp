@@ -59,18 +59,40 @@ mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
 
 static_assert(GMP_NAIL_BITS == 0, "digits are packed into whole limbs");
 
-// A power-of-two base: the digits' bits go straight into the limbs, from the last digit up, in
-// one pass without a copy of the text. False, and the value untouched, when a digit is at or
-// above the base.
+// Digits of kBits bits, a whole number of them to a limb: each limb from a fixed count of digits,
+// from the last digit up; the top limb takes what is left. Returns every digit value ORed.
+template <unsigned kBits, typename Char>
+unsigned PackWholeLimbs(mp_limb_t* limbs, std::size_t& next, std::basic_string_view<Char> text) {
+    constexpr std::size_t kPerLimb = GMP_NUMB_BITS / kBits;
+    const Char* end = text.data() + text.size();
+    unsigned seen = 0;
+    const auto pack = [&seen](const Char* from, const Char* to) {
+        mp_limb_t limb = 0;
+        for (; from != to; ++from) {
+            const unsigned digit = AsciiDigitValue(CodeUnit(*from));
+            seen |= digit;
+            limb = (limb << kBits) | digit;
+        }
+        return limb;
+    };
+    for (std::size_t whole = text.size() / kPerLimb; whole > 0; --whole) {
+        end -= kPerLimb;
+        limbs[next++] = pack(end, end + kPerLimb);
+    }
+    if (end != text.data()) {
+        limbs[next++] = pack(text.data(), end);
+    }
+    return seen;
+}
+
+// Digits of base 8, whose three bits straddle limbs: the high bits of such a digit start the next
+// limb. Returns every digit value ORed.
 template <typename Char>
-bool PackPowerOfTwoDigits(mpz_class& value, std::basic_string_view<Char> text, Base base) {
-    const auto bits = static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)));
-    const std::size_t limbCount = (text.size() * bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
-    mp_limb_t* const limbs = mpz_limbs_write(value.get_mpz_t(), static_cast<mp_size_t>(limbCount));
+unsigned PackStraddlingDigits(mp_limb_t* limbs, std::size_t& next,
+                              std::basic_string_view<Char> text, unsigned bits) {
     mp_limb_t limb = 0;
     unsigned filled = 0;
-    std::size_t next = 0;
-    unsigned seen = 0; // every digit value ORed: one at or above the base sets a higher bit
+    unsigned seen = 0;
     for (auto c = text.rbegin(); c != text.rend(); ++c) {
         const unsigned digit = AsciiDigitValue(CodeUnit(*c));
         seen |= digit;
@@ -79,16 +101,42 @@ bool PackPowerOfTwoDigits(mpz_class& value, std::basic_string_view<Char> text, B
         if (filled >= GMP_NUMB_BITS) {
             limbs[next++] = limb;
             filled -= GMP_NUMB_BITS;
-            // A digit of base 8 may straddle two limbs: its high bits start the next one.
             limb = filled == 0 ? 0 : static_cast<mp_limb_t>(digit) >> (bits - filled);
         }
+    }
+    if (filled > 0) {
+        limbs[next++] = limb;
+    }
+    return seen;
+}
+
+// A power-of-two base: the digits' bits go straight into the limbs, from the last digit up, in
+// one pass without a copy of the text. False, and the value untouched, when a digit is at or
+// above the base.
+template <typename Char>
+bool PackPowerOfTwoDigits(mpz_class& value, std::basic_string_view<Char> text, Base base) {
+    const auto bits = static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)));
+    const std::size_t limbCount = (text.size() * bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    mp_limb_t* const limbs = mpz_limbs_write(value.get_mpz_t(), static_cast<mp_size_t>(limbCount));
+    std::size_t next = 0;
+    unsigned seen = 0; // every digit value ORed: one at or above the base sets a higher bit
+    switch (bits) {
+    case 1:
+        seen = PackWholeLimbs<1>(limbs, next, text);
+        break;
+    case 2:
+        seen = PackWholeLimbs<2>(limbs, next, text);
+        break;
+    case 4:
+        seen = PackWholeLimbs<4>(limbs, next, text);
+        break;
+    default:
+        seen = PackStraddlingDigits(limbs, next, text, bits);
+        break;
     }
     if (seen >= base) {
         mpz_limbs_finish(value.get_mpz_t(), 0);
         return false;
-    }
-    if (filled > 0) {
-        limbs[next++] = limb;
     }
     mpz_limbs_finish(value.get_mpz_t(), static_cast<mp_size_t>(next));
     return true;
