@@ -5,7 +5,7 @@
 # Each directory installs its own programs and files; this adds the directories that hold
 # what a distribution package carries besides the programs, and the package itself.
 
-set(RADIXEL_MAINTAINER "Radixel developers <maintainers@radixel.example>")
+set(RADIXEL_MAINTAINER "${RADIXEL_PUBLISHER} <maintainers@radixel.example>")
 
 # The release history comes first: it gives the manual pages their date.
 add_subdirectory(packaging)
@@ -15,7 +15,7 @@ if(NOT WIN32)
 endif()
 
 set(CPACK_PACKAGE_NAME radixel)
-set(CPACK_PACKAGE_VENDOR "Radixel developers")
+set(CPACK_PACKAGE_VENDOR ${RADIXEL_PUBLISHER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number conversion between bases 2 to 16")
 # CPack puts a blank before each line; Debian wants them within 80 columns.

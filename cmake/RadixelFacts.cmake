@@ -5,8 +5,14 @@ include_guard(GLOBAL)
 
 # The reverse-DNS id shared by the desktop entry, the metainfo, the icon and the window.
 set(RADIXEL_APP_ID io.github.radixel.Radixel)
+# Who publishes the program: the package vendor, the Debian maintainer's name, the Windows
+# installer's publisher and the executables' company.
+set(RADIXEL_PUBLISHER "Radixel Project")
 # The sizes the icon is rendered at: the theme tree, the Windows .ico and the window icon.
 set(RADIXEL_ICON_SIZES 16 32 48 64 128 256)
+# The sizes handed to the window system with the window: what a title bar, a taskbar and a
+# switcher show. Larger ones are drawn on request, and a dock takes the theme's.
+set(RADIXEL_WINDOW_ICON_SIZES 16 32 48 64)
 # Windows wants four version parts; the project gives three.
 set(RADIXEL_VERSION4 "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 # The same parts as the numbers of a Windows version block: 1,0,0,0.

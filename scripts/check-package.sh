@@ -25,6 +25,7 @@ x_prefix=check-package
 . "$root/scripts/lib/facts.sh"
 id=$(radixel_fact RADIXEL_APP_ID) || exit 1
 icon_sizes=$(radixel_fact RADIXEL_ICON_SIZES) || exit 1
+window_icon_sizes=$(radixel_fact RADIXEL_WINDOW_ICON_SIZES) || exit 1
 
 "$root/scripts/deps.sh"
 
@@ -116,7 +117,7 @@ xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"" ||
 # openbox gives icon-less windows a stand-in, so look for the sizes of this icon (all of
 # them: xprop cuts long properties short unless given a length).
 icons=$(xprop -len 4000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-for size in $icon_sizes; do
+for size in $window_icon_sizes; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window icon lacks $size px: $icons"
 done
 

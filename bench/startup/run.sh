@@ -4,6 +4,7 @@
 # (_NET_WM_PID) is mapped and viewable under Xvfb with openbox, and the resident memory then.
 # Not a test: it prints figures.
 #   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
+# It runs once with the system's fonts without Noto and once with all of them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -51,26 +52,52 @@ PY
 [ ${#minimal[@]} -gt 2 ] || { echo "startup: no widgets read from $radixel_main_form" >&2; exit 1; }
 
 export XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-# One warm-up run each fills the page cache; then the two alternate.
-"$work/mapwait" "${minimal[@]}" >/dev/null
-"$work/mapwait" "$program" >/dev/null
-: >"$work/minimal.txt"
-: >"$work/radixel.txt"
-for _ in $(seq "$runs"); do
-    "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt"
-    "$work/mapwait" "$program" >>"$work/radixel.txt"
-done
+
+# Two font sets, since font matching grows with the number of faces: the system's as installed,
+# and the same without Noto (fonts-noto and its siblings, thousands of faces), which leaves what a
+# minimal Debian has (DejaVu, URW). Each set says how many faces fc-list sees in it.
+cat >"$work/no-noto.conf" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include>/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>*/noto/*</glob></rejectfont></selectfont>
+</fontconfig>
+XML
 
 # Median of a column.
 median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR]=$1} END {
     print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 range() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {print lo "–" hi}'; }
 
-mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
-rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
-echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
-echo "|---|---|---|"
-echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
-echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
-awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" 'BEGIN {
-    printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, '"$runs"' }'
+# run_set NAME [FONTCONFIG_FILE]: one warm-up run each fills the page cache; then the two
+# programs alternate.
+run_set() {
+    local name=$1 config=${2:-}
+    if [ -n "$config" ]; then export FONTCONFIG_FILE=$config; else unset FONTCONFIG_FILE; fi
+    echo
+    echo "Font set: $name, $(fc-list | wc -l) faces (fc-list)"
+    "$work/mapwait" "${minimal[@]}" >/dev/null
+    "$work/mapwait" "$program" >/dev/null
+    : >"$work/minimal.txt"
+    : >"$work/radixel.txt"
+    for _ in $(seq "$runs"); do
+        "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt"
+        "$work/mapwait" "$program" >>"$work/radixel.txt"
+    done
+    local mt mm rt rm_
+    mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
+    rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
+    echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
+    echo "|---|---|---|"
+    echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
+    echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
+    awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" -v n="$runs" 'BEGIN {
+        printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, n }'
+}
+
+run_set "without Noto" "$work/no-noto.conf"
+run_set "system"
+if [ "$(fc-list | grep -ci noto)" = 0 ]; then
+    echo "startup: no Noto fonts installed, so both sets are the same (apt-get install fonts-noto)" >&2
+fi

@@ -4,12 +4,10 @@
 #include "app/msgbox.h"
 #include "radixel/appicon.h"
 
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <exception>
 #include <memory>
-#include <utility>
 
 namespace radixel {
 
@@ -40,20 +38,6 @@ bool LoadRussianTranslation(QCoreApplication& app) {
     // The application owns it and keeps it installed for its whole life.
     translator->setParent(&app);
     return QCoreApplication::installTranslator(translator.release());
-}
-
-void RegisterFontSubstitutes() {
-    const QStringList families = QFontDatabase::families();
-    // Courier New is the fixed-width system font of Windows, which wine lacks.
-    const std::pair<QString, QString> substitutes[] = {
-        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}};
-    for (const auto& [family, substitute] : substitutes) {
-        if (!families.contains(family, Qt::CaseInsensitive)) {
-            QFont::insertSubstitution(family, substitute);
-        }
-    }
 }
 
 } // namespace radixel

@@ -20,7 +20,4 @@ public:
 // language whatever the locale. False when the translation is not installed.
 bool LoadRussianTranslation(QCoreApplication& app);
 
-// Metric-compatible fonts for the window's Verdana and Tahoma where those are missing.
-void RegisterFontSubstitutes();
-
 } // namespace radixel

@@ -23,6 +23,23 @@ QString Filtered(const QString& text, const CharSet& allowed) {
     return QString::fromStdU16String(FilterText(text.toStdU16String(), allowed));
 }
 
+// The Cyrillic letters drawn as Latin ones of the alphabet (capitals A, B, C, E, small a, c, e):
+// a number copied from Russian text may carry them, and pasted or dropped they are read as the
+// letters they look like. Typed keys keep their own rule: there a Cyrillic letter names a key.
+QString WithLatinLookAlikes(QString text) {
+    static constexpr std::pair<char16_t, char16_t> kLookAlikes[] = {
+        {u'\u0410', u'A'}, {u'\u0412', u'B'}, {u'\u0421', u'C'}, {u'\u0415', u'E'},
+        {u'\u0430', u'a'}, {u'\u0441', u'c'}, {u'\u0435', u'e'}};
+    for (QChar& unit : text) {
+        for (const auto& [cyrillic, latin] : kLookAlikes) {
+            if (unit == QChar(cyrillic)) {
+                unit = QChar(latin);
+            }
+        }
+    }
+    return text;
+}
+
 // Keys that edit or move instead of typing; they reach the field as they are. Ctrl together
 // with Alt is AltGr on Windows, which types.
 bool IsCommand(const QKeyEvent& event) {
@@ -93,6 +110,10 @@ void FieldFilter::InsertFiltered(const QString& text) {
     }
 }
 
+void FieldFilter::PasteFiltered(const QString& text) {
+    InsertFiltered(WithLatinLookAlikes(text));
+}
+
 bool FieldFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != field_) {
         return false;
@@ -115,7 +136,7 @@ bool FieldFilter::eventFilter(QObject* watched, QEvent* event) {
 
 bool FieldFilter::KeyPress(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Paste)) {
-        InsertFiltered(QGuiApplication::clipboard()->text());
+        PasteFiltered(QGuiApplication::clipboard()->text());
         return true;
     }
     const QString text = event.text();
@@ -182,7 +203,7 @@ bool FieldFilter::Drop(QDropEvent& event) {
         return false;
     }
     const QString text = data->text();
-    const QString admitted = Filtered(text, allowed_);
+    const QString admitted = Filtered(WithLatinLookAlikes(text), allowed_);
     if (admitted == text) {
         return false;
     }
@@ -203,7 +224,7 @@ bool FieldFilter::ContextMenu(const QContextMenuEvent& event) {
     if (QAction* paste = PasteAction(*menu)) {
         disconnect(paste, &QAction::triggered, field_, nullptr);
         connect(paste, &QAction::triggered, this,
-                [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
+                [this] { PasteFiltered(QGuiApplication::clipboard()->text()); });
     }
     if (menuExtension_) {
         menuExtension_(*menu);
@@ -219,7 +240,7 @@ bool FieldFilter::MiddleButtonPaste(const QMouseEvent& event) {
         return false;
     }
     field_->deselect();
-    InsertFiltered(clipboard->text(QClipboard::Selection));
+    PasteFiltered(clipboard->text(QClipboard::Selection));
     return true;
 }
 

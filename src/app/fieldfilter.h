@@ -34,6 +34,8 @@ public:
 
     // Inserts at the cursor what the rule admits of the text, replacing the selection.
     void InsertFiltered(const QString& text);
+    // The same for a pasted text, whose Cyrillic letters shaped like A B C E a c e count as those.
+    void PasteFiltered(const QString& text);
     void SetMenuExtension(MenuExtension extension) { menuExtension_ = std::move(extension); }
 
 protected:

@@ -1,6 +1,7 @@
 // The main block: one running copy; a second start hands over to it and ends.
 #include "app/application.h"
 #include "app/common/appconstants.h"
+#include "app/common/fonts.h"
 #include "app/mainform.h"
 #include "app/msgbox.h"
 #include "platform/keyboardlayout.h"

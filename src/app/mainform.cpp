@@ -4,6 +4,8 @@
 #include "app/common/appconstants.h"
 #include "app/common/enterkey.h"
 #include "app/common/fixedcolours.h"
+#include "app/common/fonts.h"
+#include "app/emptiedfield.h"
 #include "app/fieldfilter.h"
 #include "app/solutionform.h"
 #include "engine/decimal.h"
@@ -17,7 +19,6 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFocusEvent>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -36,8 +37,6 @@ namespace radixel {
 
 namespace {
 
-constexpr int kFormFontPixels = 11;
-constexpr int kControlFontPixels = 16;
 constexpr int kSubstituteStretch = 94;
 
 Text FieldText(const QLineEdit* field) {
@@ -100,15 +99,11 @@ void TMainForm::SetUpWindow() {
     // colour scheme.
     FixSurfaceColour(*this, Surface::Window, Qt::white);
 
-    // Pixel heights, as the form gives them, whatever the screen's resolution.
-    QFont formFont(QStringLiteral("Tahoma"));
-    formFont.setPixelSize(kFormFontPixels);
-    setFont(formFont);
-    QFont controlFont(QStringLiteral("Verdana"));
-    controlFont.setPixelSize(kControlFontPixels);
-    // The substitute (DejaVu Sans) runs about 6 % wider than Verdana at this size; narrowed,
-    // the captions break and fit as the form lays them out.
-    if (QFontInfo(controlFont).family().compare(u"Verdana", Qt::CaseInsensitive) != 0) {
+    setFont(PixelFont(Face::Form, kFormFontPixels));
+    QFont controlFont = PixelFont(Face::Control, kControlFontPixels);
+    // The stand-in (DejaVu Sans) runs about 6 % wider than Verdana at this size; narrowed, the
+    // captions break and fit as the form lays them out.
+    if (IsStandIn(Face::Control)) {
         controlFont.setStretch(kSubstituteStretch);
     }
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -337,7 +332,12 @@ bool TMainForm::Reject(const std::optional<Rejection>& rejection) {
         MsgBox(QString::fromStdU16String(rejection->message), kind);
     }
     if (rejection->field) {
-        FieldEdit(*rejection->field)->clear();
+        QLineEdit* field = FieldEdit(*rejection->field);
+        const std::optional<qsizetype> wrong =
+            rejection->kind == Rejection::Kind::NumberDigits
+                ? FirstWrongDigit(field->text(), ui_->EditOldBase->text())
+                : std::nullopt;
+        EmptyField(*field, wrong);
     }
     return true;
 }

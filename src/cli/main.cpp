@@ -107,7 +107,7 @@ std::optional<radixel::Rejection> CheckBases(TextView oldBase, TextView newBase)
 // The worked solution printed after the result with --steps.
 Text WithSteps(Text shown, const radixel::Explanation& explanation) {
     shown += u'\n';
-    shown += radixel::StepsText(explanation);
+    shown += radixel::FromUtf8(radixel::sheet::RenderText(radixel::sheet::BuildSheet(explanation)));
     shown.pop_back();
     return shown;
 }

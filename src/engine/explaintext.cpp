@@ -17,7 +17,7 @@ public:
     void Add(Text line) { lines_.push_back(std::move(line)); }
     void Step(const Text& line) { lines_.push_back(Text(kIndent) + line); }
     void Gap(std::size_t count, TextView one, TextView few, TextView many) {
-        Step(u"… ещё " + Number(count) + u" " + Text(Plural(count, one, few, many)) + u" …");
+        Step(u"… ещё " + CountOf(count, one, few, many) + u" …");
     }
     std::vector<Text> Take() { return std::move(lines_); }
 
@@ -51,13 +51,7 @@ Text ThresholdText() {
 // ---- The exact value ------------------------------------------------------------------------
 
 Text RunText(const DigitRun& run, std::size_t limit) {
-    if (run.Complete() && run.head.size() <= limit) {
-        return FromAscii(run.head);
-    }
-    const std::string& last = run.tail.empty() ? run.head : run.tail;
-    const std::size_t ends = std::min(kRunEnds, limit / 2);
-    return FromAscii(run.head.substr(0, ends)) + Text(kEllipsis) +
-           FromAscii(last.substr(last.size() - std::min(ends, last.size())));
+    return RunDigits(run, {limit, std::min(kRunEnds, limit / 2)});
 }
 
 Text PeriodText(const Expansion& expansion, std::size_t limit) {

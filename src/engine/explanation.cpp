@@ -11,13 +11,9 @@ namespace {
 // The indices a list of total steps shows: all of a short list, the ends of a long one.
 std::vector<std::size_t> ShownIndices(std::size_t total) {
     std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (total <= kMaxStepsShown || i < kStepEnds || i >= total - kStepEnds) {
-            indices.push_back(i);
-        } else {
-            i = total - kStepEnds - 1;
-        }
-    }
+    ForEachShown(
+        kStepRun, total, [&](std::uint64_t i) { indices.push_back(static_cast<std::size_t>(i)); },
+        [](std::uint64_t /*leftOut*/) {});
     return indices;
 }
 
@@ -58,21 +54,38 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
     return divisions;
 }
 
-// The writer's own fraction loop, each of its turns kept.
+// What the loop has left, remainder/den, in lowest terms. The loop started from a fraction in
+// lowest terms and has multiplied it by base^written modulo den, so any factor the two share
+// divides base^written, at most 16^6: the gcd with that word is one pass over den, where the
+// gcd of two numbers of a million digits would take a second.
+mpq_class LowestTerms(const mpz_class& remainder, const mpz_class& den, Base base, int written) {
+    if (remainder == 0) {
+        return 0;
+    }
+    unsigned long power = 1;
+    for (int i = 0; i < written; ++i) {
+        power *= base;
+    }
+    const unsigned long common = mpz_gcd_ui(nullptr, den.get_mpz_t(), power);
+    mpq_class fraction;
+    mpz_divexact_ui(fraction.get_num_mpz_t(), remainder.get_mpz_t(), common);
+    mpz_divexact_ui(fraction.get_den_mpz_t(), den.get_mpz_t(), common);
+    return fraction;
+}
+
+// The writer's own fraction loop, each of its turns kept; the fraction it starts from is in
+// lowest terms.
 void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_class& den, Base base) {
     FractionDigitLoop loop(std::move(remainder), den, base);
+    const auto left = [&] { return LowestTerms(loop.Remainder(), den, base, loop.Written()); };
     while (!loop.Done()) {
-        MultiplicationStep step{mpq_class(loop.Remainder(), den), 0, 0};
-        step.fraction.canonicalize();
+        MultiplicationStep step{left(), 0, 0};
         step.digit = loop.Next();
         // The product is read off the loop, digit and what is left, not worked out again.
-        step.product = mpq_class(loop.Remainder(), den);
-        step.product.canonicalize();
-        step.product += step.digit;
+        step.product = left() + step.digit;
         writing.multiplications.push_back(std::move(step));
     }
-    writing.fractionLeft = mpq_class(loop.Remainder(), den);
-    writing.fractionLeft.canonicalize();
+    writing.fractionLeft = left();
     writing.stop = loop.Stop();
 }
 
@@ -130,8 +143,9 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
 
     const ValueParts parts = SplitValue(conversion.value);
     explanation.integerPart = parts.integer;
-    explanation.fractionPart = mpq_class(parts.remainder, conversion.value.get_den());
-    explanation.fractionPart.canonicalize();
+    // remainder/den shares no factor, as the value's num/den does not: no gcd to take.
+    explanation.fractionPart.get_num() = parts.remainder;
+    explanation.fractionPart.get_den() = conversion.value.get_den();
 
     if (explanation.oldBase != kDecimalBase) {
         explanation.reading = ReadPlaces(explanation.number);

@@ -4,6 +4,7 @@
 #include "engine/decimal.h"
 #include "engine/period.h"
 #include "engine/radix.h"
+#include "engine/runends.h"
 #include "engine/text.h"
 
 #include <cstddef>
@@ -22,6 +23,7 @@ namespace radixel {
 // Step lists longer than this show their first and last kStepEnds steps only.
 inline constexpr std::size_t kMaxStepsShown = 64;
 inline constexpr std::size_t kStepEnds = 10;
+inline constexpr RunEnds kStepRun{kMaxStepsShown, kStepEnds};
 
 // A list of steps; long lists keep their first and last steps, each knowing its index.
 template <typename Step> struct StepList {

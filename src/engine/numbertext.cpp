@@ -5,15 +5,15 @@
 #include "engine/radix.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace radixel {
 
 namespace {
 
-// Decimal numbers longer than this are shown by their ends and their digit count.
-constexpr std::size_t kMaxNumberShown = 64;
-constexpr std::size_t kNumberEnds = 24;
+constexpr std::size_t kMaxNumberShown = kNumberRun.limit;
 // An exact decimal fraction is written out when it has at most this many characters,
 // a common fraction when numerator and denominator have at most kMaxFractionPart digits.
 constexpr std::size_t kMaxExactDecimal = 40;
@@ -22,8 +22,12 @@ constexpr std::size_t kMaxFractionPart = 20;
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
 
-Text DigitCount(const std::string& digits) {
-    return Number(digits.size()) + u" " + Text(Plural(digits.size(), u"цифра", u"цифры", u"цифр"));
+Text DigitCount(std::uint64_t count) {
+    return CountOf(count, u"цифра", u"цифры", u"цифр");
+}
+
+Text ShortenedDigits(std::string_view head, std::string_view tail, std::uint64_t count) {
+    return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCount(count) + u")";
 }
 
 // The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
@@ -76,26 +80,183 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
 }
 
 TextView SignsGenitive(const mpz_class& count) {
-    const unsigned long lastTwo = mpz_fdiv_ui(count.get_mpz_t(), 100);
-    return (lastTwo % 10 == 1 && lastTwo != 11) ? TextView(u"знака") : TextView(u"знаков");
+    // After "после" and "из" the genitive takes the singular only where the count ends in 1.
+    return Plural(count, u"знака", u"знаков", u"знаков");
 }
 
-Text CountText(const mpz_class& count) {
+Text CountText(const mpz_class& count, char16_t separator) {
     const std::string digits = count.get_str();
     if (digits.size() <= 18) {
         return FromAscii(digits);
     }
-    return u"≈" + FromAscii(digits.substr(0, 1)) + u"," + FromAscii(digits.substr(1, 2)) + u"·10^" +
-           Number(digits.size() - 1);
+    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1, 2)) +
+           u"·10^" + Number(digits.size() - 1);
 }
 
-Text ShortDigits(const std::string& digits) {
-    if (digits.size() <= kMaxNumberShown) {
+Text RunDigits(const DigitRun& run, RunEnds rule) {
+    if (run.Complete() && rule.Whole(run.head.size())) {
+        return FromAscii(run.head);
+    }
+    const std::size_t ends = std::min<std::size_t>(rule.ends, run.head.size());
+    Text text = FromAscii(run.head.substr(0, ends)) + Text(kEllipsis);
+    const std::string& last = run.Complete() ? run.head : run.tail;
+    return text + FromAscii(last.substr(last.size() - std::min(ends, last.size())));
+}
+
+Text ShortDigits(const std::string& digits, RunEnds rule) {
+    if (rule.Whole(digits.size())) {
         return FromAscii(digits);
     }
-    return FromAscii(digits.substr(0, kNumberEnds)) + Text(kEllipsis) +
-           FromAscii(digits.substr(digits.size() - kNumberEnds)) + u" (" + DigitCount(digits) +
-           u")";
+    const std::string_view view(digits);
+    return ShortenedDigits(view.substr(0, rule.ends), view.substr(digits.size() - rule.ends),
+                           digits.size());
+}
+
+namespace {
+
+// The ends of an integer's decimal digits and their count, without writing out all of them: a
+// number of a million digits costs one division by a power of ten, not a conversion.
+struct IntegerEnds {
+    std::string head;
+    std::string tail;
+    std::uint64_t count = 0;
+};
+
+// Nothing when the integer is short enough to show whole by the rule.
+std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
+    // sizeinbase is exact or one too many; well within the limit the digits are written out.
+    const std::size_t estimate = mpz_sizeinbase(integer.get_mpz_t(), 10);
+    if (estimate <= rule.limit + 1) {
+        std::string digits = mpz_class(abs(integer)).get_str();
+        if (rule.Whole(digits.size())) {
+            return std::nullopt;
+        }
+        return IntegerEnds{digits.substr(0, rule.ends), digits.substr(digits.size() - rule.ends),
+                           digits.size()};
+    }
+    const mpz_class magnitude = abs(integer);
+    // The integer over a power of ten that leaves a few more digits than the ends: exact
+    // leading digits, and their count tells the length.
+    const unsigned long dropped = estimate - rule.ends - 2;
+    const std::string leading = mpz_class(magnitude / Power(10, dropped)).get_str();
+    std::string trailing = mpz_class(magnitude % Power(10, rule.ends)).get_str();
+    trailing.insert(0, rule.ends - trailing.size(), '0');
+    return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
+}
+
+// A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
+struct DecimalPlaces {
+    std::uint64_t twos = 0;
+    std::uint64_t fives = 0;
+
+    std::uint64_t Places() const { return std::max(twos, fives); }
+};
+
+// Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
+// fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
+// of five and a comparison, not a million divisions.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+    DecimalPlaces factors;
+    factors.twos = mpz_scan1(den.get_mpz_t(), 0);
+    mpz_class rest;
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), den.get_mpz_t(), factors.twos);
+    if (rest == 1) {
+        return factors;
+    }
+    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many.
+    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
+    for (std::size_t fives = size - 1; fives + 2 >= size && fives > 0; --fives) {
+        if (rest == Power(5, fives)) {
+            factors.fives = fives;
+            return factors;
+        }
+    }
+    return std::nullopt;
+}
+
+Text SignOf(const mpz_class& integer) {
+    return sgn(integer) < 0 ? Text(u"-") : Text();
+}
+
+} // namespace
+
+Text ShortDigits(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    Text text = SignOf(integer);
+    text += ShortenedDigits(ends->head, ends->tail, ends->count);
+    return text;
+}
+
+Text DigitEnds(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    Text text = SignOf(integer);
+    text += FromAscii(ends->head);
+    text += kEllipsis;
+    text += FromAscii(ends->tail);
+    return text;
+}
+
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
+    const mpz_class& num = fraction.get_num();
+    const mpz_class& den = fraction.get_den();
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    if (!factors || sgn(fraction) <= 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t twos = factors->twos;
+    const std::uint64_t fives = factors->fives;
+    const std::uint64_t places = factors->Places();
+    const auto padded = [](const mpz_class& digits, std::uint64_t width) {
+        std::string text = digits.get_str();
+        text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    if (rule.Whole(places)) {
+        return FromAscii(padded(num * (Power(10, places) / den), places));
+    }
+    // The first digits are those of the fraction times 10^ends; the last ones those of
+    // num · 10^places / den = num · 2^(places - twos) · 5^(places - fives) modulo 10^ends. Neither
+    // needs the million digits in between.
+    const mpz_class unit = Power(10, rule.ends);
+    const mpz_class head = num * unit / den;
+    const auto powerMod = [&](unsigned long base, unsigned long exponent) {
+        mpz_class result;
+        mpz_powm_ui(result.get_mpz_t(), mpz_class(base).get_mpz_t(), exponent, unit.get_mpz_t());
+        return result;
+    };
+    const mpz_class tail =
+        mpz_class(num % unit) * powerMod(2, places - twos) * powerMod(5, places - fives) % unit;
+    return FromAscii(padded(head, rule.ends)) + Text(kEllipsis) +
+           FromAscii(padded(tail, rule.ends));
+}
+
+Text EndsText(TextView text, RunEnds rule) {
+    if (rule.Whole(text.size())) {
+        return Text(text);
+    }
+    return Text(text.substr(0, rule.ends)) + Text(kEllipsis) +
+           Text(text.substr(text.size() - rule.ends));
+}
+
+Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
+    return Number(count) + u" " + Text(Plural(count, one, few, many));
+}
+
+TextView SeparatorGenitive(char16_t separator) {
+    switch (separator) {
+    case u',':
+        return u"запятой";
+    case u'.':
+        return u"точки";
+    default:
+        return u"разделителя";
+    }
 }
 
 Text DecimalText(const mpq_class& value, char16_t separator) {
@@ -105,20 +266,20 @@ Text DecimalText(const mpq_class& value, char16_t separator) {
     const mpz_class& num = value.get_num();
     const mpz_class& den = value.get_den();
     if (den == 1) {
-        return ShortDigits(num.get_str());
+        return ShortDigits(num);
     }
     const mpz_class whole = num / den;
     const mpz_class part = num - whole * den;
-    const std::string wholeDigits = whole.get_str();
-    if (wholeDigits.size() > kMaxNumberShown) {
-        return ShortDigits(wholeDigits) + u" + " + DecimalText(mpq_class(part, den), separator);
+    // A whole part of a million digits is not written out only to be shortened.
+    const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
+    const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
+    if (longWhole || wholeDigits.size() > kMaxNumberShown) {
+        return ShortDigits(whole) + u" + " + DecimalText(mpq_class(part, den), separator);
     }
 
-    mpz_class rest = den;
-    const auto twos = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(2).get_mpz_t());
-    const auto fives = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t());
-    const auto places = std::max(twos, fives);
-    if (rest == 1 && wholeDigits.size() + places <= kMaxExactDecimal) {
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    const std::uint64_t places = factors ? factors->Places() : 0;
+    if (factors && wholeDigits.size() + places <= kMaxExactDecimal) {
         std::string fraction = mpz_class(part * Power(10, places) / den).get_str();
         fraction.insert(0, places - fraction.size(), '0');
         return FromAscii(wholeDigits) + separator + FromAscii(fraction);
@@ -143,12 +304,11 @@ Text DigitName(int digit) {
 }
 
 Text ShortNumberText(const Text& number) {
-    if (number.size() <= kMaxNumberShown) {
+    if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    return number.substr(0, kNumberEnds) + Text(kEllipsis) +
-           number.substr(number.size() - kNumberEnds) + u" (" + Number(number.size()) + u" " +
-           Text(Plural(number.size(), u"знак", u"знака", u"знаков")) + u")";
+    return EndsText(number, kNumberRun) + u" (" +
+           CountOf(number.size(), u"знак", u"знака", u"знаков") + u")";
 }
 
 } // namespace radixel

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
 
 namespace radixel {
 
@@ -63,8 +65,15 @@ std::string NextDigits(mpz_class& remainder, const mpz_class& den, Base base, st
     return digits;
 }
 
-// base^steps modulo den: multiplying a remainder by it skips that many digits.
+// base^steps modulo den: multiplying a remainder by it skips that many digits. A power no longer
+// than a few times the denominator is written out and reduced once: the squarings of a modular
+// power, each as long as a denominator of a million digits, take a second.
 mpz_class JumpFactor(Base base, std::uint64_t steps, const mpz_class& den) {
+    const auto powerBits = steps * static_cast<std::uint64_t>(std::bit_width(unsigned{base}));
+    if (powerBits <= 4 * mpz_sizeinbase(den.get_mpz_t(), 2) &&
+        steps <= std::numeric_limits<unsigned long>::max()) {
+        return Power(base, static_cast<unsigned long>(steps)) % den;
+    }
     mpz_class jump;
     const mpz_class b = base;
     mpz_powm(jump.get_mpz_t(), b.get_mpz_t(), CountAsMpz(steps).get_mpz_t(), den.get_mpz_t());

@@ -18,6 +18,8 @@ private slots:
     void convert();
     void convertRefusals_data();
     void convertRefusals();
+    void undoBringsBackWhatConvertEmptied_data();
+    void undoBringsBackWhatConvertEmptied();
     void convertAfterAPassingExitCheck();
     void secondConvertReplacesTheResult();
     void resultLongerThanTheNumberFieldIsShownWhole();
@@ -143,6 +145,45 @@ void ConvertTest::convertRefusals() {
                                                                      : number;
         QCOMPARE(Field(name)->text(), emptied == QLatin1String(name) ? QString() : original);
     }
+}
+
+void ConvertTest::undoBringsBackWhatConvertEmptied_data() {
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("newBase");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<UndoBy>("way");
+    for (const auto& [way, wayName] :
+         {std::pair{UndoBy::CtrlZ, "Ctrl+Z"}, std::pair{UndoBy::Menu, "menu"}}) {
+        QTest::addRow("1F in base 2, %s", wayName) << "2"
+                                                   << "10"
+                                                   << "1F"
+                                                   << "EditNum" << 1 << way;
+        QTest::addRow("source base 17, %s", wayName) << "17"
+                                                     << "2"
+                                                     << "1"
+                                                     << "EditOldBase" << -1 << way;
+        QTest::addRow("target base 0, %s", wayName) << "10"
+                                                    << "0"
+                                                    << "1"
+                                                    << "EditNewBase" << -1 << way;
+    }
+}
+
+void ConvertTest::undoBringsBackWhatConvertEmptied() {
+    QFETCH(QString, oldBase);
+    QFETCH(QString, newBase);
+    QFETCH(QString, number);
+    QFETCH(QString, emptied);
+    QFETCH(int, wrong);
+    QFETCH(UndoBy, way);
+    Convert(oldBase, newBase, number);
+    QCOMPARE(Boxes().size(), 1U);
+    const QString text = emptied == QStringLiteral("EditOldBase")   ? oldBase
+                         : emptied == QStringLiteral("EditNewBase") ? newBase
+                                                                    : number;
+    VerifyUndoneEmptying(Field(emptied), text, wrong, way);
 }
 
 void ConvertTest::convertAfterAPassingExitCheck() {

@@ -3,6 +3,8 @@
 // and with a real message box opened in the middle of the focus change.
 #include "mainformfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 using namespace radixel;
@@ -18,6 +20,9 @@ private slots:
     void baseExit();
     void numberExit_data();
     void numberExit();
+    void undoBringsBackTheEmptiedField_data();
+    void undoBringsBackTheEmptiedField();
+    void retypingTheEmptiedTextIsPlainTyping();
     void exitCheckRunsOnEveryMoveWithinTheWindow_data();
     void exitCheckRunsOnEveryMoveWithinTheWindow();
     void keyboardMoveOntoConvertChecksBeforeSpace_data();
@@ -106,6 +111,66 @@ void ExitChecksTest::numberExit() {
     VerifyBoxes(expect, report);
     QCOMPARE(edit->text(), expect == Expect::NumberError ? QString() : number);
     QCOMPARE(Field("EditOldBase")->text(), oldBase);
+}
+
+void ExitChecksTest::undoBringsBackTheEmptiedField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<UndoBy>("way");
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* oldBase;
+        const char* text;
+        int wrong;
+    };
+    const Case cases[] = {{"base 17", "EditOldBase", "", "17", -1},
+                          {"target base 1", "EditNewBase", "10", "1", -1},
+                          {"12 in base 2", "EditNum", "2", "12", 1},
+                          {"1,0A1 in base 10", "EditNum", "10", "1,0A1", 3},
+                          {"19 in base 08", "EditNum", "08", "19", 1}};
+    for (const Case& c : cases) {
+        for (const auto& [way, wayName] :
+             {std::pair{UndoBy::CtrlZ, "Ctrl+Z"}, std::pair{UndoBy::Menu, "menu"}}) {
+            QTest::addRow("%s, %s", c.name, wayName)
+                << QString::fromLatin1(c.field) << QString::fromLatin1(c.oldBase)
+                << QString::fromLatin1(c.text) << c.wrong << way;
+        }
+    }
+}
+
+void ExitChecksTest::undoBringsBackTheEmptiedField() {
+    QFETCH(QString, field);
+    QFETCH(QString, oldBase);
+    QFETCH(QString, text);
+    QFETCH(int, wrong);
+    QFETCH(UndoBy, way);
+    if (field != QStringLiteral("EditOldBase")) {
+        Field("EditOldBase")->setText(oldBase);
+    }
+    QLineEdit* edit = Field(field);
+    Focus(edit);
+    edit->setText(text);
+    Tab(edit);
+    QCOMPARE(Boxes().size(), 1U);
+    VerifyUndoneEmptying(edit, text, wrong, way);
+}
+
+// Only Undo selects: the refused "1" pasted again is the start of "10", not a selection that the
+// next key replaces.
+void ExitChecksTest::retypingTheEmptiedTextIsPlainTyping() {
+    QLineEdit* edit = Field("EditNewBase");
+    Focus(edit);
+    edit->setText(QStringLiteral("1"));
+    Tab(edit);
+    QCOMPARE(Boxes().size(), 1U);
+    Focus(edit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    Type(edit, QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("10"));
 }
 
 void ExitChecksTest::exitCheckRunsOnEveryMoveWithinTheWindow_data() {

@@ -24,6 +24,8 @@ private slots:
     void modifiedKeysThatTypeAreFiltered();
     void paste_data();
     void paste();
+    void lookAlikesPastedOrDroppedReadAsLatin_data();
+    void lookAlikesPastedOrDroppedReadAsLatin();
     void contextMenuPasteIsFiltered();
     void dropIsFiltered();
     void inputMethodCommitIsFiltered();
@@ -59,6 +61,10 @@ void FieldFilterTest::typing_data() {
     QTest::newRow("number drops Cyrillic") << "EditNum"
                                            << "фыва"
                                            << "";
+    // Typed, a Cyrillic look-alike of a digit letter names its key, which here is unknown.
+    QTest::newRow("number drops typed look-alikes") << "EditNum"
+                                                    << "ВЕСас"
+                                                    << "";
     QTest::newRow("number drops astral")
         << "EditNum" << QString::fromUtf8("1\xF0\x9F\x98\x80") << "1";
     QTest::newRow("result uses number filter") << "EditResult"
@@ -220,6 +226,55 @@ void FieldFilterTest::paste() {
     // Shift+Insert pastes as well, replacing the selection.
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::lookAlikesPastedOrDroppedReadAsLatin_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("dropped");
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* text; // Cyrillic: А В С Е а с е, and Д, в, б that look like no digit
+        const char* expected;
+    };
+    const Case cases[] = {{"digit and capital А", "EditNum", "1А", "1A"},
+                          {"capitals В Е С", "EditNum", "ВЕС", "BEC"},
+                          {"small а с", "EditNum", "ас", "ac"},
+                          {"mixed with Latin", "EditNum", "Fа1.Вe,Ес", "Fa1,Be,Ec"},
+                          {"no look-alikes", "EditNum", "Двб1", "1"},
+                          {"result field", "EditResult", "ВЕС,е", "BEC,e"},
+                          {"base field admits digits only", "EditOldBase", "1А6", "16"}};
+    for (const Case& c : cases) {
+        for (const bool dropped : {false, true}) {
+            QTest::addRow("%s, %s", c.name, dropped ? "dropped" : "pasted")
+                << QString::fromLatin1(c.field) << QString::fromUtf8(c.text)
+                << QString::fromLatin1(c.expected) << dropped;
+        }
+    }
+}
+
+void FieldFilterTest::lookAlikesPastedOrDroppedReadAsLatin() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, dropped);
+    QLineEdit* edit = Field(field);
+    Focus(edit);
+    if (dropped) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
     QCOMPARE(edit->text(), expected);
 }
 

@@ -45,10 +45,15 @@ private:
 
 void MainFormTest::windowLayout() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Radixel"));
-    // The program's icon, at every size it comes in.
-    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
-    for (const int side : {16, 32, 48, 64, 128, 256}) {
+    // The program's icon, at the sizes a window's frame and the switchers show, and drawn at
+    // the larger ones it comes in.
+    const QIcon icon = form_->windowIcon();
+    const QList<QSize> iconSizes = icon.availableSizes();
+    for (const int side : {16, 32, 48, 64}) {
         QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    }
+    for (const int side : {128, 256}) {
+        QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
     }
     QCOMPARE(form_->size(), QSize(353, 223));
     QCOMPARE(form_->minimumSize(), QSize(353, 223));
@@ -59,7 +64,7 @@ void MainFormTest::windowLayout() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(form_->autoFillBackground());
-    QCOMPARE(form_->font().family(), QStringLiteral("Tahoma"));
+    VerifyFace(form_->font(), QStringLiteral("Tahoma"));
     QCOMPARE(form_->font().pixelSize(), 11);
     // Centred as a whole, frame included, within the rounding of an odd size.
     QTRY_VERIFY((form_->frameGeometry().center() - form_->screen()->geometry().center())
@@ -94,7 +99,7 @@ void MainFormTest::controlsLayout() {
     auto* control = Control<QWidget>(QTest::currentDataTag());
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
     QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().family(), QStringLiteral("Verdana"));
+    VerifyFace(control->font(), QStringLiteral("Verdana"));
     QCOMPARE(control->font().pixelSize(), 16);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);

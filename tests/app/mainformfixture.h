@@ -36,6 +36,9 @@ inline const QString kNumberError =
                    "быть меньше основания системы счисления числа");
 inline const QString kMissing = QStringLiteral("Введены не все параметры");
 
+// The two ways a user undoes the last edit of a field.
+enum class UndoBy { CtrlZ, Menu };
+
 // The box a step should show: none, a field check's error box, the missing-input warning or
 // the default error report.
 enum class Expect { Nothing, BaseError, NumberError, Missing, Report };
@@ -114,6 +117,46 @@ protected:
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
+    // Undoes the last edit of `field` as the user would: Ctrl+Z in it, or its context menu's
+    // «Отменить действие».
+    static void Undo(QLineEdit* field, UndoBy way) {
+        Focus(field);
+        if (way == UndoBy::CtrlZ) {
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            return;
+        }
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* undo = nullptr;
+        for (QAction* action : menu->actions()) {
+            // Qt's Russian entry, "Отменить действие".
+            if (action->text().remove(u'&').startsWith(QStringLiteral("Отменить"))) {
+                undo = action;
+            }
+        }
+        QVERIFY2(undo != nullptr && undo->isEnabled(), "no «Отменить» to click");
+        undo->trigger();
+        menu->close();
+        Settle();
+    }
+
+    // After an emptying check: the text is back on Undo, with the character the check found
+    // selected (`wrong`), or all of it where the check names none (-1).
+    static void VerifyUndoneEmptying(QLineEdit* field, const QString& text, int wrong, UndoBy way) {
+        QVERIFY(field->text().isEmpty());
+        Undo(field, way);
+        QCOMPARE(field->text(), text);
+        if (wrong < 0) {
+            QCOMPARE(field->selectedText(), text);
+        } else {
+            QCOMPARE(field->selectionStart(), wrong);
+            QCOMPARE(field->selectedText(), text.mid(wrong, 1));
+        }
+    }
+
     // Exactly the one box expected, or none.
     void VerifyBoxes(Expect expect, const QString& reportText = {}) {
         const std::vector<Box>& boxes = Boxes();
@@ -160,3 +203,4 @@ protected:
 } // namespace radixel
 
 Q_DECLARE_METATYPE(radixel::Expect)
+Q_DECLARE_METATYPE(radixel::UndoBy)

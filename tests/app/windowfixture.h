@@ -6,12 +6,15 @@
 // the message-box seam answered by the test.
 
 #include "app/application.h"
+#include "app/common/fonts.h"
 #include "app/msgbox.h"
 #include "wine.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -32,6 +35,18 @@ template <class Test> int RunWindowTest(int argc, char* argv[]) {
     RegisterFontSubstitutes();
     Test test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The face that draws a form's text asked for in `windowsFamily`: that family where it is
+// installed, otherwise the metric-compatible stand-in every Linux box has.
+inline void VerifyFace(const QFont& font, const QString& windowsFamily) {
+    const QString standIn = QStringLiteral("DejaVu Sans");
+    const QString drawn = QFontInfo(font).family();
+    if (QFontDatabase::hasFamily(windowsFamily)) {
+        QCOMPARE(drawn, windowsFamily);
+    } else if (QFontDatabase::hasFamily(standIn)) {
+        QCOMPARE(drawn, standIn);
+    }
 }
 
 // Looks for a modal window every few milliseconds while it lives. A window of the expected

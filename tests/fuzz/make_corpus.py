@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Writes the seed corpus: the edge cases of the engine tests, one file per case (named by a
 hash of its bytes). Run it again after editing the lists; the files are kept in the
-repository. Strings are written as UTF-8, bytes objects as they stand (malformed UTF-8)."""
+repository. Strings are written as UTF-8, bytes objects as they stand (malformed UTF-8).
 
+With --long FOLDER it writes, into FOLDER/<target> instead, the seeds of the long runs
+(scripts/fuzz.sh --long): numbers of 10^3 to 10^5 digits at the machine word's and the powers of
+two's boundaries. They are made afresh for every run rather than kept in the repository."""
+
+import argparse
 import hashlib
 import pathlib
 
@@ -64,6 +69,16 @@ SEEDS = {
         ",\n-2\n2\n1", ",\n016\n02\nF", ",\n10\n10\n9999999999999995", ",\n14\n14\n41,C92",
         ",\n6\n12\n3,5", ",\n16\n10\n" + "F" * 64, ",\n10\n16\n1\x00", b",\n16\n2\n\xc3(",
     ],
+    # separator, old base, new base, then one number a line: a long result before a short one
+    # leaves the reused buffer longer than what comes next
+    "convertutf8_fuzz": [
+        ",\n16\n2\nff\n1", ",\n10\n8\n12,75\n1", ",\n2\n16\n" + "1" * 80 + "\n1\n,1",
+        ",\n16\n10\n" + "F" * 40 + "\n0", ".\n10\n2\n0.1\n0,1", "\u066b\n10\n10\n3\u066b25",
+        ",\n\n2\n5", ",\n10\n17\n5\n", ",\n2\n10\n2\n1", ",\nx\n2\n5", ",\n10\ny\n5",
+        ",\n7\n3\n1,2,3\n6,6", ",\n16\n8\n\u044f\n7", b",\n16\n2\n\xc3(\nF",
+        ",\n10\n10\n9999999999999995", ",\n16\n4\n7FFFFFFFFFFFFFFF,F\n10000000000000000",
+        ",\n3\n5\n0,0000000001\n2", ",\n10\n16\n1\x00",
+    ],
     # events: 0xFF closes, any other byte is a chunk of that many bytes (mod 16)
     "restoremessage_fuzz": [
         b"\x0c" + MESSAGE + b"\xff", b"\x0c" + MESSAGE,
@@ -83,16 +98,85 @@ SEEDS = {
 }
 
 
+DIGITS = "0123456789ABCDEF"
+
+
+def written(value: int, base: int) -> str:
+    """The digits of a non-negative integer in the base (quadratic, fine for 10^5 digits)."""
+    if value == 0:
+        return "0"
+    digits = []
+    while value:
+        value, digit = divmod(value, base)
+        digits.append(DIGITS[digit])
+    return "".join(reversed(digits))
+
+
+def long_numbers() -> list[tuple[int, str]]:
+    """(base, number) pairs of 10^3 to 10^5 digits: each side of a multiple of the 64-bit word
+    and of a power of two, in bits for the bases whose digits regroup, in digits for the others;
+    a word's worth of digits behind a thousand zeros; and long fractions."""
+    numbers = []
+    for base, bits in ((2, 1), (4, 2), (8, 3), (16, 4)):
+        for total_bits in (1024, 4096, 65536, 262144):
+            for shift in (-1, 0, 1):
+                count = (total_bits + shift * 64) // bits
+                if 1000 <= count <= 100000:
+                    numbers.append((base, DIGITS[base - 1] * count))
+                    numbers.append((base, "1" + "0" * (count - 1)))
+        numbers.append((base, "1" * 1500 + "," + DIGITS[base - 1] * 1500))
+    for base in (3, 5, 7, 10, 12, 13, 15):
+        for power in (4096, 8192, 65536):
+            for offset in (-1, 0, 1):
+                numbers.append((base, written(2 ** power + offset, base)))
+        for count in (1000, 1024, 16384, 100000):
+            numbers.append((base, DIGITS[base - 1] * count))
+    for base in (2, 7, 10, 16):
+        for word in (2 ** 64 - 1, 2 ** 64, 2 ** 63):
+            numbers.append((base, "0" * 1000 + written(word, base)))
+        numbers.append((base, "0," + "0" * 4000 + "1"))
+        numbers.append((base, "1," + DIGITS[base - 1] * 20000))
+    return numbers
+
+
+def long_seeds() -> dict[str, list[str]]:
+    """The long numbers for each target."""
+    radix, convert, utf8 = [], [], []
+    for base, number in long_numbers():
+        radix.append(f"{base}\n{number}")
+        # To decimal, and between the digit routines' two kinds of base.
+        for other in (10, 7 if base in (2, 4, 8, 16) else 16):
+            if other != base:
+                convert.append(f",\n{base}\n{other}\n{number}")
+        # A long result first, then a short one into the same buffer.
+        utf8.append(f",\n{base}\n2\n{number}\n1\n{number[:70]}")
+    return {"radix_fuzz": radix, "convert_fuzz": convert, "convertutf8_fuzz": utf8}
+
+
+def write(folder: pathlib.Path, seeds: list) -> None:
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.iterdir():
+        old.unlink()
+    for seed in seeds:
+        data = seed if isinstance(seed, bytes) else seed.encode("utf-8")
+        name = hashlib.sha1(data).hexdigest()[:12]
+        (folder / name).write_bytes(data)
+
+
 def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--long", type=pathlib.Path, metavar="FOLDER",
+                        help="write the long runs' seeds into FOLDER/<target>")
+    parser.add_argument("targets", nargs="*", help="with --long, only these targets")
+    args = parser.parse_args()
+    if args.long:
+        # Only the named folders are rewritten, so runs of other targets can read theirs.
+        for target, seeds in long_seeds().items():
+            if not args.targets or target in args.targets:
+                write(args.long / target, seeds)
+        return
     for target, seeds in SEEDS.items():
-        folder = HERE / target
-        folder.mkdir(parents=True, exist_ok=True)
-        for old in folder.iterdir():
-            old.unlink()
-        for seed in seeds:
-            data = seed if isinstance(seed, bytes) else seed.encode("utf-8")
-            name = hashlib.sha1(data).hexdigest()[:12]
-            (folder / name).write_bytes(data)
+        write(HERE / target, seeds)
 
 
 if __name__ == "__main__":

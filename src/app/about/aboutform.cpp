@@ -5,15 +5,22 @@
 #include "app/about/webpage.h"
 #include "app/common/appconstants.h"
 #include "app/common/fixedcolours.h"
+#include "app/common/fonts.h"
 #include "app/common/placement.h"
 #include "radixel/appicon.h"
 #include "ui_aboutform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
+#include <QtMath>
+#include <algorithm>
 
 namespace radixel {
 
@@ -21,8 +28,8 @@ namespace {
 
 constexpr int kClientWidth = 437;
 constexpr int kClientHeight = 112;
-constexpr int kFormFontPixels = 11;
-constexpr int kControlFontPixels = 19;
+// The About window's controls speak larger than the main window's.
+constexpr int kAboutControlPixels = 19;
 
 QString FromUtf16(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -31,13 +38,6 @@ QString FromUtf16(const char16_t* text) {
 QString LicenseText() {
     return AppTitle.toString() + FromUtf16(u" версия от ") + u'\n' + FromUtf16(u"18.01.2017  ") +
            u'\n' + FromUtf16(u"Разработка: команда Radixel");
-}
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -86,9 +86,30 @@ void TAboutForm::setVisible(bool visible) {
 
 // Pixel heights cannot be written in the form description, so the fonts are set here.
 void TAboutForm::ApplyFonts() {
-    setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
-    ui->MemoLicense->setFont(PixelFont(QStringLiteral("Verdana"), kControlFontPixels));
-    ui->LblProgSite->setFont(PixelFont(QStringLiteral("Verdana"), kControlFontPixels, true));
+    setFont(PixelFont(Face::Form, kFormFontPixels));
+    ui->MemoLicense->setFont(PixelFont(Face::Control, kAboutControlPixels));
+    ui->LblProgSite->setFont(PixelFont(Face::Control, kAboutControlPixels, true));
+}
+
+// The form's 49 pixels hold two of the memo's three lines in its font; the memo, and the window
+// with the link below it, grow by what the text needs, so that all of it shows. The height is
+// the memo's own layout at its width (a wider stand-in font may wrap a line), which exists once
+// the memo has been given its size as it is shown. True when the window grew.
+bool TAboutForm::FitMemoToText() {
+    QPlainTextEdit* memo = ui->MemoLicense;
+    const QTextDocument* document = memo->document();
+    qreal textHeight = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        textHeight += document->documentLayout()->blockBoundingRect(block).height();
+    }
+    const int growth = std::max(0, qCeil(textHeight) - memo->viewport()->height());
+    if (growth == 0) {
+        return false;
+    }
+    memo->resize(memo->width(), memo->height() + growth);
+    ui->LblProgSite->move(ui->LblProgSite->pos() + QPoint(0, growth));
+    setFixedSize(width(), height() + growth);
+    return true;
 }
 
 // The window sees key presses before its controls do, as with a key preview.
@@ -126,6 +147,14 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Before the window reaches the screen: its controls have their sizes, and it is not mapped yet.
+void TAboutForm::showEvent(QShowEvent* event) {
+    if (FitMemoToText()) {
+        CentreOverOwner(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutForm::hideEvent(QHideEvent* event) {

@@ -2,6 +2,7 @@
 #include "../windowfixture.h"
 #include "app/about/aboutform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -12,7 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -144,6 +150,7 @@ private slots:
     void formDescription();
     void textsToTheLetter();
     void siteNameFitsOnTheLink();
+    void memoShowsEveryLine();
     void escClosesAndOwnerWorksAgain_data();
     void escClosesAndOwnerWorksAgain();
     void freshWindowCentredOverOwnerEachOpening();
@@ -168,9 +175,6 @@ private:
 };
 
 void TAboutFormTest::initTestCase() {
-    // The window asks for the Windows fonts; map them to a font every Linux box has.
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     startScheme = QApplication::palette();
 }
@@ -189,7 +193,8 @@ void TAboutFormTest::formDescription() {
     TOwner owner;
     TAboutForm form(&owner.window);
     QCOMPARE(form.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(form.size(), QSize(437, 112));
+    // The form's width; its height is what the memo's lines need (memoShowsEveryLine).
+    QCOMPARE(form.width(), 437);
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
 
@@ -204,24 +209,28 @@ void TAboutFormTest::formDescription() {
         iconSizes.append(size.width());
     }
     std::sort(iconSizes.begin(), iconSizes.end());
-    QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64, 128, 256}));
+    QCOMPARE(iconSizes, (QList<int>{16, 32, 48, 64}));
 
-    QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
+    radixel::VerifyFace(form.font(), QStringLiteral("Tahoma"));
     QCOMPARE(form.font().pixelSize(), 11);
 
     const QPlainTextEdit* memo = Memo(form);
     QVERIFY(memo != nullptr);
-    QCOMPARE(memo->geometry(), QRect(8, 8, 417, 49));
+    QCOMPARE(memo->pos(), QPoint(8, 8));
+    QCOMPARE(memo->width(), 417);
+    QVERIFY(memo->height() >= 49);
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
-    QCOMPARE(memo->font().family(), QStringLiteral("Verdana"));
+    radixel::VerifyFace(memo->font(), QStringLiteral("Verdana"));
     QCOMPARE(memo->font().pixelSize(), 19);
     QVERIFY(!memo->font().bold());
 
     const QLabel* link = Link(form);
     QVERIFY(link != nullptr);
-    QCOMPARE(link->geometry(), QRect(8, 76, 348, 23));
-    QCOMPARE(link->font().family(), QStringLiteral("Verdana"));
+    // Below the memo, with the form's gaps: 19 pixels above the link, 13 below it.
+    QCOMPARE(link->geometry(), QRect(8, memo->geometry().bottom() + 1 + 19, 348, 23));
+    QCOMPARE(form.height() - (link->geometry().bottom() + 1), 13);
+    radixel::VerifyFace(link->font(), QStringLiteral("Verdana"));
     QCOMPARE(link->font().pixelSize(), 19);
     QVERIFY(link->font().bold());
     QCOMPARE(LinkColor(form), QColor(Qt::black));
@@ -248,6 +257,34 @@ void TAboutFormTest::siteNameFitsOnTheLink() {
     const QLabel* link = Link(form);
     const int width = QFontMetrics(link->font()).horizontalAdvance(link->text());
     QVERIFY2(width <= link->width(), qPrintable(QStringLiteral("%1 px wide").arg(width)));
+}
+
+// Run at the scale the environment sets: once as it comes and once more at 2 (CMakeLists.txt),
+// where the font's metrics round otherwise.
+void TAboutFormTest::memoShowsEveryLine() {
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    TOwner owner;
+    TAboutForm form(&owner.window);
+    QVERIFY(ShowActive(form));
+    QCOMPARE(form.devicePixelRatio(), scale);
+    QPlainTextEdit* memo = Memo(form);
+    const QTextDocument* document = memo->document();
+    QCOMPARE(document->blockCount(), 3);
+
+    // The lines as the memo lays them out, against the part of it that shows.
+    qreal textHeight = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        textHeight += document->documentLayout()->blockBoundingRect(block).height();
+    }
+    const int visible = memo->viewport()->height();
+    QVERIFY2(textHeight <= visible,
+             qPrintable(QStringLiteral("%1 px of text, %2 px shown").arg(textHeight).arg(visible)));
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(memo->cursorRect(end).bottom() < visible);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
 }
 
 void TAboutFormTest::escClosesAndOwnerWorksAgain_data() {
