@@ -3,6 +3,10 @@ include_guard(GLOBAL)
 # The facts several parts of the build share, each written once here and read from these
 # variables (and from the definitions they become) everywhere else.
 
+# The application title: the main window's caption and the window name a second copy looks for.
+set(RADIXEL_APP_TITLE Radixel)
+# The name of the marker that tells a second copy that one runs already.
+set(RADIXEL_INSTANCE_MARKER RadixelMapTorvel)
 # The reverse-DNS id shared by the desktop entry, the metainfo, the icon and the window.
 set(RADIXEL_APP_ID io.github.radixel.Radixel)
 # Who publishes the program: the package vendor, the Debian maintainer's name, the Windows
@@ -26,6 +30,9 @@ set(RADIXEL_METAINFO ${RADIXEL_GENERATED_DIR}/${RADIXEL_APP_ID}.metainfo.xml)
 set(RADIXEL_RC ${RADIXEL_GENERATED_DIR}/radixel.rc)
 set(RADIXEL_MANIFEST ${RADIXEL_GENERATED_DIR}/radixel.manifest)
 
+# The main window's form: the scripts that click its controls find their places in it.
+set(RADIXEL_MAIN_FORM ${PROJECT_SOURCE_DIR}/src/app/mainform.ui)
+
 # The copyright line of LICENSE, "YEAR HOLDER": the Debian copyright file and the command line's
 # --version carry it, so LICENSE stays the one place it is written.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE RADIXEL_LICENSE)
@@ -37,3 +44,9 @@ endif()
 set(RADIXEL_COPYRIGHT ${CMAKE_MATCH_1})
 
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSite.cmake)
+
+# The same facts for the shell scripts (scripts/lib/facts.sh reads this file).
+set(RADIXEL_FACTS_FILE ${PROJECT_BINARY_DIR}/facts.sh)
+list(JOIN RADIXEL_ICON_SIZES " " RADIXEL_ICON_SIZES_WORDS)
+list(JOIN RADIXEL_WINDOW_ICON_SIZES " " RADIXEL_WINDOW_ICON_SIZES_WORDS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/facts.sh.in ${RADIXEL_FACTS_FILE} @ONLY)

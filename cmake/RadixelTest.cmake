@@ -6,16 +6,88 @@ endif()
 
 set(RADIXEL_RUN_UNDER_X ${PROJECT_SOURCE_DIR}/tests/run_under_x.sh)
 
+# Every test carries one stage label, so that `ctest -L <stage>` runs one stage alone; the
+# other labels say which part is tested (engine, cli, x11, ...).
+set(RADIXEL_TEST_STAGES unit gui e2e package sanitizers valgrind fuzz stress windows)
+# A build tree that is a stage of its own (the sanitizers, the Windows build) labels all of its
+# tests with it too.
+set(RADIXEL_TEST_LABELS "" CACHE STRING "Labels given to every test of this build tree")
+if(RADIXEL_TEST_LABELS)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY LABELS ${RADIXEL_TEST_LABELS})
+endif()
+
+# The engine's tests once more under valgrind, and the stress scripts: in a plain native build
+# only (valgrind cannot run a sanitized program, and the stress limits are set for a release build).
+set(radixel_plain_native ON)
+if(CMAKE_CROSSCOMPILING OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(radixel_plain_native OFF)
+endif()
+option(RADIXEL_TEST_VALGRIND "Run the tests marked VALGRIND under valgrind as well" ${radixel_plain_native})
+option(RADIXEL_TEST_STRESS "Add the stress tests (tests/stress)" ${radixel_plain_native})
+if(RADIXEL_TEST_VALGRIND)
+    # Required, so that these tests cannot silently drop out.
+    find_program(VALGRIND valgrind REQUIRED)
+endif()
+# Shards of a program run under valgrind, each a test of its own that ctest runs beside the
+# others: valgrind runs a program on one core, many times slower.
+set(RADIXEL_VALGRIND_SHARDS 4 CACHE STRING "Shards of each program run under valgrind")
+
+# The labels of a test: the ones given, its default stage when none of them is a stage.
+function(radixel_test_labels out default_stage)
+    set(labels ${ARGN})
+    set(staged FALSE)
+    foreach(label IN LISTS labels)
+        if(label IN_LIST RADIXEL_TEST_STAGES)
+            set(staged TRUE)
+        endif()
+    endforeach()
+    if(NOT staged)
+        list(PREPEND labels ${default_stage})
+    endif()
+    set(${out} ${labels} PARENT_SCOPE)
+endfunction()
+
+# The test scripts read the project's facts from the build tree (scripts/lib/facts.sh).
+set(radixel_test_facts RADIXEL_FACTS=${RADIXEL_FACTS_FILE})
+
 # radixel_add_test(<name> SOURCES file... LIBRARIES lib...
-#                  [QTEST] [X11] [LABELS label...] [ENVIRONMENT var=value...]
+#                  [QTEST] [X11] [VALGRIND [VALGRIND_SKIP pattern...]] [LABELS label...]
+#                  [ENVIRONMENT var=value...]
 #                  [LOCALES locale...] [TIMEOUT seconds])
-# The one way a test program is added. A GoogleTest program (the default) becomes one CTest
-# test per case. A Qt Test program (QTEST) is one CTest test, run on the offscreen platform;
-# with LOCALES once per locale (<name>_<locale>), with X11 once more on a real X server with a
-# window manager (<name>_x11), where frames and placement come from the window manager.
+# radixel_add_test(<name> COMMAND command [arg...] [LAUNCHER command [arg...]]
+#                  [LABELS label...] [ENVIRONMENT var=value...] [TIMEOUT seconds] [RUN_SERIAL]
+#                  [PROPERTIES property value...])
+# The one way a test is added.
+#
+# With SOURCES it builds a test program. A GoogleTest program (the default) becomes one CTest
+# test per case, stage unit. A Qt Test program (QTEST) is one CTest test, stage gui, run on the
+# offscreen platform; with LOCALES once per locale (<name>_<locale>), with X11 once more on a
+# real X server with a window manager (<name>_x11), where frames and placement come from the
+# window manager. VALGRIND runs the program once more under valgrind, in shards
+# (<name>_valgrind_<n>, stage valgrind), without the cases matching a VALGRIND_SKIP pattern
+# (GoogleTest's filter syntax): those that time themselves, which valgrind slows many times over.
+#
+# With COMMAND it runs a command (a script, a cmake -P check), stage unit unless a stage label is
+# given; LAUNCHER goes in front of it (bash for a script, say), PROPERTIES are set as they stand.
 function(radixel_add_test name)
-    cmake_parse_arguments(ARG "QTEST;X11" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT;LOCALES"
+    cmake_parse_arguments(ARG "QTEST;X11;VALGRIND;RUN_SERIAL" "TIMEOUT"
+                          "SOURCES;LIBRARIES;LABELS;ENVIRONMENT;LOCALES;COMMAND;LAUNCHER;PROPERTIES;VALGRIND_SKIP"
                           ${ARGN})
+    if(ARG_COMMAND)
+        radixel_test_labels(labels unit ${ARG_LABELS})
+        set(environment ${ARG_ENVIRONMENT} ${radixel_test_facts})
+        add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} ${ARG_COMMAND})
+        set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
+            ${ARG_PROPERTIES})
+        if(ARG_TIMEOUT)
+            set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        endif()
+        if(ARG_RUN_SERIAL)
+            set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+        endif()
+        return()
+    endif()
+
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 60)
     endif()
@@ -23,9 +95,26 @@ function(radixel_add_test name)
         add_executable(${name} ${ARG_SOURCES})
         target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
         radixel_set_warnings(${name})
-        gtest_discover_tests(${name}
-            DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+        # gtest_discover_tests keeps only the first item of a list property; the labels and the
+        # environment are set on the discovered cases (the list <name>_TESTS) by a file of our
+        # own that ctest reads after the discovered ones.
+        radixel_test_labels(labels unit ${ARG_LABELS})
+        set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+        file(WRITE ${properties_file}
+            "if(${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+            "    LABELS [==[${labels}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+        if(ARG_VALGRIND AND RADIXEL_TEST_VALGRIND)
+            set(environment ${ARG_ENVIRONMENT})
+            if(ARG_VALGRIND_SKIP)
+                list(JOIN ARG_VALGRIND_SKIP ":" skipped)
+                list(APPEND environment "GTEST_FILTER=-${skipped}")
+            endif()
+            radixel_add_valgrind_test(${name} "${ARG_LABELS}" "${environment}")
+        endif()
         return()
     endif()
 
@@ -39,21 +128,21 @@ function(radixel_add_test name)
         qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
         set(platform_args -platform offscreen)
     endif()
-    target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     radixel_set_warnings(${name})
+    radixel_test_labels(labels gui ${ARG_LABELS})
     set(offscreen ${ARG_ENVIRONMENT} QT_QPA_PLATFORM=offscreen)
     set(added)
     if(ARG_LOCALES)
         foreach(locale IN LISTS ARG_LOCALES)
             add_test(NAME ${name}_${locale} COMMAND ${name} ${platform_args})
             list(APPEND added ${name}_${locale})
-            set_tests_properties(${name}_${locale} PROPERTIES LABELS "${ARG_LABELS}"
+            set_tests_properties(${name}_${locale} PROPERTIES LABELS "${labels}"
                 TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${offscreen};LC_ALL=${locale}")
         endforeach()
     else()
         add_test(NAME ${name} COMMAND ${name} ${platform_args})
         set(added ${name})
-        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+        set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
             ENVIRONMENT "${offscreen}")
     endif()
     if(WIN32)
@@ -65,9 +154,27 @@ function(radixel_add_test name)
         # Required, so that these tests cannot silently drop out.
         find_program(XVFB Xvfb REQUIRED)
         find_program(OPENBOX openbox REQUIRED)
-        add_test(NAME ${name}_x11
-            COMMAND ${RADIXEL_RUN_UNDER_X} $<TARGET_FILE:${name}> -platform xcb)
-        set_tests_properties(${name}_x11 PROPERTIES LABELS "${ARG_LABELS};x11"
-            TIMEOUT 90 ENVIRONMENT "${ARG_ENVIRONMENT}")
+        radixel_add_test(${name}_x11
+            COMMAND $<TARGET_FILE:${name}> -platform xcb
+            LAUNCHER ${RADIXEL_RUN_UNDER_X}
+            LABELS ${labels} x11
+            TIMEOUT 90
+            ENVIRONMENT ${ARG_ENVIRONMENT})
     endif()
+endfunction()
+
+# The GoogleTest program <name> under valgrind, split into shards with GoogleTest's own
+# sharding; any error, or a leak that is not still reachable, fails the shard.
+function(radixel_add_valgrind_test name labels environment)
+    math(EXPR last "${RADIXEL_VALGRIND_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        radixel_add_test(${name}_valgrind_${shard}
+            COMMAND $<TARGET_FILE:${name}> --gtest_brief=1
+            LAUNCHER ${VALGRIND} -q --error-exitcode=1 --leak-check=full
+                     --errors-for-leak-kinds=definite,indirect,possible
+            LABELS valgrind ${labels}
+            ENVIRONMENT ${environment} GTEST_TOTAL_SHARDS=${RADIXEL_VALGRIND_SHARDS}
+                        GTEST_SHARD_INDEX=${shard}
+            TIMEOUT 900)
+    endforeach()
 endfunction()

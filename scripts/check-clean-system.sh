@@ -213,6 +213,9 @@ debs=("$build"/radixel_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] ||
     fail "expected one .deb in $build (scripts/check-package.sh builds it)"
 deb=${debs[0]}
+build=$(cd "$build" && pwd)
+# The checks in the root read the facts of the tree the package came from.
+export RADIXEL_FACTS=$build/facts.sh
 
 "$root/scripts/deps.sh"
 mode=unshare
@@ -259,12 +262,13 @@ else
     say "made in $((SECONDS - started)) s"
 fi
 
-# One variant in a fresh root from the cached one, with an X server of its own.
+# One variant in a fresh root from the cached one, with an X server of its own. The packages
+# it downloads go to a folder of its own, added to the cache once every variant has ended.
 check_variant() {
     local variant=$1 shots=$work/$1
-    mkdir -p "$shots"
+    mkdir -p "$shots/archives"
     # In unshare mode the hook's root is not this user.
-    [ "$mode" = root ] || chmod 777 "$shots"
+    [ "$mode" = root ] || chmod 777 "$shots" "$shots/archives"
     (
         x_prefix="check-clean-system ($variant)"
         . "$root/scripts/lib/xserver.sh"
@@ -275,7 +279,7 @@ check_variant() {
             --setup-hook="sync-in $(printf %q "$cache/archives") /var/cache/apt/archives" \
             --customize-hook="$(printf '%q ' "$self" in-root "$variant" "$deb" "$DISPLAY" \
                 "$shots") \"\$1\"" \
-            --customize-hook="sync-out /var/cache/apt/archives $(printf %q "$cache/archives")" \
+            --customize-hook="sync-out /var/cache/apt/archives $(printf %q "$shots/archives")" \
             "$suite" /dev/null "${mirrors[@]}" >"$shots/mmdebstrap.log" 2>&1
     ) || {
         grep -v '^I: ' "$shots/mmdebstrap.log" | tail -n 40 >&2
@@ -288,8 +292,21 @@ check_variant() {
     return 0
 }
 
+# The variants at once, each in its own root on its own X server; their reports in order.
 started=$SECONDS
-for variant in ${RADIXEL_CLEAN_SYSTEM_VARIANTS:-with-recommends without-recommends}; do
-    check_variant "$variant"
+variants=(${RADIXEL_CLEAN_SYSTEM_VARIANTS:-with-recommends without-recommends})
+pids=()
+for variant in "${variants[@]}"; do
+    check_variant "$variant" >"$work/$variant.out" 2>&1 &
+    pids+=($!)
 done
+failed=0
+for i in "${!variants[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    cat "$work/${variants[$i]}.out"
+done
+for variant in "${variants[@]}"; do
+    cp -n "$work/$variant/archives"/*.deb "$cache/archives/" 2>/dev/null || true
+done
+[ "$failed" -eq 0 ] || fail "a variant failed"
 say "the package installs, works and purges cleanly on a fresh $suite, with and without recommends ($((SECONDS - started)) s)"

@@ -22,10 +22,6 @@ fail() {
 x_prefix=check-package
 . "$root/scripts/lib/xserver.sh"
 . "$root/scripts/lib/xwindow.sh"
-. "$root/scripts/lib/facts.sh"
-id=$(radixel_fact RADIXEL_APP_ID) || exit 1
-icon_sizes=$(radixel_fact RADIXEL_ICON_SIZES) || exit 1
-window_icon_sizes=$(radixel_fact RADIXEL_WINDOW_ICON_SIZES) || exit 1
 
 "$root/scripts/deps.sh"
 
@@ -36,6 +32,13 @@ cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-b
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+# The facts of this tree, as its configure wrote them.
+export RADIXEL_FACTS=$build/facts.sh
+. "$root/scripts/lib/facts.sh"
+id=$(radixel_fact RADIXEL_APP_ID) || exit 1
+icon_sizes=$(radixel_fact RADIXEL_ICON_SIZES) || exit 1
+window_icon_sizes=$(radixel_fact RADIXEL_WINDOW_ICON_SIZES) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 cmake --build "$build"
 rm -f "$build"/radixel_*.deb
 (cd "$build" && cpack -G DEB)
@@ -77,7 +80,7 @@ lintian --pedantic --display-info --fail-on error,warning "$deb" ||
     fail "lintian reports errors or warnings on $deb"
 
 echo "== Installing it"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --reinstall "$deb"
 dpkg-query -W -f='${Status} ${Version}\n' radixel | grep -qx "install ok installed $version" ||
     fail "radixel $version is not installed"
 [ "$(command -v radixel-convert)" = /usr/bin/radixel-convert ] || fail "radixel-convert not on PATH"
@@ -93,7 +96,7 @@ runtime=$(mktemp -d) # the program's runtime directory, private to this check
 chmod 700 "$runtime"
 x_on_exit() {
     if [ "${RADIXEL_REMOVE_PACKAGE:-0}" = 1 ]; then
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y radixel >/dev/null
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y radixel >/dev/null
     fi
 }
 x_server_start "$runtime" 1024x768
@@ -101,10 +104,10 @@ x_server_start "$runtime" 1024x768
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb /usr/bin/radixel >"$runtime/radixel.log" 2>&1 &
 app=$!
 x_track "$app"
-find_window() { xdotool search --onlyvisible --name '^Radixel$' | head -n 1; }
-if ! wait_for 30 sh -c "xdotool search --onlyvisible --name '^Radixel\$'"; then
+find_window() { x_windows "$title" | head -n 1; }
+if ! wait_for 30 x_window_shown "$title"; then
     xwininfo -root -tree | grep -i radixel >&2 || true
-    fail "no visible window titled Radixel; radixel said: $(cat "$runtime/radixel.log")"
+    fail "no visible window titled $title; radixel said: $(cat "$runtime/radixel.log")"
 fi
 kill -0 "$app" 2>/dev/null || fail "radixel exited: $(cat "$runtime/radixel.log")"
 window=$(find_window)

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build/fuzz (the fuzz preset) and runs them.
 #
 #   scripts/fuzz.sh [RUNS]                  each target RUNS inputs (default 20000) from its seed
-#                                           corpus with a fixed seed: the same inputs every time
+#                                           corpus with a fixed seed: the same inputs every time;
+#                                           the fuzz build's tests (ctest --preset fuzz), at once
 #   scripts/fuzz.sh --time SECONDS [--fork N] [TARGET...]
 #                                           each target (all by default) for SECONDS, keeping what
 #                                           it finds in build/fuzz/corpus/<target>; with --fork,
@@ -16,7 +17,9 @@
 #                                           convert_fuzz and convertutf8_fuzz
 #
 # A broken property or a sanitizer report stops the script with the failing input saved as
-# build/fuzz/artifacts/<target>-crash-* (<target>-long-crash-* in the long mode); replay it with build/fuzz/tests/fuzz/<target> FILE.
+# build/fuzz/artifacts/<target>-crash-* (<target>-long-crash-* in the long mode,
+# build/fuzz/run/<target>/crash-* for a fixed number of runs); replay it with
+# build/fuzz/tests/fuzz/<target> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +56,14 @@ if [ ${#targets[@]} -eq 0 ]; then
     fi
 fi
 
+if [ "$mode" = runs ]; then
+    # The fuzz build's tests (scripts/lib/fuzz-run.sh), side by side.
+    cmake --preset fuzz -DRADIXEL_FUZZ_RUNS="$runs" >/dev/null
+    cmake --build --preset fuzz
+    regex=$(IFS='|'; echo "^(${targets[*]})\$")
+    exec ctest --preset fuzz -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" -R "$regex"
+fi
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 
@@ -75,35 +86,25 @@ for target in "${targets[@]}"; do
         common=(-max_len=4194304 -len_control=0 -timeout=60 -rss_limit_mb=4096
                 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-long-")
     fi
-    if [ "$mode" = runs ]; then
-        # The same inputs every time: a fresh copy of the seeds, no rereading of the corpus
-        # on a timer, and fixed addresses, since compared pointers feed the mutations.
-        work="$build/run/$target"
-        rm -rf "$work" && mkdir -p "$work" && cp "$seeds/$target"/* "$work"/
-        echo "== $target: $runs runs, seed 1"
-        setarch "$(uname -m)" -R "$binary" "${common[@]}" -seed=1 -runs="$runs" -reload=0 \
-            "$work" 2>"$log" || { tail -n 60 "$log"; exit 1; }
-    else
-        corpus="$build/corpus/$target"
-        extra=()
-        if [ "$long" = 1 ]; then
-            corpus="$build/corpus-long/$target"
-            extra=("$build/long-seeds/$target")
-        fi
-        mkdir -p "$corpus"
-        echo "== $target: $seconds s, corpus $corpus"
-        parallel=()
-        if [ "$fork" -gt 0 ]; then parallel=(-fork="$fork"); fi
-        "$binary" "${common[@]}" "${parallel[@]}" -max_total_time="$seconds" "$corpus" \
-            "$seeds/$target" "${extra[@]}" 2>"$log" || { tail -n 60 "$log"; exit 1; }
-        # Fork mode prints no final statistics: its last status line counts every process's runs.
-        if [ "$fork" -gt 0 ]; then
-            grep -E '^#[0-9]+: ' "$log" | tail -n 1 | sed 's/^/   /'
-        fi
-        # The longest input the run kept, and the longest new one it found.
-        echo "   longest in corpus: $(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1) bytes"
-        echo "   longest new input: $(grep -oE ' L: [0-9]+' "$log" | awk '{ if ($2 > m) m = $2 } END { print m + 0 }') bytes"
+    corpus="$build/corpus/$target"
+    extra=()
+    if [ "$long" = 1 ]; then
+        corpus="$build/corpus-long/$target"
+        extra=("$build/long-seeds/$target")
     fi
+    mkdir -p "$corpus"
+    echo "== $target: $seconds s, corpus $corpus"
+    parallel=()
+    if [ "$fork" -gt 0 ]; then parallel=(-fork="$fork"); fi
+    "$binary" "${common[@]}" "${parallel[@]}" -max_total_time="$seconds" "$corpus" \
+        "$seeds/$target" "${extra[@]}" 2>"$log" || { tail -n 60 "$log"; exit 1; }
+    # Fork mode prints no final statistics: its last status line counts every process's runs.
+    if [ "$fork" -gt 0 ]; then
+        grep -E '^#[0-9]+: ' "$log" | tail -n 1 | sed 's/^/   /'
+    fi
+    # The longest input the run kept, and the longest new one it found.
+    echo "   longest in corpus: $(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1) bytes"
+    echo "   longest new input: $(grep -oE ' L: [0-9]+' "$log" | awk '{ if ($2 > m) m = $2 } END { print m + 0 }') bytes"
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
         "$log" | sed 's/^/   /'
     grep -E 'INITED|DONE' "$log" | tail -n 2 | sed 's/^/   /'

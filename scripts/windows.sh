@@ -2,8 +2,8 @@
 # Builds Radixel for 64-bit Windows here and tests it under wine: the mingw-w64 toolchain,
 # GMP, GoogleTest and a static Qt built from Debian's source packages (cached outside the
 # repository, see scripts/lib/windows-deps.sh), the windows preset, every test that runs on
-# Windows, the end-to-end run of radixel.exe, then the zip and the installer, which is installed,
-# run and uninstalled silently under wine.
+# Windows, the end-to-end run of radixel.exe, then the zip and the installer (the windows
+# workflow preset), which is installed, run and uninstalled silently under wine.
 #   RADIXEL_WINDOWS_DEPS   where the built libraries are kept
 #                          (default ${XDG_CACHE_HOME:-~/.cache}/radixel/windows-deps)
 # It passes the libraries' prefixes and the host Qt's CMake directory to the windows preset in
@@ -30,13 +30,9 @@ x_server_start "$work" 1280x1024
 rm -rf build/windows/wineprefix build/windows/wineprefix.lock
 x_on_exit() { WINEPREFIX=$PWD/build/windows/wineprefix wineserver --kill 2>/dev/null || true; }
 
-cmake --preset windows
-cmake --build --preset windows
-say "built"
-ctest --preset windows
-say "tests passed"
-
-(cd build/windows && cpack -G ZIP && cpack -G NSIS)
-say "packages built"
+# Configure, build, every test, the zip and the installer.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+cmake --workflow --preset windows
+say "built, tested and packaged"
 tests/windows/check-packages.sh build/windows
 say "packages checked"

@@ -1,12 +1,13 @@
 """Side by side in one run: radixel-convert beside Debian's /usr/bin/python3 doing the same exact
-conversion, /usr/bin/bc, and plain GMP (radixel_gmp_peer), on the same generated files. Every
-program reads its file on standard input and writes a file; the outputs of radixel-convert, the
-Python loops and GMP must agree byte for byte (bc writes its own format and is only timed). Each
-figure is the best wall-clock time of several runs after one warm-up, the programs alternating.
+conversion, /usr/bin/bc, plain GMP (radixel_gmp_peer) and the no-checks word loop
+(radixel_word_floor), on the same generated files. Every program reads its file on standard input
+and writes a file; the outputs of radixel-convert, the Python loops, GMP and the word loop must
+agree byte for byte (bc writes its own format and is only timed). Each figure is the best
+wall-clock time of several runs after one warm-up, the programs alternating.
 
-The long number is also timed inside one process each: radixel_engine_bench's Utf8 and Gmp
-entries beside Python's int() and format(). Run by bench/cli/batch.sh, which says where the
-programs are."""
+The long numbers are also timed inside one process each: radixel_engine_bench's Utf8 and Gmp
+entries, and for 16 -> 2 Python's int() and format(). Run by bench/cli/batch.sh, which says where
+the programs are."""
 
 import json
 import os
@@ -48,6 +49,36 @@ def main():
 main()
 """
 
+# Decimal lines in any of Python's own bases, the same rule in integers: int() reads the digits,
+# the fraction is remainder / 10^len (what fractions.Fraction would hold, without its gcd).
+PY_DECIMAL = r"""
+import sys
+
+BASE = int(sys.argv[1])
+SPEC = {2: "b", 8: "o", 16: "X"}[BASE]
+DIGITS = "0123456789ABCDEF"
+
+
+def main():
+    write = sys.stdout.write
+    for line in sys.stdin:
+        integer, _, fraction = line[:-1].partition(",")
+        text = format(int(integer) if integer else 0, SPEC)
+        remainder = int(fraction) if fraction else 0
+        if remainder:
+            denominator = 10 ** len(fraction)
+            threshold = denominator // 100000000
+            digits = []
+            while len(digits) < 6 and remainder > threshold:
+                digit, remainder = divmod(remainder * BASE, denominator)
+                digits.append(DIGITS[digit])
+            text += "," + "".join(digits)
+        write(text + "\n")
+
+
+main()
+"""
+
 PY_INTEGERS = r"""
 import sys
 out = sys.stdout
@@ -67,9 +98,23 @@ def generate(path, count, fraction, seed):
             out.write(text + "\n")
 
 
-# PYTHONUNBUFFERED would make Python write every line with its own system call; every program
-# runs without it, so Python writes in blocks as radixel-convert does.
-QUIET_ENV = {k: v for k, v in os.environ.items() if k != "PYTHONUNBUFFERED"}
+def generate_decimal(path, count, seed):
+    """Mixed decimal lines: one to twenty integer digits, half of them with one to twenty fraction
+    digits, so that a few lie beyond a word (2^64, 10^19) and take the long path."""
+    rng = random.Random(seed)
+    with open(path, "w") as out:
+        for _ in range(count):
+            text = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 20)))
+            if rng.random() < 0.5:
+                text += "," + "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 20)))
+            out.write(text + "\n")
+
+
+# PYTHONUNBUFFERED would make Python write every line with its own system call (about 5.6 times
+# slower), and PYTHONDONTWRITEBYTECODE changes what Python caches: every program runs with both
+# unset, whatever the caller's environment, so Python writes in blocks as radixel-convert does.
+UNSET = ("PYTHONUNBUFFERED", "PYTHONDONTWRITEBYTECODE")
+QUIET_ENV = {k: v for k, v in os.environ.items() if k not in UNSET}
 
 
 def cpu_of_children():
@@ -86,15 +131,17 @@ def run_seconds(command, source, target, env=None):
         return time.perf_counter() - start, cpu_of_children() - cpu
 
 
-def best_of(runs, programs, source, work):
-    """programs: name -> command. Alternates them; returns name -> (best seconds, output path)."""
+def best_of(runs, programs, source, work, sources=None):
+    """programs: name -> command, reading source unless sources names another file for it.
+    Alternates them; returns name -> (best seconds, output path)."""
+    sources = sources or {}
     outputs = {name: os.path.join(work, name.replace(" ", "_") + ".out") for name in programs}
     for name, command in programs.items():  # warm-up: page cache, dynamic loader
-        run_seconds(command, source, outputs[name])
+        run_seconds(command, sources.get(name, source), outputs[name])
     best = {name: (float("inf"), float("inf")) for name in programs}
     for _ in range(runs):
         for name, command in programs.items():
-            wall, cpu = run_seconds(command, source, outputs[name])
+            wall, cpu = run_seconds(command, sources.get(name, source), outputs[name])
             best[name] = (min(best[name][0], wall), min(best[name][1], cpu))
     return {name: (best[name], outputs[name]) for name in programs}
 
@@ -105,7 +152,8 @@ def same_output(results, names):
 
 
 def main():
-    convert, gmp_peer, engine_bench, count = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    convert, gmp_peer, word_floor, engine_bench = sys.argv[1:5]
+    count = int(sys.argv[5])
     work = tempfile.mkdtemp(prefix="radixel-bench-")
     rows = []  # work, radixel s, peer name, peer s, goal ratio
 
@@ -142,12 +190,35 @@ def main():
     generate(integers, count, False, 20261222)
     loop = py(PY_INTEGERS)
     r = best_of(5, {"radixel": [convert, "16", "2"], "python3": loop,
-                    "gmp": [gmp_peer, "16", "2"]}, integers, work)
-    assert same_output(r, ["radixel", "python3", "gmp"]), "integer outputs differ"
+                    "gmp": [gmp_peer, "16", "2"], "floor": [word_floor, "16", "2"]},
+                integers, work)
+    assert same_output(r, ["radixel", "python3", "gmp", "floor"]), "integer outputs differ"
     rows.append(("%d hex integers, 16 -> 2" % count, r["radixel"][0], "python3", r["python3"][0],
                  5))
     rows.append(("%d hex integers, 16 -> 2" % count, r["radixel"][0], "plain GMP", r["gmp"][0],
                  None))
+    rows.append(("%d hex integers, 16 -> 2" % count, r["radixel"][0], "no-checks word loop",
+                 r["floor"][0], None))
+
+    # Decimal input: each pair beside Python's loop, and 10 -> 16 beside the hex batch with
+    # fractions and beside the same lines read as hex (decimal digits are hex digits too), 16 -> 2.
+    decimals = os.path.join(work, "decimals.txt")
+    generate_decimal(decimals, count, 20261225)
+    programs = {"hex 16 -> 2": [convert, "16", "2"], "hex fractions 16 -> 2": [convert, "16", "2"]}
+    for base in (2, 8, 16):
+        programs["radixel 10 -> %d" % base] = [convert, "10", str(base)]
+        programs["python3 10 -> %d" % base] = py(PY_DECIMAL) + [str(base)]
+    r = best_of(5, programs, decimals, work, {"hex fractions 16 -> 2": fractions})
+    for base in (2, 8, 16):
+        ours, theirs = "radixel 10 -> %d" % base, "python3 10 -> %d" % base
+        assert same_output(r, [ours, theirs]), "decimal outputs differ, 10 -> %d" % base
+        rows.append(("%d mixed decimal lines, 10 -> %d" % (count, base), r[ours][0], "python3",
+                     r[theirs][0], 5))
+    rows.append(("%d mixed decimal lines, 10 -> 16" % count, r["radixel 10 -> 16"][0],
+                 "radixel-convert 16 -> 2, %d hex lines with fractions" % count,
+                 r["hex fractions 16 -> 2"][0], -1.5))
+    rows.append(("%d mixed decimal lines, 10 -> 16" % count, r["radixel 10 -> 16"][0],
+                 "radixel-convert 16 -> 2, the same lines", r["hex 16 -> 2"][0], -1.5))
 
     long_line = os.path.join(work, "long.txt")
     rng = random.Random(1000000)
@@ -162,19 +233,39 @@ def main():
     rows.append(("one 10^6-digit number, 16 -> 2 (whole process)", r["radixel"][0], "plain GMP",
                  r["gmp"][0], -1.2))
 
-    # The same number inside one process each: the engine's entry of the command line and plain
-    # GMP in the engine benchmark (median CPU time of 5), Python's int() and format() (median of 7).
+    # The same number to base 10: plain GMP writes the same fifteen significant digits.
+    r = best_of(15, {"radixel": [convert, "16", "10"], "gmp": [gmp_peer, "16", "10"]}, long_line,
+                work)
+    assert same_output(r, ["radixel", "gmp"]), "long decimal outputs differ"
+    rows.append(("one 10^6-digit number, 16 -> 10 (whole process)", r["radixel"][0], "plain GMP",
+                 r["gmp"][0], -1.2))
+
+    long_bits = os.path.join(work, "long2.txt")
+    rng = random.Random(2000000)
+    with open(long_bits, "w") as out:
+        out.write("1" + "".join(rng.choice("01") for _ in range(999_999)) + "\n")
+    r = best_of(15, {"radixel": [convert, "2", "16"], "gmp": [gmp_peer, "2", "16"]}, long_bits,
+                work)
+    assert same_output(r, ["radixel", "gmp"]), "long binary outputs differ"
+    rows.append(("one 10^6-digit number, 2 -> 16 (whole process)", r["radixel"][0], "plain GMP",
+                 r["gmp"][0], -1.1))
+
+    # The same numbers inside one process each: the engine's entry of the command line and plain
+    # GMP in the engine benchmark (median CPU time of 9, the entries interleaved), Python's int()
+    # and format() (median of 7).
     bench_json = os.path.join(work, "engine.json")
     subprocess.run(
-        [engine_bench, "--benchmark_filter=^(Utf8|Gmp)/16to2/1000000$",
-         "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+        [engine_bench, "--benchmark_filter=^(Utf8|Gmp)/(16to2|16to10|2to16)/1000000$",
+         "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+         "--benchmark_report_aggregates_only=true",
          "--benchmark_out=" + bench_json, "--benchmark_out_format=json"],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     medians = {}
     for entry in json.load(open(bench_json))["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[entry["time_unit"]]
-            medians[entry["run_name"].split("/")[0]] = entry["cpu_time"] * scale
+            side, pair = entry["run_name"].split("/")[:2]
+            medians[side, pair] = entry["cpu_time"] * scale
     timing = subprocess.run(
         [PYTHON, "-c", "import sys, time\n"
          "s = open(sys.argv[1]).readline().strip()\n"
@@ -184,10 +275,15 @@ def main():
          "print(sorted(times)[3])", long_line], check=True, capture_output=True, text=True, env=QUIET_ENV)
     in_process = "one 10^6-digit number, 16 -> 2 (in process, conversion only)"
     # CPU time inside one process is the time itself.
-    engine = (medians["Utf8"], medians["Utf8"])
+    engine = (medians["Utf8", "16to2"], medians["Utf8", "16to2"])
     python = float(timing.stdout)
     rows.append((in_process, engine, "python3", (python, python), 1))
-    rows.append((in_process, engine, "plain GMP", (medians["Gmp"], medians["Gmp"]), -1.2))
+    rows.append((in_process, engine, "plain GMP",
+                 (medians["Gmp", "16to2"], medians["Gmp", "16to2"]), -1.2))
+    for pair, name, goal in (("16to10", "16 -> 10", -1.2), ("2to16", "2 -> 16", -1.1)):
+        ours, theirs = medians["Utf8", pair], medians["Gmp", pair]
+        rows.append(("one 10^6-digit number, %s (in process, conversion only)" % name,
+                     (ours, ours), "plain GMP", (theirs, theirs), goal))
 
     def judged(ours, theirs, goal):
         if goal is None:
@@ -197,11 +293,18 @@ def main():
         return "yes" if ours <= -goal * theirs else "NO"
 
     print("Wall clock is the best of the runs, CPU time (user + system) the least of them; on a")
-    print("machine shared with other work CPU time varies less.")
+    print("machine shared with other work CPU time varies less. Every program ran with %s unset."
+          % " and ".join(UNSET))
+    print()
+    print("Ratio: peer / Radixel where the goal is a speed-up (>=), Radixel / peer otherwise.")
     print()
     print("| Work | Radixel wall | Peer | Peer wall | Ratio wall | Radixel CPU | Peer CPU "
           "| Ratio CPU | Goal | Met (wall, CPU) |")
     print("|---|---:|---|---:|---:|---:|---:|---:|---|---|")
+
+    def ratio(ours, theirs, goal):
+        return theirs / ours if goal is not None and goal > 0 else ours / theirs
+
     for work_name, ours, peer, theirs, goal in rows:
         if goal is None:
             goal_text = "-"
@@ -210,9 +313,9 @@ def main():
         else:
             goal_text = "Radixel <= %g x peer" % -goal
         print("| %s | %.4f s | %s | %.4f s | %.2f | %.4f s | %.4f s | %.2f | %s | %s, %s |" % (
-            work_name, ours[0], peer, theirs[0], theirs[0] / ours[0], ours[1], theirs[1],
-            theirs[1] / ours[1], goal_text, judged(ours[0], theirs[0], goal),
-            judged(ours[1], theirs[1], goal)))
+            work_name, ours[0], peer, theirs[0], ratio(ours[0], theirs[0], goal), ours[1],
+            theirs[1], ratio(ours[1], theirs[1], goal), goal_text,
+            judged(ours[0], theirs[0], goal), judged(ours[1], theirs[1], goal)))
     shutil.rmtree(work)
 
 

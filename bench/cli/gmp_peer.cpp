@@ -1,10 +1,15 @@
 // The plain-GMP yardstick of the command line: each line of standard input is read as an integer
 // in the first base by mpz_set_str and written in the second by mpz_get_str, one mpz and one
-// buffer reused. Nothing is checked: it is the least work a GMP program can do per line.
+// buffer reused; to base 10 it writes the fifteen significant digits radixel-convert writes
+// (gmp_fifteen.h). Nothing is checked: it is the least work a GMP program can do per line.
 //   radixel_gmp_peer FROM TO < lines
+#include "gmp_fifteen.h"
+
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gmp.h>
 #include <string>
 #include <vector>
@@ -14,6 +19,10 @@ int main(int argc, char** argv) {
         std::fputs("usage: radixel_gmp_peer FROM TO < lines\n", stderr);
         return 2;
     }
+    // The locale's decimal point, as radixel-convert takes it ("," when it is longer than a byte).
+    std::setlocale(LC_ALL, "");
+    const char* const point = std::localeconv()->decimal_point;
+    const char separator = std::strlen(point) == 1 ? point[0] : ',';
     const int from = std::atoi(argv[1]);
     const int to = std::atoi(argv[2]);
     // A negative base makes GMP write upper-case letters, as radixel-convert does.
@@ -32,9 +41,13 @@ int main(int argc, char** argv) {
         end = end == std::string::npos ? input.size() : end;
         input[end] = '\0'; // at the very end, the terminator the string keeps anyway
         mpz_set_str(value, input.c_str() + start, from);
-        buffer.resize(mpz_sizeinbase(value, to) + 2);
-        mpz_get_str(buffer.data(), written, value);
-        std::fputs(buffer.data(), stdout);
+        if (to == 10) {
+            std::fputs(GmpFifteenDigits(value, separator).c_str(), stdout);
+        } else {
+            buffer.resize(mpz_sizeinbase(value, to) + 2);
+            mpz_get_str(buffer.data(), written, value);
+            std::fputs(buffer.data(), stdout);
+        }
         std::fputc('\n', stdout);
         start = end + 1;
     }

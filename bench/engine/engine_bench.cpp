@@ -3,6 +3,7 @@
 
 #include "engine/convertcommand.h"
 #include "engine/text.h"
+#include "gmp_fifteen.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct BasePair {
     int to;
 };
 
-constexpr BasePair kPairs[] = {{16, 2}, {16, 7}, {10, 16}};
+constexpr BasePair kPairs[] = {{16, 2}, {16, 7}, {10, 16}, {2, 16}, {16, 10}};
 
 std::string PairName(const BasePair& pair) {
     return std::to_string(pair.from) + "to" + std::to_string(pair.to);
@@ -116,6 +117,11 @@ std::string GmpConvert(const LongInput& input) {
     mpz_t value;
     mpz_init(value);
     mpz_set_str(value, input.ascii.c_str(), input.pair.from);
+    if (input.pair.to == 10) {
+        std::string text = GmpFifteenDigits(value, ',');
+        mpz_clear(value);
+        return text;
+    }
     std::string text(mpz_sizeinbase(value, input.pair.to) + 2, '\0');
     mpz_get_str(text.data(), GmpOutputBase(input.pair.to), value);
     mpz_clear(value);
@@ -123,7 +129,8 @@ std::string GmpConvert(const LongInput& input) {
     return text;
 }
 
-// Plain GMP: read the C string into an mpz, write it into a buffer allocated once.
+// Plain GMP: read the C string into an mpz, write it into a buffer allocated once; to base 10,
+// the fifteen significant digits the engine writes.
 void GmpLong(benchmark::State& state, const std::shared_ptr<const LongInput>& input) {
     const int from = input->pair.from;
     const int to = GmpOutputBase(input->pair.to);
@@ -133,8 +140,13 @@ void GmpLong(benchmark::State& state, const std::shared_ptr<const LongInput>& in
     std::vector<char> buffer(mpz_sizeinbase(value, input->pair.to) + 2);
     for (auto _ : state) {
         mpz_set_str(value, input->ascii.c_str(), from);
-        mpz_get_str(buffer.data(), to, value);
-        benchmark::DoNotOptimize(buffer.data());
+        if (to == 10) {
+            std::string digits = GmpFifteenDigits(value, ',');
+            benchmark::DoNotOptimize(digits.data());
+        } else {
+            mpz_get_str(buffer.data(), to, value);
+            benchmark::DoNotOptimize(buffer.data());
+        }
         benchmark::ClobberMemory();
     }
     mpz_clear(value);

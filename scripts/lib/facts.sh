@@ -1,42 +1,33 @@
-# Sourced by the scripts that need a fact of the project without a build tree. Each fact is
-# read from the one place that defines it, so that no script carries a copy that can go stale.
-#   radixel_fact NAME          the value of set(NAME value...) in cmake/RadixelFacts.cmake
-#   radixel_version            the VERSION given to project() in CMakeLists.txt
-#   radixel_code_string NAME   the text of the string constant NAME defined once in src/
-# Each prints the value, or says what it could not find and fails; call them as
+# Sourced by the scripts that need a fact of the project. The facts are CMake's
+# (cmake/RadixelFacts.cmake), written into each build tree as facts.sh when it is configured;
+# no script carries a copy, nor reads them out of the sources.
+#   RADIXEL_FACTS=FILE     the facts file to read: the tests get their tree's from CTest;
+#                          otherwise build/default/facts.sh (cmake --preset default makes it)
+#   radixel_fact NAME      prints the fact NAME (RADIXEL_APP_ID, RADIXEL_APP_TITLE,
+#                          RADIXEL_INSTANCE_MARKER, RADIXEL_ICON_SIZES, RADIXEL_VERSION, ...)
+# Call it as
 #   id=$(radixel_fact RADIXEL_APP_ID) || exit 1
 # and $radixel_main_form is the main window's form, whose geometry places its controls.
+# Without a facts file the sourcing script stops, saying which tree to configure.
 
 facts_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-radixel_main_form=$facts_root/src/app/mainform.ui
+facts_file=${RADIXEL_FACTS:-$facts_root/build/default/facts.sh}
 
 facts_fail() { echo "${x_prefix:-$(basename "$0" .sh)}: $*" >&2; }
 
-# Only a plain one-line set() of literal words is read; a fact computed from others is not a
-# thing a shell script can know without CMake, and must be passed in by it instead.
+if [ ! -f "$facts_file" ]; then
+    facts_fail "no facts file $facts_file; configure the build tree first (cmake --preset default)"
+    exit 1
+fi
+# shellcheck source=/dev/null
+. "$facts_file"
+radixel_main_form=$RADIXEL_MAIN_FORM
+
 radixel_fact() { # NAME
-    local file=$facts_root/cmake/RadixelFacts.cmake value
-    value=$(sed -n "s/^set($1 \([^\"\$()]*\))\$/\1/p" "$file")
-    [ -n "$value" ] && [ "$(wc -l <<<"$value")" -eq 1 ] ||
-        { facts_fail "no plain set($1 ...) in $file"; return 1; }
-    echo "$value"
-}
-
-radixel_version() {
-    local file=$facts_root/CMakeLists.txt value
-    value=$(sed -n '/^project(/,/)/s/^[[:space:]]*VERSION[[:space:]]\{1,\}\([0-9.]\{1,\}\).*/\1/p' \
-        "$file")
-    [ -n "$value" ] && [ "$(wc -l <<<"$value")" -eq 1 ] ||
-        { facts_fail "no VERSION in the project() of $file"; return 1; }
-    echo "$value"
-}
-
-# Matches the definitions written as `NAME = u"text";` (or without the u); there must be
-# exactly one in the sources.
-radixel_code_string() { # NAME
-    local found
-    found=$(grep -rhoE "\\b$1 = u?\"[^\"]*\";" "$facts_root/src" | sed 's/^[^"]*"\(.*\)";$/\1/')
-    [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq 1 ] ||
-        { facts_fail "not exactly one string constant $1 in $facts_root/src"; return 1; }
-    echo "$found"
+    case "$1" in
+    RADIXEL_[A-Z0-9_]*) ;;
+    *) facts_fail "$1 is not a fact's name"; return 1 ;;
+    esac
+    [ -n "${!1:-}" ] || { facts_fail "no fact $1 in $facts_file"; return 1; }
+    echo "${!1}"
 }

@@ -17,7 +17,7 @@ shot_start() {
         exit 1
     }
     local title
-    title=$(radixel_code_string AppTitle) || exit 1
+    title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     x_server_start "$runtime" "${shot_screen:-800x600}"

@@ -35,7 +35,7 @@ win_ensure_deb_src() {
             $sudo tee /etc/apt/sources.list.d/radixel-deb-src.list >/dev/null
     fi
     if [ -s "$file.tmp" ]; then $sudo mv "$file.tmp" "$file"; else $sudo rm -f "$file.tmp"; fi
-    $sudo apt-get update
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update
 }
 
 # Unpacks a source package (patches applied) into a fresh directory and prints its path.

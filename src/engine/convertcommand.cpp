@@ -39,7 +39,11 @@ Step<Base> ReadBase(Field field, TextView text) {
 // A second "," makes a number as unreadable for the digit routines as it is for the decimal
 // reader.
 template <typename Char> bool OneSeparatorAtMost(std::basic_string_view<Char> number) {
-    return std::count(number.begin(), number.end(), static_cast<Char>(kSeparator)) <= 1;
+    // Two searches, which stop at a second "," and run at memchr's speed on bytes.
+    const auto separator = static_cast<Char>(kSeparator);
+    const std::size_t first = number.find(separator);
+    return first == std::basic_string_view<Char>::npos ||
+           number.find(separator, first + 1) == std::basic_string_view<Char>::npos;
 }
 
 Text AsText(TextView text) {
@@ -181,9 +185,10 @@ std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::stri
         return std::move(*rejection);
     }
     const auto [from, to] = std::get<Bases>(bases);
-    // The checked number is ASCII; without base 10 on either side the digit routines convert it
-    // with no exact value in between.
-    if (from != kDecimalBase && to != kDecimalBase && OneSeparatorAtMost(number)) {
+    // The checked number is ASCII; unless the result is decimal the digit routines convert it
+    // with no exact value in between. Checked decimal text is digits and one "," at most, which
+    // they read as the decimal reader does.
+    if (to != kDecimalBase && OneSeparatorAtMost(number)) {
         ConvertDigits(number, from, to, result);
         return std::nullopt;
     }

@@ -65,8 +65,8 @@ struct Bases {
 
 // The command for numbers given as UTF-8 bytes, as the command line reads them: the same checks
 // in the same order and the same result text as RunConvert on the same texts in UTF-16, in
-// UTF-8, but without the UTF-16 copies of a long number and, when neither base is 10, without
-// its exact value. The bases are read once for all the numbers.
+// UTF-8, but without the UTF-16 copies of a long number and, when the result is not decimal,
+// without its exact value. The bases are read once for all the numbers.
 using Utf8Outcome = std::variant<std::string, Rejection>;
 class Utf8Command {
 public:

@@ -176,21 +176,36 @@ std::optional<mpq_class> StrToFloat(std::string_view ascii, char16_t decimalSepa
     return ParseDecimal(ascii, decimalSeparator);
 }
 
-DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
+namespace {
+
+// The digit counts of numerator and denominator (GMP's may be one too many) put E between this
+// and three more. Scaled for it, the value has 16 to 19 integer digits, the first sixteen of
+// them those that rounding needs, so one power of ten does: for a long number the power is most
+// of the work.
+std::int64_t LowestExponent(const mpq_class& value) {
+    return static_cast<std::int64_t>(mpz_sizeinbase(value.get_num_mpz_t(), 10)) -
+           static_cast<std::int64_t>(mpz_sizeinbase(value.get_den_mpz_t(), 10)) - 1;
+}
+
+std::int64_t ShiftFor(std::int64_t lowest) {
+    return kDecimalDigits + 1 - lowest;
+}
+
+// The rounding of the value whose first digits, 16 to 19 of them, are first, scaled for lowest;
+// all but whether it is exact, which needs what is left beyond them.
+DecimalRounding RoundFirstDigits(const std::string& first, std::int64_t lowest) {
     static const mpz_class kLowest = Power(10, kDecimalDigits - 1);
     static const mpz_class kBeyond = Power(10, kDecimalDigits);
+    const std::size_t deciding = kDecimalDigits;
 
     DecimalRounding rounding;
-    rounding.exponent = DecimalExponent(magnitude);
-    // The first sixteen digits: the fifteen kept and the one that decides.
-    const ScaledValue first = ScaleByPowerOfTen(magnitude, kDecimalDigits + 1 - rounding.exponent);
-    mpz_class kept;
-    const unsigned long deciding = mpz_fdiv_q_ui(kept.get_mpz_t(), first.quotient.get_mpz_t(), 10);
-    rounding.leading = kept.get_str(10);
-    rounding.deciding = static_cast<char>('0' + deciding);
-    rounding.exact = deciding == 0 && first.remainder == 0;
-    rounding.roundedUp = deciding >= 5;
+    rounding.exponent = lowest + static_cast<std::int64_t>(first.size()) - (kDecimalDigits + 1);
+    rounding.leading = first.substr(0, deciding);
+    rounding.deciding = first[deciding];
+    rounding.exact = first.find_first_not_of('0', deciding) == std::string::npos;
+    rounding.roundedUp = rounding.deciding >= '5';
     rounding.digitsExponent = rounding.exponent;
+    mpz_class kept(rounding.leading, 10);
     if (rounding.roundedUp) {
         ++kept;
         if (kept == kBeyond) {
@@ -203,11 +218,25 @@ DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
     return rounding;
 }
 
+} // namespace
+
+DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
+    const std::int64_t lowest = LowestExponent(magnitude);
+    const ScaledValue scaled = ScaleByPowerOfTen(magnitude, ShiftFor(lowest));
+    DecimalRounding rounding = RoundFirstDigits(scaled.quotient.get_str(10), lowest);
+    rounding.exact = rounding.exact && scaled.remainder == 0;
+    return rounding;
+}
+
 Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     if (sgn(value) == 0) {
         return u"0";
     }
-    const DecimalRounding rounding = RoundToSignificantDigits(abs(value));
+    // The sign is written here; the rounding reads the magnitude without a copy of it. The text
+    // does not say whether anything was lost, so what is left beyond the digits is not computed.
+    const std::int64_t lowest = LowestExponent(value);
+    const DecimalRounding rounding =
+        RoundFirstDigits(ScaledQuotient(value, ShiftFor(lowest)).get_str(10), lowest);
     const std::string& digits = rounding.digits;
     const std::int64_t exponent = rounding.digitsExponent;
     // The separator is written as a placeholder and replaced by the caller's code unit below,

@@ -29,9 +29,9 @@ std::optional<mpq_class> StrToFloat(TextView text, char16_t decimalSeparator);
 // as the code unit of its value, so a separator beyond ASCII is never found here.
 std::optional<mpq_class> StrToFloat(std::string_view ascii, char16_t decimalSeparator);
 
-// A positive value rounded to 15 significant digits, as FloatToStr writes it. With E the decimal
-// exponent of the value (0,d1d2d3... × 10^E), d1 to d15 are kept and d16 decides: 5 or more
-// rounds d15 up.
+// A non-zero value's magnitude rounded to 15 significant digits, as FloatToStr writes it. With E
+// the decimal exponent of the value (0,d1d2d3... × 10^E), d1 to d15 are kept and d16 decides: 5 or
+// more rounds d15 up.
 struct DecimalRounding {
     std::int64_t exponent = 0; // E
     std::string leading;       // d1 to d15, before rounding

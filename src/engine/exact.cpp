@@ -1,6 +1,7 @@
 #include "engine/exact.h"
 
 #include <cstring>
+#include <utility>
 
 namespace radixel {
 
@@ -31,30 +32,57 @@ void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base)
     text.resize(start + std::strlen(text.data() + start));
 }
 
-std::int64_t DecimalExponent(const mpq_class& magnitude) {
-    // The digit counts of numerator and denominator put E within two of its true value.
-    std::int64_t exponent =
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 10)) -
-        static_cast<std::int64_t>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 10));
-    while (magnitude >= SignedPower(10, exponent)) {
-        ++exponent;
+namespace {
+
+// What floor(|value| * 10^shift) divides, and by what: the value's numerator times the power and
+// its denominator, or the numerator and the denominator times the power. The long numerator is
+// read in place: copying a number of a million digits costs as much as the division after it.
+struct ScaledDivision {
+    // 0 when the numerator is divided as it stands; a numerator of 0 is 0 either way.
+    mpz_class scaledNumerator;
+    mpz_class divisor;
+    const mpz_class& Numerator(const mpq_class& value) const {
+        return scaledNumerator == 0 ? value.get_num() : scaledNumerator;
     }
-    while (magnitude < SignedPower(10, exponent - 1)) {
-        --exponent;
+};
+
+ScaledDivision DivisionFor(const mpq_class& value, std::int64_t shift) {
+    ScaledDivision division;
+    mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
+    if (shift >= 0) {
+        power *= value.get_num();
+        division.scaledNumerator = std::move(power);
+        division.divisor = value.get_den();
+    } else {
+        division.divisor = std::move(power);
+        if (value.get_den() != 1) {
+            division.divisor *= value.get_den();
+        }
     }
-    return exponent;
+    return division;
 }
 
-ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift) {
+} // namespace
+
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
+    ScaledDivision division = DivisionFor(value, shift);
     ScaledValue scaled;
-    const auto places = static_cast<unsigned long>(shift >= 0 ? shift : -shift);
-    const mpz_class numerator =
-        shift >= 0 ? mpz_class(magnitude.get_num() * Power(10, places)) : magnitude.get_num();
-    scaled.divisor =
-        shift >= 0 ? magnitude.get_den() : mpz_class(magnitude.get_den() * Power(10, places));
-    mpz_fdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(), numerator.get_mpz_t(),
-                scaled.divisor.get_mpz_t());
+    // Truncation is the floor of the magnitude.
+    mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                division.Numerator(value).get_mpz_t(), division.divisor.get_mpz_t());
+    mpz_abs(scaled.quotient.get_mpz_t(), scaled.quotient.get_mpz_t());
+    mpz_abs(scaled.remainder.get_mpz_t(), scaled.remainder.get_mpz_t());
+    scaled.divisor = std::move(division.divisor);
     return scaled;
+}
+
+mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift) {
+    const ScaledDivision division = DivisionFor(value, shift);
+    mpz_class quotient;
+    mpz_tdiv_q(quotient.get_mpz_t(), division.Numerator(value).get_mpz_t(),
+               division.divisor.get_mpz_t());
+    mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+    return quotient;
 }
 
 } // namespace radixel

@@ -25,15 +25,14 @@ mpq_class SignedPower(unsigned long base, std::int64_t exponent);
 // text; a negative integer gets GMP's "-".
 void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base);
 
-// The decimal exponent E of a positive value: 10^(E-1) <= magnitude < 10^E.
-std::int64_t DecimalExponent(const mpq_class& magnitude);
-
-// floor(magnitude * 10^shift), and the remainder over the scaled denominator (the divisor).
+// floor(|value| * 10^shift), and the remainder over the scaled denominator (the divisor).
 struct ScaledValue {
     mpz_class quotient;
     mpz_class remainder;
     mpz_class divisor;
 };
-ScaledValue ScaleByPowerOfTen(const mpq_class& magnitude, std::int64_t shift);
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift);
+// The quotient alone, without the work of the remainder.
+mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift);
 
 } // namespace radixel

@@ -1,7 +1,9 @@
 #include "engine/inputrules.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <type_traits>
 
 namespace radixel {
 
@@ -66,26 +68,35 @@ Text FilterText(TextView text, const CharSet& allowed) {
 
 namespace {
 
+// 0xFF when the code unit, upper-cased, may stand in a number of the base, 0 otherwise: the digit
+// sets as comparisons in the width of a code unit, which the compiler makes for many at once.
+template <typename Unit> unsigned char AdmittedMask(Unit unit, Unit decimalDigits, Unit letters) {
+    const bool digit = static_cast<Unit>(unit - u'0') < decimalDigits;
+    // Setting bit 5 makes "A"-"F" "a"-"f", and no other code unit either of them.
+    const bool letter = static_cast<Unit>((unit | 0x20U) - u'a') < letters;
+    return digit || letter || unit == kSeparator ? 0xFF : 0;
+}
+
 template <typename Char> bool AllAdmitted(std::basic_string_view<Char> text, Base base) {
-    // The digit sets with lower case folded in, as plain tables: numbers run to a million
-    // characters, and one lookup per character keeps the check far below the conversion.
-    using Admitted = std::array<bool, 256>;
-    static const auto tables = [] {
-        std::array<Admitted, kMaxBase + 1> all{};
-        for (Base b = kMinBase; b <= kMaxBase; ++b) {
-            for (char16_t c = 0; c < 256; ++c) {
-                all[b][c] = Contains(BaseDigits(b), AsciiUpper(c));
-            }
+    using Unit = std::make_unsigned_t<Char>;
+    const auto decimalDigits = static_cast<Unit>(std::min<unsigned>(base, 10));
+    const auto letters = static_cast<Unit>(base > 10 ? base - 10 : 0);
+    // Numbers run to a million characters: blocks of a fixed length let the compiler check them
+    // many at a time at -O2 too, with no epilogue inside the block.
+    constexpr std::size_t kBlock = 64;
+    unsigned char admitted = 0xFF;
+    std::size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned char block = 0xFF;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            block &= AdmittedMask(static_cast<Unit>(text[i + k]), decimalDigits, letters);
         }
-        return all;
-    }();
-    const Admitted& admitted = tables.at(base);
-    bool allAdmitted = true;
-    for (const Char c : text) {
-        const char16_t unit = CodeUnit(c);
-        allAdmitted &= unit < admitted.size() && admitted[unit];
+        admitted &= block;
     }
-    return allAdmitted;
+    for (; i < text.size(); ++i) {
+        admitted &= AdmittedMask(static_cast<Unit>(text[i]), decimalDigits, letters);
+    }
+    return admitted != 0;
 }
 
 } // namespace

@@ -55,12 +55,9 @@ ValueParts SplitValue(const mpq_class& value);
 // One digit of a fraction remainder/denominator written in the base: the integer part of the
 // fraction times the base. remainder becomes what is left over the same denominator.
 int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base base);
-// The same in a machine word; remainder times the base must fit in it (see kMaxWordDenominator).
+// The same in a machine word, for any denominator of a word: remainder times the base goes
+// through 128 bits when it leaves the word, as it does for 19 decimal fraction digits.
 int NextFractionDigit(std::uint64_t& remainder, std::uint64_t denominator, Base base);
-
-// Largest denominator of a fraction kept in machine words: remainder < denominator, so
-// remainder times a base up to 16 still fits in 64 bits.
-inline constexpr std::uint64_t kMaxWordDenominator = std::uint64_t{1} << 60U;
 
 // 10^kFractionCutExponent: the writer stops once remainder * kThresholdScale <= denominator.
 inline constexpr unsigned long kThresholdScale = [] {
@@ -77,7 +74,7 @@ enum class FractionStop { NothingLeft, Threshold, DigitLimit };
 
 // The writer's fraction loop, a digit at a time, so that whoever tells the digits follows the loop
 // ConvertFromDec runs rather than a copy of it. Int is mpz_class, or std::uint64_t for the
-// fractions whose denominator is at most kMaxWordDenominator. The digits and the stop depend only
+// fractions whose denominator fits a word. The digits and the stop depend only
 // on the fraction's value, not on how far remainder/denominator is reduced.
 template <typename Int> class FractionDigitLoopOf {
 public:
@@ -131,9 +128,10 @@ Text ConvertFromDec(Base base, const mpq_class& value);
 void ConvertFromDec(Base base, const mpq_class& value, std::string& written);
 
 // ConvertFromDec(to, ConvertToDec(text, from)) in ASCII, without the exact value in between:
-// in machine words when the integer part and the fraction's denominator fit them, by regrouping
-// the digits' bits when both bases are powers of two, and through GMP otherwise. The text is
-// the same on every path.
+// in machine words when the integer part and the fraction's denominator fit them (for decimal
+// text: an integer part below 2^64 and up to 19 fraction digits), by regrouping the digits'
+// bits when both bases are powers of two, and through GMP otherwise. The text is the same on
+// every path.
 std::string ConvertDigits(std::string_view text, Base from, Base to);
 // The same into written, whose memory is kept for the next number.
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written);

@@ -17,7 +17,7 @@ require_all
 x_prefix=a11y
 . "$here/../../scripts/lib/xserver.sh"
 . "$here/../../scripts/lib/facts.sh"
-title=$(radixel_code_string AppTitle) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 work=$(mktemp -d)
 chmod 700 "$work"
 x_server_start "$work" 1024x768

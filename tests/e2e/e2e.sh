@@ -17,7 +17,7 @@ lib=$(dirname "$0")/../../scripts/lib
 . "$lib/xserver.sh"
 . "$lib/xwindow.sh"
 . "$lib/facts.sh"
-title=$(radixel_code_string AppTitle) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 # The window's size and the places of its controls, as the form lays them out; read here so
 # that the clicks made in subshells find them read already.
 x_widget_rect "$radixel_main_form" || exit 1

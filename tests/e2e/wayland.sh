@@ -23,7 +23,7 @@ lib=$(dirname "$0")/../../scripts/lib
 . "$lib/xserver.sh"
 . "$lib/xwindow.sh"
 . "$lib/facts.sh"
-title=$(radixel_code_string AppTitle) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 app_id=$(radixel_fact RADIXEL_APP_ID) || exit 1
 x_widget_rect "$radixel_main_form" || exit 1
 form_width=$WIDGET_WIDTH form_height=$WIDGET_HEIGHT

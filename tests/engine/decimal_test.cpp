@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"100", u',', u"100"}, WriteCase{"9/8", u',', u"1,125"},
                     WriteCase{"2147483647", u',', u"2147483647"},
                     WriteCase{"-21/2", u',', u"-10,5"},
+                    // The rounding reads the magnitude of a negative value in place.
+                    WriteCase{"-5/3", u',', u"-1,66666666666667"},
+                    WriteCase{"-9999999999999995", u',', u"-1E16"},
                     // Rounding on the sixteenth digit, which can carry into a new leading digit.
                     WriteCase{"9999999999999995", u',', u"1E16"},
                     WriteCase{"9999999999999994", u',', u"9,99999999999999E15"},

@@ -1,6 +1,9 @@
+#include "engine/decimal.h"
+#include "engine/inputrules.h"
 #include "engine/radix.h"
 #include "rowname.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -120,6 +123,10 @@ TEST(NextFractionDigit, TakesTheIntegerPartOfTheProduct) {
     remainder = 1;
     EXPECT_EQ(NextFractionDigit(remainder, 10, 2), 0);
     EXPECT_EQ(remainder, 2);
+    // 19 decimal fraction digits: the product leaves the word.
+    std::uint64_t word = 9'999'999'999'999'999'999U;
+    EXPECT_EQ(NextFractionDigit(word, 10'000'000'000'000'000'000U, 16), 15);
+    EXPECT_EQ(word, 9'999'999'999'999'999'984U);
 }
 
 // The writer's fraction loop on its own: the digits, why it stops and what it leaves.
@@ -234,6 +241,51 @@ TEST(ConvertDigits, WritesWhatTheExactWriterWritesAtTheEdgesOfAWord) {
     }
 }
 
+// Checked decimal text, digits and at most one ",", as the decimal reader reads it.
+std::string DecimalExactPath(const std::string& text, int to) {
+    return ToUtf8(ConvertFromDec(static_cast<Base>(to), StrToFloat(text, u',').value()));
+}
+
+bool IsCheckedDecimal(const std::string& text) {
+    return !text.empty() && CheckNumber(text, kDecimalBase) &&
+           std::count(text.begin(), text.end(), ',') <= 1;
+}
+
+// Decimal text stays in words up to an integer part of 2^64 - 1 and 19 fraction digits, where
+// the fraction's product with the base leaves the word; one past either edge goes through GMP.
+struct DecimalEdgeCase {
+    const char* text;
+    int to;
+};
+
+void PrintTo(const DecimalEdgeCase& c, std::ostream* os) {
+    *os << c.text << " to " << c.to;
+}
+
+class ConvertDigitsDecimalEdgeTest : public testing::TestWithParam<DecimalEdgeCase> {};
+
+TEST_P(ConvertDigitsDecimalEdgeTest, WritesWhatTheDecimalReaderAndTheExactWriterGive) {
+    const DecimalEdgeCase& c = GetParam();
+    EXPECT_EQ(ConvertDigits(c.text, kDecimalBase, static_cast<Base>(c.to)),
+              DecimalExactPath(c.text, c.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ConvertDigitsDecimalEdgeTest,
+    testing::Values(
+        DecimalEdgeCase{"18446744073709551615", 16}, DecimalEdgeCase{"18446744073709551615", 2},
+        DecimalEdgeCase{"18446744073709551616", 16},
+        DecimalEdgeCase{"18446744073709551615,9999999999999999999", 16},
+        DecimalEdgeCase{"18446744073709551616,9999999999999999999", 16},
+        DecimalEdgeCase{"0,1234567890123456789", 2}, DecimalEdgeCase{"0,1234567890123456789", 7},
+        DecimalEdgeCase{"0,9999999999999999999", 16}, DecimalEdgeCase{"0,99999999999999999999", 16},
+        DecimalEdgeCase{"0,0000000000000000001", 16}, DecimalEdgeCase{"0,00000000000000000001", 16},
+        DecimalEdgeCase{"9999999999999999999,5", 3}, DecimalEdgeCase{"0,000000011", 16},
+        DecimalEdgeCase{",5", 2}, DecimalEdgeCase{"5,", 2}, DecimalEdgeCase{",", 16}),
+    [](const testing::TestParamInfo<DecimalEdgeCase>& row) {
+        return RowName(row.param.text) + "_to_" + std::to_string(row.param.to);
+    });
+
 TEST(ConvertDigits, WritesWhatTheExactWriterWritesForRandomTextsInEveryPair) {
     std::mt19937 random(20261224);
     for (int from = kMinBase; from <= kMaxBase; ++from) {
@@ -258,9 +310,15 @@ TEST(ConvertDigits, WritesWhatTheExactWriterWritesForRandomTextsInEveryPair) {
                 if (percent(random) < 70) {
                     text += "," + digits(length(random));
                 }
+                const std::string exact = ExactPath(text, from, to);
                 ASSERT_EQ(ConvertDigits(text, static_cast<Base>(from), static_cast<Base>(to)),
-                          ExactPath(text, from, to))
+                          exact)
                     << text << " from " << from << " to " << to;
+                // Decimal input reaches ConvertDigits once checked: it must read as the decimal
+                // reader reads it.
+                if (from == kDecimalBase && IsCheckedDecimal(text)) {
+                    ASSERT_EQ(DecimalExactPath(text, to), exact) << text << " to " << to;
+                }
             }
         }
     }

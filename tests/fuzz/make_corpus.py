@@ -40,6 +40,9 @@ SEEDS = {
         "14\n41,C92", "6\n3,5", "3\n2,111111", "2\n0,0000000001", "16\n0,0000001",
         "10\n1,00000001", "16\n" + LONG_HEX, "2\n" + LONG_BITS, "8\n007,700",
         "16\n\u044f\u0444,\u00e9", "2\n1\x00,1", b"16\n\xff\xfe", b"2\n1\xc0\x80", b"16\n\xed\xa0\x80F",
+        # decimal text at the edges of the word path: 2^64 - 1, 2^64, 19 and 20 fraction digits
+        "10\n18446744073709551615,9999999999999999999", "10\n18446744073709551616,5",
+        "10\n0,12345678901234567891", "10\n,0000000000000000001",
     ],
     # separator, then the decimal text
     "decimal_fuzz": [

@@ -5,8 +5,10 @@
 // below the value by less than one unit of its sixth fraction digit, and reads back to that;
 // a text that passes CheckNumber with at most one "," comes back with all its integer digits
 // and its first six fraction digits; ConvertDigits, in machine words, regrouped bits or GMP,
-// writes what ConvertFromDec writes for the exact value, from the same bytes.
+// writes what ConvertFromDec writes for the exact value, from the same bytes, and for checked
+// decimal text what it writes for StrToFloat's value.
 
+#include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "engine/radix.h"
 #include "fuzzsupport.h"
@@ -135,6 +137,15 @@ void CheckConvertDigits(std::string_view bytes, Base base, Base other) {
           {"bytes " + Show(FromUtf8(bytes)),
            "base " + std::to_string(base) + " to " + std::to_string(other), "direct " + direct,
            "exact " + exact});
+    // Checked decimal text takes this path too, in place of the decimal reader.
+    if (base == kDecimalBase && !bytes.empty() && CheckNumber(bytes, base) &&
+        std::count(bytes.begin(), bytes.end(), ',') <= 1) {
+        const std::string decimal =
+            ToUtf8(ConvertFromDec(other, StrToFloat(bytes, kSeparator).value()));
+        Check(direct == decimal, "ConvertDigits reads checked decimal text as StrToFloat does",
+              {"bytes " + Show(FromUtf8(bytes)), "to " + std::to_string(other), "direct " + direct,
+               "decimal reader " + decimal});
+    }
 }
 
 } // namespace

@@ -31,8 +31,8 @@ x_prefix=single_instance
 . "$here/../../scripts/lib/xwindow.sh"
 . "$here/../../scripts/lib/facts.sh"
 # The socket's name and the window's title, as the program defines them.
-marker=$(radixel_code_string InstanceMapName) || exit 1
-title=$(radixel_code_string AppTitle) || exit 1
+marker=$(radixel_fact RADIXEL_INSTANCE_MARKER) || exit 1
+title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 work=$(mktemp -d)
 # Open to the second user of check 4, who must still be kept out of the runtime directory.
 chmod 755 "$work"
@@ -369,11 +369,11 @@ fallback_socket() { find "$fallback" -maxdepth 1 -type s -name "$marker-*" | hea
 start_on_fallback || fail "no window on the fallback directory"
 wait_for 5 test -n "$(fallback_socket)"
 socket_path=$(fallback_socket)
-# The owner puts its files back within milliseconds, even between two commands of a change:
-# the change is made again until it has been made once whole.
-until_done() { # COMMANDS
-    for _ in $(seq 50); do eval "$1" 2>/dev/null && return 0; done
-    fail "could not do: $1"
+# The owner puts its files back within milliseconds, even between two of rm -rf's steps (on two
+# cores, fifty tries in a row lost that race): the directory goes in one step, renamed aside.
+remove_at_once() { # DIRECTORY
+    mv "$1" "$1.removed" || { fail "could not remove $1"; return; }
+    rm -rf "$1.removed" 2>/dev/null || true
 }
 # A directory swapped in for the socket in one step (renameat2 RENAME_EXCHANGE), as a socket
 # removed and a directory made at once: made in two steps, the owner listens again in between.
@@ -405,7 +405,7 @@ done <<'ROWS'
 socket removed|rm -f "$socket_path"
 lock removed|rm -f "$socket_path.lock"
 socket replaced by a directory|replace_by_directory "$socket_path"
-fallback directory removed|until_done 'rm -rf "$fallback"'
+fallback directory removed|remove_at_once "$fallback"
 ROWS
 end_copies
 

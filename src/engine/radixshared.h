@@ -1,0 +1,78 @@
+#pragma once
+
+// Pieces the digit reader (radixread.cpp), the writer (radixwrite.cpp) and the direct digit
+// conversions (digitconvert.cpp) share. Not for callers outside the engine's radix files.
+
+#include "engine/radix.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace radixel::radixshared {
+
+using Word = std::uint64_t;
+
+template <typename Char> struct PartsOf {
+    std::basic_string_view<Char> integer;
+    std::basic_string_view<Char> fraction;
+};
+
+template <typename Char> PartsOf<Char> SplitAtSeparator(std::basic_string_view<Char> text) {
+    const std::size_t comma = text.find(static_cast<Char>(kSeparator));
+    return {text.substr(0, comma), comma == std::basic_string_view<Char>::npos
+                                       ? std::basic_string_view<Char>{}
+                                       : text.substr(comma + 1)};
+}
+
+// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
+// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
+inline constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
+    std::array<unsigned char, 128> values{};
+    for (unsigned char d = 0; d < 10; ++d) {
+        values['0' + d] = d;
+    }
+    for (unsigned char d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<unsigned char>(10 + d);
+        values['a' + d] = static_cast<unsigned char>(10 + d);
+    }
+    return values;
+}();
+
+inline unsigned char AsciiDigitValue(char16_t c) {
+    return c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;
+}
+
+// The integer a digit text stands for, read as ConvertToDec reads it: digits may be at or above
+// the base, characters outside the alphabet are zero digits.
+mpz_class ValueOfDigits(std::string_view text, Base base);
+mpz_class ValueOfDigits(TextView text, Base base);
+
+// The integer digits as AppendIntegerDigits writes them: "0" for zero, upper case.
+void AppendInteger(std::string& text, Word integer, Base base);
+void AppendInteger(std::string& text, const mpz_class& integer, Base base);
+
+// The fraction remainder/denominator, remainder < denominator, as the writer ends its text: when
+// anything is left, "," and the fraction loop's digits.
+template <typename Int>
+void AppendFraction(std::string& text, Int remainder, Int denominator, Base base) {
+    if (remainder == 0) {
+        return;
+    }
+    text.push_back(static_cast<char>(kSeparator));
+    FractionDigitLoopOf<Int> digits(std::move(remainder), std::move(denominator), base);
+    while (!digits.Done()) {
+        text.push_back(DigitChar(digits.Next()));
+    }
+}
+
+// What the writer writes for integer + remainder/denominator: every path of the writer ends here.
+template <typename Int>
+void AppendValue(std::string& text, const Int& integer, Int remainder, Int denominator, Base base) {
+    AppendInteger(text, integer, base);
+    AppendFraction(text, std::move(remainder), std::move(denominator), base);
+}
+
+} // namespace radixel::radixshared

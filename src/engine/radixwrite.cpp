@@ -1,0 +1,144 @@
+// Writing exact values as digit texts.
+
+#include "engine/exact.h"
+#include "engine/radix.h"
+#include "engine/radixshared.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace radixel {
+
+namespace {
+
+using radixshared::Word;
+// GCC's and Clang's 128-bit integer, marked as the extension it is.
+__extension__ typedef unsigned __int128 WideWord;
+
+// The binary digits of 0 to 15.
+constexpr std::array<std::array<char, 4>, 16> kNibbles = [] {
+    std::array<std::array<char, 4>, 16> nibbles{};
+    for (unsigned value = 0; value < 16; ++value) {
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            nibbles[value][3 - bit] = ((value >> bit) & 1U) != 0 ? '1' : '0';
+        }
+    }
+    return nibbles;
+}();
+
+// The digits of a word in the base; the base is a constant here, so the compiler divides by
+// multiplying, or shifts for a power of two.
+template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word integer) {
+    if constexpr (std::has_single_bit(kBase)) {
+        // Each digit is a group of bits, found without waiting for the digit after it.
+        constexpr unsigned kBits = std::countr_zero(kBase);
+        const auto count = std::max<std::size_t>(1, (std::bit_width(integer) + kBits - 1) / kBits);
+        const std::size_t start = text.size();
+        text.resize(start + count);
+        char* out = text.data() + start + count;
+        std::size_t left = count;
+        // Binary output, the commonest, four digits at a time.
+        if constexpr (kBase == 2) {
+            for (; left >= 4; left -= 4, integer >>= 4U) {
+                out -= 4;
+                std::memcpy(out, kNibbles[integer & 15U].data(), 4);
+            }
+        }
+        for (; left > 0; --left, integer >>= kBits) {
+            *--out = kDigitAlphabet[integer & (kBase - 1)];
+        }
+    } else {
+        std::array<char, 64> digits; // written from the end, as far as needed
+        std::size_t first = digits.size();
+        do {
+            digits[--first] = kDigitAlphabet[integer % kBase];
+            integer /= kBase;
+        } while (integer != 0);
+        text.append(digits.data() + first, digits.size() - first);
+    }
+}
+
+// One writer per base, indexed by the base itself; the slots of 0 and 1, which no caller passes,
+// hold base 2's writer so that every slot is a valid instantiation.
+template <std::size_t... kBases>
+constexpr auto WordWriters(std::index_sequence<kBases...> /*bases*/) {
+    return std::array<void (*)(std::string&, Word), sizeof...(kBases)>{
+        &AppendWordDigitsIn<std::max<unsigned>(static_cast<unsigned>(kBases), kMinBase)>...};
+}
+
+} // namespace
+
+namespace radixshared {
+
+void AppendInteger(std::string& text, Word integer, Base base) {
+    static constexpr auto kWriters = WordWriters(std::make_index_sequence<kMaxBase + 1>{});
+    kWriters.at(base)(text, integer);
+}
+
+void AppendInteger(std::string& text, const mpz_class& integer, Base base) {
+    AppendIntegerDigits(text, integer, base);
+}
+
+} // namespace radixshared
+
+char DigitChar(int value) {
+    return kDigitAlphabet.at(static_cast<std::size_t>(value));
+}
+
+ValueParts SplitValue(const mpq_class& value) {
+    ValueParts parts;
+    parts.negative = sgn(value) < 0;
+    mpz_tdiv_qr(parts.integer.get_mpz_t(), parts.remainder.get_mpz_t(), value.get_num_mpz_t(),
+                value.get_den_mpz_t());
+    // Truncation leaves both with the sign of the value.
+    mpz_abs(parts.integer.get_mpz_t(), parts.integer.get_mpz_t());
+    mpz_abs(parts.remainder.get_mpz_t(), parts.remainder.get_mpz_t());
+    return parts;
+}
+
+int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base base) {
+    remainder *= base;
+    mpz_class digit;
+    mpz_tdiv_qr(digit.get_mpz_t(), remainder.get_mpz_t(), remainder.get_mpz_t(),
+                denominator.get_mpz_t());
+    return static_cast<int>(digit.get_ui());
+}
+
+int NextFractionDigit(Word& remainder, Word denominator, Base base) {
+    Word product = 0;
+    if (!__builtin_mul_overflow(remainder, Word{base}, &product)) {
+        remainder = product % denominator;
+        return static_cast<int>(product / denominator);
+    }
+    // Only denominators above 2^60 get here; the digit, below the base, still fits.
+    const WideWord wide = static_cast<WideWord>(remainder) * base;
+    remainder = static_cast<Word>(wide % denominator);
+    return static_cast<int>(wide / denominator);
+}
+
+void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {
+    written.clear();
+    const mpz_class& denominator = value.get_den();
+    // An integer needs no division, and GMP writes its sign.
+    if (denominator == 1) {
+        AppendIntegerDigits(written, value.get_num(), base);
+        return;
+    }
+    ValueParts parts = SplitValue(value);
+    if (parts.negative) {
+        written.push_back('-');
+    }
+    radixshared::AppendValue(written, parts.integer, std::move(parts.remainder), denominator, base);
+}
+
+Text ConvertFromDec(Base base, const mpq_class& value) {
+    std::string written;
+    ConvertFromDec(base, value, written);
+    return FromAscii(written);
+}
+
+} // namespace radixel
