@@ -27,6 +27,9 @@ shot_convert 10 2 25,375
 shot_click EditResult
 xdotool key F1
 solution=$(shot_window 'Решение')
+# Tall enough for a whole solution, ladder and column together: the picture shows it alone.
+sleep 1
+xdotool windowmove "$solution" 20 30 windowsize "$solution" 660 960
 sleep 1
 shot_capture "$solution" "$root/docs/solution-ladder.png"
 # The window stays open: each field typed over in the main window, then Convert.

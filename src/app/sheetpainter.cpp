@@ -199,6 +199,24 @@ private:
         return lines;
     }
 
+    // A line of the same direction as a rule (they are upright or level), close beside it
+    // over part of its length.
+    static bool RunsAlong(const QLineF& line, const QLineF& rule, qreal gap) {
+        const auto overlap = [](qreal a1, qreal a2, qreal b1, qreal b2) {
+            return std::max(std::min(a1, a2), std::min(b1, b2)) <
+                   std::min(std::max(a1, a2), std::max(b1, b2));
+        };
+        if (rule.dx() == 0 && std::abs(line.dx()) < 1) {
+            return std::abs(line.x1() - rule.x1()) <= gap &&
+                   overlap(line.y1(), line.y2(), rule.y1(), rule.y2());
+        }
+        if (rule.dy() == 0 && std::abs(line.dy()) < 1) {
+            return std::abs(line.y1() - rule.y1()) <= gap &&
+                   overlap(line.x1(), line.x2(), rule.x1(), rule.x2());
+        }
+        return false;
+    }
+
     // How many characters from the start of the text fit the width: at least one, and never
     // half of a pair of surrogates. Measured a character at a time: the text may be the
     // digits of a huge number.
@@ -269,7 +287,9 @@ private:
             }
             PlaceArrow(cellRect(arrow.fromRow, arrow.fromColumn, 1),
                        cellRect(arrow.toRow, arrow.toColumn, 1),
-                       QRectF(QPointF(columnX.front(), top), QPointF(columnX.back(), rowY(rows))),
+                       // The margin beside the grid is room for an arrow too.
+                       QRectF(QPointF(columnX.front() - Px(kMargin) / 2, top),
+                              QPointF(columnX.back() + Px(kMargin) / 2, rowY(rows))),
                        firstCell);
         }
         right_ = std::max(right_, columnX.back());
@@ -364,9 +384,15 @@ private:
         layout_.arrows.push_back({shaft, QPolygonF({left.p2(), shaft.p2(), right.p2()})});
     }
 
-    // Whether the line runs over the box of a text placed since `firstText`.
+    // Whether the line runs over the box of a text placed since `firstText`, or along a rule,
+    // where it would not be seen.
     bool CrossesText(const QLineF& line, std::size_t firstText) const {
         const qreal gap = Px(kArrowGap);
+        for (const QLineF& rule : layout_.rules) {
+            if (RunsAlong(line, rule, 2 * gap)) {
+                return true;
+            }
+        }
         for (std::size_t index = firstText; index < layout_.texts.size(); ++index) {
             const QRectF box = layout_.texts[index].box.adjusted(-gap, -gap, gap, gap);
             if (box.contains(line.p1()) || box.contains(line.p2())) {

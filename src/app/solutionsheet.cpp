@@ -1,19 +1,18 @@
 #include "app/solutionsheet.h"
 
-#include "engine/explaintext.h"
+#include "engine/sheetbuilder.h"
+#include "engine/sheettext.h"
+
+#include <utility>
 
 namespace radixel {
 
-// The steps as lines of monospace text, one block, until the sheet builder and its text view
-// are at hand: then this becomes { BuildSheet(explanation), RenderText(sheet) } and nothing
-// else in the window changes.
+// The text is the sheet's own monospace view, so that what is read and copied says what is
+// drawn.
 SolutionSheet SolutionSheetOf(const Explanation& explanation) {
-    sheet::Block block;
-    for (const Text& line : StepLines(explanation)) {
-        block.lines.push_back(
-            {{QString::fromStdU16String(line).toStdString(), sheet::Script::Normal}});
-    }
-    return {sheet::Sheet{{std::move(block)}}, QString::fromStdU16String(StepsText(explanation))};
+    sheet::Sheet built = sheet::BuildSheet(explanation);
+    const QString text = QString::fromStdString(sheet::RenderText(built));
+    return {std::move(built), text};
 }
 
 } // namespace radixel

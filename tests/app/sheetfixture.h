@@ -72,6 +72,8 @@ inline Block Column() {
                    At(3, 0, "1", Tone::Read),
                    At(3, 1, "000", Tone::Muted)};
     block.rules = {{Rule::Direction::Vertical, 1, 0, 3}, {Rule::Direction::Horizontal, 0, 1, 1}};
+    // The digits are read from the top down.
+    block.arrows.push_back({1, 0, 3, 0});
     block.lines.push_back({{"0,375", Script::Normal},
                            {"10", Script::Sub},
                            {" = ", Script::Normal},

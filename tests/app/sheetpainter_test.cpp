@@ -123,6 +123,14 @@ void SheetPainterTest::everyTextInsideAndApart() {
     }
     for (const PlacedArrow& arrow : layout.arrows) {
         QVERIFY(page.contains(arrow.head.boundingRect()));
+        // Nor does it hide along a rule.
+        for (const QLineF& rule : layout.rules) {
+            const bool upright = rule.dx() == 0 && std::abs(arrow.shaft.dx()) < 1 &&
+                                 std::abs(arrow.shaft.x1() - rule.x1()) < 3 * scale;
+            const bool level = rule.dy() == 0 && std::abs(arrow.shaft.dy()) < 1 &&
+                               std::abs(arrow.shaft.y1() - rule.y1()) < 3 * scale;
+            QVERIFY(!upright && !level);
+        }
         // An arrow crosses no digit, of the cells it joins or of those between them.
         for (const PlacedText& text : layout.texts) {
             QVERIFY2(!Crosses(arrow.shaft, text.box), qPrintable(Describe(text)));
@@ -156,9 +164,10 @@ void SheetPainterTest::ladderStepsRightAndDown() {
     // Each divisor stands in the corner of its two rules (one along its left, one under it),
     // each product over a third: none is lost.
     QCOMPARE(LayOutAt(sheet::Sheet{{fixture::Ladder()}}, scale).rules.size(), 12U);
-    QCOMPARE(layout.arrows.size(), 1U);
+    const Layout ladder = LayOutAt(sheet::Sheet{{fixture::Ladder()}}, scale);
+    QCOMPARE(ladder.arrows.size(), 1U);
     // The arrow reads the remainders back: from the last, low on the right, up to the first.
-    const QLineF& shaft = layout.arrows.front().shaft;
+    const QLineF& shaft = ladder.arrows.front().shaft;
     QVERIFY(shaft.p1().y() > shaft.p2().y() && shaft.p1().x() > shaft.p2().x());
 }
 

@@ -128,12 +128,10 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     QCOMPARE(SolutionWindow()->parentWidget(), form_.get());
     QCOMPARE(SolutionWindow()->windowTitle(), QStringLiteral("Решение"));
     const QString steps = ShownSteps();
-    QVERIFY(steps.startsWith(QStringLiteral(
-        "Перевод числа FF из системы счисления с основанием 16 в систему с основанием 2.\n")));
-    QVERIFY(steps.contains(QStringLiteral("\n   255 : 2 = 127, остаток 1\n")));
-    QVERIFY(steps.endsWith(QStringLiteral("\nРезультат: 11111111\n"
-                                          "Точная запись: 11111111\n"
-                                          "Результат точный.\n")));
+    QVERIFY2(steps.startsWith(QStringLiteral("1. Из 16 в 2: каждая цифра — 4 двоичные цифры\n")),
+             qPrintable(steps));
+    QVERIFY(steps.contains(QStringLiteral("\n  FF₁₆ = 11111111₂\n")));
+    QVERIFY(steps.endsWith(QStringLiteral("\n  Точная запись: 11111111₂\n  Ответ точный.\n")));
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(Field("EditResult")->text(), QStringLiteral("11111111"));
     VerifyBoxes(Expect::Nothing);
@@ -165,30 +163,20 @@ void SolutionUiTest::f1OpensTheSolution() {
         return;
     }
     QTRY_VERIFY(SolutionShown());
-    // The steps of the very conversion shown; the decimal reader's values with the locale's
-    // separator (§ below), the base-2 digits with the ",".
-    QString expected = QStringLiteral(
-        "Перевод числа 12,25 из системы счисления с основанием 10 в систему с основанием 2.\n"
-        "1. Число записано в десятичной системе, его значение 12§25.\n"
-        "2. Целая часть 12: делим на основание 2, пока частное не станет равным 0. Остатки — "
-        "цифры целой части.\n"
-        "   12 : 2 = 6, остаток 0\n"
-        "   6 : 2 = 3, остаток 0\n"
-        "   3 : 2 = 1, остаток 1\n"
-        "   1 : 2 = 0, остаток 1\n"
-        "   Остатки читаем от последнего к первому: 1100\n"
-        "3. Дробная часть 0§25: умножаем дробную часть на основание 2. Целая часть произведения — "
-        "очередная цифра после запятой, дробная часть идёт в следующий шаг.\n"
-        "   0§25 · 2 = 0§5 → цифра 0\n"
-        "   0§5 · 2 = 1 → цифра 1\n"
-        "   Дробная часть стала равна 0: перевод закончен.\n"
-        "   Цифры после запятой по порядку: 01\n"
-        "Результат: 1100,01\n"
-        "Точная запись: 1100,01\n"
-        "   Дробь конечная: 2 знака после запятой.\n"
-        "Результат точный.\n");
-    expected.replace(u'§', QLocale::system().decimalPoint());
-    QCOMPARE(ShownSteps(), expected);
+    // The steps of the very conversion shown: the ladder of divisions, the column of products
+    // and the answer, the decimal number as typed with the locale's separator (§ below).
+    QString answer = QStringLiteral("\n  12§25₁₀ = 1100,01₂\n");
+    answer.replace(u'§', QLocale::system().decimalPoint());
+    const QString steps = ShownSteps();
+    QVERIFY2(steps.startsWith(QStringLiteral("1. Целая часть: деление на 2 уголком\n")),
+             qPrintable(steps));
+    QVERIFY(steps.contains(QStringLiteral("\n2. Дробная часть: умножение на 2 столбиком\n")));
+    QVERIFY2(steps.contains(answer), qPrintable(steps));
+    QVERIFY(steps.endsWith(QStringLiteral("\n  Точная запись: 1100,01₂\n  Ответ точный.\n")));
+    // Drawn, not just written: the ladder's rules and the arrow that reads the remainders.
+    const sheetview::Layout& drawn = SolutionWindow()->Sheet().ScreenLayout();
+    QVERIFY(!drawn.rules.empty());
+    QVERIFY(!drawn.arrows.empty());
     // The main window keeps its focus where it was.
     QCOMPARE(form_->focusWidget(), edit);
     VerifyBoxes(Expect::Nothing);
@@ -203,7 +191,7 @@ void SolutionUiTest::solutionWindowCopiesAndClosesOnEsc() {
     QTRY_VERIFY(SolutionShown());
     TSolutionForm* window = SolutionWindow();
     const QString shown = ShownSteps();
-    QVERIFY(shown.contains(QStringLiteral("Точная запись: 0,0(0011)\n")));
+    QVERIFY2(shown.contains(QStringLiteral("Точная запись: 0,0(0011)₂\n")), qPrintable(shown));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnCopy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
@@ -238,7 +226,7 @@ void SolutionUiTest::mainWindowTakesInputWhileTheSolutionIsOpen() {
     QCOMPARE(result->text(), QStringLiteral("110"));
     QVERIFY(SolutionShown());
     QVERIFY(SolutionWindow()->Sheet().HasSheet());
-    QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 110\n")));
+    QVERIFY(ShownSteps().contains(QStringLiteral("6₁₀ = 110₂\n")));
     VerifyBoxes(Expect::Nothing);
     // Closing the main window takes it along: no window is left to keep the program running.
     form_->close();
@@ -311,7 +299,7 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     // The open window is redrawn by the next conversion.
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
     QCOMPARE(result->toolTip(), QStringLiteral("11 — точно"));
-    QVERIFY(ShownSteps().contains(QStringLiteral("Результат: 11\n")));
+    QVERIFY2(ShownSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
     QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
 
     // A refused conversion leaves none behind.
