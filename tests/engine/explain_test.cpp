@@ -473,10 +473,7 @@ TEST_P(HugeInputTest, IsSummarisedBoundedly) {
 INSTANTIATE_TEST_SUITE_P(BasePairs, HugeInputTest,
                          testing::Values(std::pair{16, 2}, std::pair{3, 2}, std::pair{10, 3},
                                          std::pair{3, 10}, std::pair{2, 16}),
-                         [](const auto& row) {
-                             return std::to_string(row.param.first) + "_to_" +
-                                    std::to_string(row.param.second);
-                         });
+                         testing_names::BasePairName());
 
 TEST(ExactTest, UncountedPeriodIsSaidToBeLong) {
     const ConvertRequest request{u"10", u"2", u"1/100003"};
