@@ -51,7 +51,7 @@ endfunction()
 set(radixel_test_facts RADIXEL_FACTS=${RADIXEL_FACTS_FILE})
 
 # radixel_add_test(<name> SOURCES file... LIBRARIES lib...
-#                  [QTEST] [X11] [VALGRIND [VALGRIND_SKIP pattern...]] [LABELS label...]
+#                  [QTEST] [X11] [VALGRIND] [LABELS label...]
 #                  [ENVIRONMENT var=value...]
 #                  [LOCALES locale...] [TIMEOUT seconds])
 # radixel_add_test(<name> COMMAND command [arg...] [LAUNCHER command [arg...]]
@@ -64,14 +64,13 @@ set(radixel_test_facts RADIXEL_FACTS=${RADIXEL_FACTS_FILE})
 # offscreen platform; with LOCALES once per locale (<name>_<locale>), with X11 once more on a
 # real X server with a window manager (<name>_x11), where frames and placement come from the
 # window manager. VALGRIND runs the program once more under valgrind, in shards
-# (<name>_valgrind_<n>, stage valgrind), without the cases matching a VALGRIND_SKIP pattern
-# (GoogleTest's filter syntax): those that time themselves, which valgrind slows many times over.
+# (<name>_valgrind_<n>, stage valgrind).
 #
 # With COMMAND it runs a command (a script, a cmake -P check), stage unit unless a stage label is
 # given; LAUNCHER goes in front of it (bash for a script, say), PROPERTIES are set as they stand.
 function(radixel_add_test name)
     cmake_parse_arguments(ARG "QTEST;X11;VALGRIND;RUN_SERIAL" "TIMEOUT"
-                          "SOURCES;LIBRARIES;LABELS;ENVIRONMENT;LOCALES;COMMAND;LAUNCHER;PROPERTIES;VALGRIND_SKIP"
+                          "SOURCES;LIBRARIES;LABELS;ENVIRONMENT;LOCALES;COMMAND;LAUNCHER;PROPERTIES"
                           ${ARGN})
     if(ARG_COMMAND)
         radixel_test_labels(labels unit ${ARG_LABELS})
@@ -108,12 +107,7 @@ function(radixel_add_test name)
             "endif()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
         if(ARG_VALGRIND AND RADIXEL_TEST_VALGRIND)
-            set(environment ${ARG_ENVIRONMENT})
-            if(ARG_VALGRIND_SKIP)
-                list(JOIN ARG_VALGRIND_SKIP ":" skipped)
-                list(APPEND environment "GTEST_FILTER=-${skipped}")
-            endif()
-            radixel_add_valgrind_test(${name} "${ARG_LABELS}" "${environment}")
+            radixel_add_valgrind_test(${name} "${ARG_LABELS}" "${ARG_ENVIRONMENT}")
         endif()
         return()
     endif()

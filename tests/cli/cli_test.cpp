@@ -436,6 +436,13 @@ INSTANTIATE_TEST_SUITE_P(
                 OneFailed("Введены не все параметры")},
         OneCase{
             "digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", OneFailed(kNumberError)},
+        // Only the window's paste reads a Cyrillic look-alike as its Latin letter.
+        OneCase{"cyrillic_look_alike_digit",
+                {"16", "2", "1\u0410"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed(kNumberError)},
         OneCase{"two_commas_decimal",
                 {"10", "2", "1,2,3"},
                 Locale::Russian,

@@ -6,7 +6,6 @@
 #include "rowname.h"
 
 #include <algorithm>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -432,7 +431,8 @@ std::string RandomDigits(std::mt19937& random, Base base, int count) {
 
 class HugeInputTest : public testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
+// How fast this is, is the benchmarks' business (bench/engine); here, that it stays small.
+TEST_P(HugeInputTest, IsSummarisedBoundedly) {
     const auto [oldBase, newBase] = GetParam();
     const auto base = static_cast<Base>(oldBase);
     std::mt19937 random(32767);
@@ -440,13 +440,10 @@ TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
         "1" + RandomDigits(random, base, 16382) + "," + RandomDigits(random, base, 16382) + "1";
     ASSERT_EQ(number.size(), 32767U);
 
-    const auto start = std::chrono::steady_clock::now();
     const Explained e = Explain(IntToStr(oldBase), IntToStr(newBase), FromAscii(number));
     const std::vector<Text> lines = StepLines(e.explanation);
     const Text exact = ExactText(e.explanation);
     const Text summary = SummaryLine(e.explanation);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
 
     EXPECT_LT(lines.size(), 150U);
     for (const Text& line : lines) {
@@ -476,10 +473,7 @@ TEST_P(HugeInputTest, IsSummarisedQuicklyAndBoundedly) {
 INSTANTIATE_TEST_SUITE_P(BasePairs, HugeInputTest,
                          testing::Values(std::pair{16, 2}, std::pair{3, 2}, std::pair{10, 3},
                                          std::pair{3, 10}, std::pair{2, 16}),
-                         [](const auto& row) {
-                             return std::to_string(row.param.first) + "_to_" +
-                                    std::to_string(row.param.second);
-                         });
+                         testing_names::BasePairName());
 
 TEST(ExactTest, UncountedPeriodIsSaidToBeLong) {
     const ConvertRequest request{u"10", u"2", u"1/100003"};

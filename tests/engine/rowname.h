@@ -60,4 +60,11 @@ inline std::string SeparatorSuffix(char16_t separator) {
     return separator == u',' ? std::string() : "_sep_" + NamePart(separator);
 }
 
+// Names a row of base pairs ("16_to_2") for the tables that run one input over several pairs.
+struct BasePairName {
+    template <typename Row> std::string operator()(const Row& row) const {
+        return std::to_string(row.param.first) + "_to_" + std::to_string(row.param.second);
+    }
+};
+
 } // namespace radixel::testing_names

@@ -613,10 +613,7 @@ TEST_P(LongNumberTest, IsSummarisedToAFewCellsWithExactEnds) {
 INSTANTIATE_TEST_SUITE_P(BasePairs, LongNumberTest,
                          testing::Values(std::pair{16, 10}, std::pair{10, 2}, std::pair{16, 2},
                                          std::pair{16, 8}, std::pair{16, 7}),
-                         [](const auto& row) {
-                             return std::to_string(row.param.first) + "_to_" +
-                                    std::to_string(row.param.second);
-                         });
+                         testing_names::BasePairName());
 
 TEST(LongNumberTest, LadderCellsShowTheExactEndsOfTheirDividends) {
     // 10^100000 + 7: its leading digits are 1000…, its last ones …0007.
