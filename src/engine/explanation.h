@@ -17,7 +17,7 @@
 // How a conversion came about, step by step, and the exact value behind its result. Everything
 // here is worked out again from the exact value the Convert command went through, along the
 // writers' own loop and rounding, so the explanation cannot disagree with the result it explains.
-// explaintext.h puts it into words.
+// sheetbuilder.h lays it out as a worked solution; explaintext.h words its exact value.
 namespace radixel {
 
 // Step lists longer than this show their first and last kStepEnds steps only.

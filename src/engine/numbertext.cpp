@@ -294,10 +294,6 @@ Text DecimalText(const mpq_class& value, char16_t separator) {
     return ApproximateFraction(whole, part, den, separator);
 }
 
-Text PowerText(unsigned base, std::int64_t exponent) {
-    return Number(base) + u"^" + IntToStr(exponent);
-}
-
 Text DigitName(int digit) {
     const Text symbol(1, static_cast<char16_t>(DigitChar(digit)));
     return digit < 10 ? symbol : Number(static_cast<std::uint64_t>(digit)) + u" (" + symbol + u")";

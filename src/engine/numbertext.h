@@ -63,9 +63,6 @@ TextView SeparatorGenitive(char16_t separator);
 // ("2/3", "1 1/3") when that is short, otherwise its first digits ("≈0,333…").
 Text DecimalText(const mpq_class& value, char16_t separator);
 
-// "2^-6".
-Text PowerText(unsigned base, std::int64_t exponent);
-
 // A digit of the target base: "7", or "12 (C)" for a letter.
 Text DigitName(int digit);
 

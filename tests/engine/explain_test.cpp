@@ -5,11 +5,9 @@
 #include "engine/radix.h"
 #include "rowname.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace radixel {
 namespace {
@@ -107,10 +105,12 @@ TEST(ExactTest, NegativeValueKeepsItsSign) {
     const mpq_class value(-1, 10);
     const Explanation e = ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)});
     EXPECT_EQ(ToUtf8(ExactText(e)), "-0,0(0011)");
+    EXPECT_TRUE(e.exact.negative);
+    // The magnitude is cut off, so the error bound is the one of 0,1.
+    EXPECT_EQ(e.accuracy, Accuracy::CutOff);
     EXPECT_EQ(std::get<RadixWriting>(e.writing).multiplications.size(), 6U);
-    EXPECT_NE(StepsText(e).find(u"Результат обрезан после 6 знаков дробной части: по модулю он "
-                                u"меньше точного значения"),
-              Text::npos);
+    EXPECT_EQ(e.errorBound, mpq_class(1, 64));
+    EXPECT_EQ(ToUtf8(SummaryLine(e)), "-0,0(0011) — обрезано после 6 знаков, период 0011");
 }
 
 TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
@@ -126,184 +126,7 @@ TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
     EXPECT_EQ(exact.explanation.errorBound, 0);
 }
 
-// ---- The steps -------------------------------------------------------------------------------
-
-struct StepsCase {
-    const char* name;
-    const char16_t* oldBase;
-    const char16_t* newBase;
-    const char16_t* number;
-    char16_t separator;
-    std::vector<const char16_t*> lines; // each must appear, in this order
-};
-
-void PrintTo(const StepsCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class StepsTest : public testing::TestWithParam<StepsCase> {};
-
-TEST_P(StepsTest, ShowTheLinesInOrder) {
-    const StepsCase& c = GetParam();
-    const Explained e = Explain(c.oldBase, c.newBase, c.number, c.separator);
-    const std::vector<Text> lines = StepLines(e.explanation);
-    auto at = lines.begin();
-    for (const char16_t* expected : c.lines) {
-        const auto found = std::find_if(at, lines.end(), [&](const Text& line) {
-            return line == expected || line == u"   " + Text(expected);
-        });
-        ASSERT_NE(found, lines.end())
-            << "missing, or out of order: " << ToUtf8(expected) << "\nin:\n"
-            << ToUtf8(StepsText(e.explanation));
-        at = found + 1;
-    }
-    for (const Text& line : lines) {
-        EXPECT_FALSE(line.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, StepsTest,
-    testing::Values(
-        StepsCase{"decimal_integer_to_binary",
-                  u"10",
-                  u"2",
-                  u"11",
-                  u',',
-                  {u"Перевод числа 11 из системы счисления с основанием 10 в систему с "
-                   u"основанием 2.",
-                   u"1. Число записано в десятичной системе, его значение 11.",
-                   u"2. Целая часть 11: делим на основание 2, пока частное не станет равным 0. "
-                   u"Остатки — цифры целой части.",
-                   u"11 : 2 = 5, остаток 1", u"5 : 2 = 2, остаток 1", u"2 : 2 = 1, остаток 0",
-                   u"1 : 2 = 0, остаток 1", u"Остатки читаем от последнего к первому: 1011",
-                   u"Результат: 1011", u"Точная запись: 1011", u"Результат точный."}},
-        StepsCase{"remainders_above_nine",
-                  u"10",
-                  u"16",
-                  u"255",
-                  u',',
-                  {u"255 : 16 = 15, остаток 15 (F)", u"15 : 16 = 0, остаток 15 (F)",
-                   u"Остатки читаем от последнего к первому: FF"}},
-        StepsCase{"reading_hex_with_fraction",
-                  u"16",
-                  u"10",
-                  u"a,8",
-                  u',',
-                  {u"Перевод числа A,8 из системы счисления с основанием 16 в систему с "
-                   u"основанием 10.",
-                   u"1. Переводим число в десятичную систему: каждую цифру умножаем на её "
-                   u"разрядный вес (основание 16 в степени номера разряда) и складываем.",
-                   u"Целая часть:", u"A(10) · 16^0 = 10", u"Сумма: 10", u"Дробная часть:",
-                   u"8 · 16^-1 = 0,5", u"Сумма: 0,5", u"Значение числа: 10,5",
-                   u"2. Десятичная запись значения: 10,5.",
-                   u"Значащих цифр не больше 15, все они идут в результат.", u"Результат: 10,5"}},
-        StepsCase{"no_integer_digits",
-                  u"2",
-                  u"8",
-                  u",1",
-                  u',',
-                  {u"Целой части нет, она равна 0.", u"1 · 2^-1 = 0,5",
-                   u"2. Целая часть равна 0, в новой системе она тоже 0.", u"0,5 · 8 = 4 → цифра 4",
-                   u"Результат: 0,4"}},
-        StepsCase{"mixed_number_terminating",
-                  u"10",
-                  u"8",
-                  u"12,75",
-                  u',',
-                  {u"12 : 8 = 1, остаток 4", u"1 : 8 = 0, остаток 1",
-                   u"3. Дробная часть 0,75: умножаем дробную часть на основание 8. Целая часть "
-                   u"произведения — очередная цифра после запятой, дробная часть идёт в "
-                   u"следующий шаг.",
-                   u"0,75 · 8 = 6 → цифра 6", u"Дробная часть стала равна 0: перевод закончен.",
-                   u"Цифры после запятой по порядку: 6", u"Дробь конечная: 1 знак после запятой.",
-                   u"Результат точный."}},
-        StepsCase{"repeating_cut_after_six",
-                  u"10",
-                  u"2",
-                  u"0,1",
-                  u',',
-                  {u"0,1 · 2 = 0,2 → цифра 0", u"0,2 · 2 = 0,4 → цифра 0",
-                   u"0,4 · 2 = 0,8 → цифра 0", u"0,8 · 2 = 1,6 → цифра 1",
-                   u"0,6 · 2 = 1,2 → цифра 1", u"0,2 · 2 = 0,4 → цифра 0",
-                   u"Записано 6 знаков после запятой: дальше цифры не пишем (отбрасываем, а не "
-                   u"округляем).",
-                   u"Цифры после запятой по порядку: 000110", u"Результат: 0,000110",
-                   u"Точная запись: 0,0(0011)",
-                   u"Дробь периодическая: период (0011) из 4 знаков, до периода 1 знак после "
-                   u"запятой.",
-                   u"Результат обрезан после 6 знаков дробной части: он меньше точного значения, "
-                   u"и разница меньше единицы последнего знака, 2^-6 = 0,015625."}},
-        StepsCase{"common_fractions",
-                  u"3",
-                  u"2",
-                  u"1,1",
-                  u',',
-                  {u"1 · 3^-1 = 1/3", u"Значение числа: 1 1/3", u"1/3 · 2 = 2/3 → цифра 0",
-                   u"2/3 · 2 = 1 1/3 → цифра 1",
-                   u"Дробь периодическая: период (01) из 2 знаков, он начинается сразу после "
-                   u"запятой.",
-                   u"Результат обрезан после 6 знаков дробной части: он меньше точного значения, "
-                   u"и разница меньше единицы последнего знака, 2^-6 = 0,015625."}},
-        StepsCase{"hex_digit_of_a_product",
-                  u"10",
-                  u"16",
-                  u"5,3",
-                  u',',
-                  {u"0,3 · 16 = 4,8 → цифра 4", u"0,8 · 16 = 12,8 → цифра 12 (C)",
-                   u"Результат: 5,4CCCCC"}},
-        StepsCase{"stops_at_the_threshold",
-                  u"16",
-                  u"2",
-                  u",0000001",
-                  u',',
-                  {u"Дробная часть 0,0000000037252902984619140625, это не больше 10^-8: дальше "
-                   u"цифры не пишем.",
-                   u"Результат: 0,",
-                   u"Результат обрезан после 0 знаков дробной части: он меньше точного "
-                   u"значения, и разница меньше единицы последнего знака, 2^0 = 1. Более того, "
-                   u"разница не больше 10^-8 · 2^0."}},
-        StepsCase{"rounding_up_on_the_sixteenth_digit",
-                  u"3",
-                  u"10",
-                  u"1,2",
-                  u',',
-                  {u"2. Десятичная запись значения: 1,(6).",
-                   u"В результат идут 15 значащих цифр: 166666666666666; 16-я цифра 6 ≥ 5, "
-                   u"поэтому 15-ю цифру увеличиваем на 1: 166666666666667.",
-                   u"Результат: 1,66666666666667",
-                   u"Результат округлён до 15 значащих цифр: разница с точным значением не "
-                   u"больше половины единицы 15-й значащей цифры, 0,5 · 10^-14."}},
-        StepsCase{"rounding_down_and_scientific_form",
-                  u"16",
-                  u"10",
-                  u",000001",
-                  u',',
-                  {u"1 · 16^-6 = 0,000000059604644775390625",
-                   u"В результат идут 15 значащих цифр: 596046447753906; 16-я цифра 2 < 5, "
-                   u"поэтому её и все следующие цифры отбрасываем: 596046447753906.",
-                   u"Число очень большое или очень маленькое, поэтому пишем его в "
-                   u"экспоненциальной форме: 5,96046447753906 · 10^-8 = 5,96046447753906E-8."}},
-        StepsCase{"decimal_on_both_sides",
-                  u"10",
-                  u"10",
-                  u"1000000000000000",
-                  u',',
-                  {u"1. Число записано в десятичной системе, его значение 1000000000000000.",
-                   u"Значащих цифр не больше 15, все они идут в результат.",
-                   u"Число очень большое или очень маленькое, поэтому пишем его в "
-                   u"экспоненциальной форме: 1 · 10^15 = 1E15.",
-                   u"Результат точный."}},
-        StepsCase{"locale_point_in_decimal_values",
-                  u"10",
-                  u"2",
-                  u"0,5",
-                  u'.',
-                  {u"1. Число записано в десятичной системе, его значение 0.5.",
-                   u"0.5 · 2 = 1 → цифра 1", u"Результат: 0,1", u"Точная запись: 0,1"}}),
-    [](const testing::TestParamInfo<StepsCase>& row) { return std::string(row.param.name); });
-
-// ---- The steps against the result they explain ---------------------------------------------
+// ---- The explanation against the result it explains ----------------------------------------
 
 // The value a result text shows: digits in its base, in base 10 maybe with an exponent.
 mpq_class ShownValue(const Text& result, Base base) {
@@ -432,7 +255,7 @@ std::string RandomDigits(std::mt19937& random, Base base, int count) {
 class HugeInputTest : public testing::TestWithParam<std::pair<int, int>> {};
 
 // How fast this is, is the benchmarks' business (bench/engine); here, that it stays small.
-TEST_P(HugeInputTest, IsSummarisedBoundedly) {
+TEST_P(HugeInputTest, IsSummarisedBoundedlyOnTheSheet) {
     const auto [oldBase, newBase] = GetParam();
     const auto base = static_cast<Base>(oldBase);
     std::mt19937 random(32767);
@@ -441,19 +264,30 @@ TEST_P(HugeInputTest, IsSummarisedBoundedly) {
     ASSERT_EQ(number.size(), 32767U);
 
     const Explained e = Explain(IntToStr(oldBase), IntToStr(newBase), FromAscii(number));
-    const std::vector<Text> lines = StepLines(e.explanation);
+    const sheet::Sheet solution = sheet::BuildSheet(e.explanation);
+    const std::string text = sheet::RenderText(solution);
     const Text exact = ExactText(e.explanation);
     const Text summary = SummaryLine(e.explanation);
 
-    EXPECT_LT(lines.size(), 150U);
-    for (const Text& line : lines) {
-        if (line.starts_with(u"Результат: ")) {
-            continue; // the result itself, as long as it is
-        }
-        EXPECT_LT(line.size(), 2 * kMaxExpansionShown + 400) << ToUtf8(line.substr(0, 80));
+    EXPECT_LT(solution.blocks.size(), 6U);
+    for (const sheet::Block& block : solution.blocks) {
+        EXPECT_LE(block.rows, 60) << block.title;
+        EXPECT_LT(block.cells.size(), 300U) << block.title;
+        EXPECT_LT(block.lines.size(), 12U) << block.title;
     }
+    // Every line, the answer too, is summarised; the longest is the exact value's.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const Text line = FromUtf8(text.substr(at, end - at));
+        EXPECT_LT(line.size(), 2 * kMaxExpansionShown + 400) << ToUtf8(line.substr(0, 80));
+        at = end + 1;
+    }
+    EXPECT_LT(lines, 150U);
+    EXPECT_LT(text.size(), 100'000U);
     EXPECT_LT(summary.size(), 300U) << ToUtf8(summary);
-    EXPECT_NE(StepsText(e.explanation).find(u"… ещё "), Text::npos);
+    EXPECT_NE(text.find("…"), std::string::npos);
 
     // The ends of a summarised integer run are the ends of the result's integer part.
     const Expansion& x = e.explanation.exact;
