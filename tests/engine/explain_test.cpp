@@ -3,6 +3,7 @@
 #include "engine/exact.h"
 #include "engine/explain.h"
 #include "engine/radix.h"
+#include "explained.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,8 @@
 namespace radixel {
 namespace {
 
-struct Explained {
-    Conversion conversion;
-    Explanation explanation;
-};
-
-Explained Explain(const Text& oldBase, const Text& newBase, const Text& number,
-                  char16_t separator = u',') {
-    const ConvertRequest request{oldBase, newBase, number, separator};
-    const ConvertOutcome outcome = RunConvert(request);
-    if (!std::holds_alternative<Conversion>(outcome)) {
-        ADD_FAILURE() << "rejected: " << ToUtf8(number);
-        return {};
-    }
-    const Conversion& conversion = std::get<Conversion>(outcome);
-    return {conversion, ExplainConversion(request, conversion)};
-}
+using testing_explained::Explain;
+using testing_explained::Explained;
 
 // ---- The exact value and its one-line summary ----------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "engine/radix.h"
 #include "engine/sheetbuilder.h"
 #include "engine/sheettext.h"
+#include "explained.h"
 #include "rowname.h"
 
 #include <algorithm>
@@ -18,13 +19,7 @@ namespace {
 
 Explanation Explain(const Text& oldBase, const Text& newBase, const Text& number,
                     char16_t separator = u',') {
-    const ConvertRequest request{oldBase, newBase, number, separator};
-    const ConvertOutcome outcome = RunConvert(request);
-    if (!std::holds_alternative<Conversion>(outcome)) {
-        ADD_FAILURE() << "rejected: " << ToUtf8(number);
-        return {};
-    }
-    return ExplainConversion(request, std::get<Conversion>(outcome));
+    return testing_explained::Explain(oldBase, newBase, number, separator).explanation;
 }
 
 // The text of a cell as the runs spell it, a superscript after "^", a subscript after "_".
