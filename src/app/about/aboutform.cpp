@@ -11,11 +11,13 @@
 #include "ui_aboutform.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -79,6 +81,9 @@ TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::setVisible(bool visible) {
     if (visible) {
+        // Sized before it is placed, and both before it maps: a window manager places a window
+        // that changes its size as it maps a frame's height away from where it was put.
+        FitMemoToText();
         CentreOverOwner(*this);
     }
     QDialog::setVisible(visible);
@@ -93,10 +98,16 @@ void TAboutForm::ApplyFonts() {
 
 // The form's 49 pixels hold two of the memo's three lines in its font; the memo, and the window
 // with the link below it, grow by what the text needs, so that all of it shows. The height is
-// the memo's own layout at its width (a wider stand-in font may wrap a line), which exists once
-// the memo has been given its size as it is shown. True when the window grew.
-bool TAboutForm::FitMemoToText() {
+// the memo's own layout at its width (a wider stand-in font may wrap a line); a memo not shown
+// yet lays its text out once it has had the resize that showing would send it.
+void TAboutForm::FitMemoToText() {
     QPlainTextEdit* memo = ui->MemoLicense;
+    ensurePolished();
+    if (memo->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resized(memo->size(), QSize());
+        QCoreApplication::sendEvent(memo, &resized);
+        memo->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
     const QTextDocument* document = memo->document();
     qreal textHeight = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -104,12 +115,11 @@ bool TAboutForm::FitMemoToText() {
     }
     const int growth = std::max(0, qCeil(textHeight) - memo->viewport()->height());
     if (growth == 0) {
-        return false;
+        return;
     }
     memo->resize(memo->width(), memo->height() + growth);
     ui->LblProgSite->move(ui->LblProgSite->pos() + QPoint(0, growth));
     setFixedSize(width(), height() + growth);
-    return true;
 }
 
 // The window sees key presses before its controls do, as with a key preview.
@@ -147,14 +157,6 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// Before the window reaches the screen: its controls have their sizes, and it is not mapped yet.
-void TAboutForm::showEvent(QShowEvent* event) {
-    if (FitMemoToText()) {
-        CentreOverOwner(*this);
-    }
-    QDialog::showEvent(event);
 }
 
 void TAboutForm::hideEvent(QHideEvent* event) {

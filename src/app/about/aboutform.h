@@ -35,12 +35,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void ApplyFonts();
-    bool FitMemoToText();
+    void FitMemoToText();
     void FormCreate();
     bool FormKeyPress(const QKeyEvent& event); // true when it used the key
     void LblProgSiteMouseEnter();
