@@ -81,8 +81,8 @@ TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::setVisible(bool visible) {
     if (visible) {
-        // Sized before it is placed, and both before it maps: a window manager places a window
-        // that changes its size as it maps a frame's height away from where it was put.
+        // Sized before it is placed, so that it is placed once: a window manager can put a
+        // window that is moved again as it maps a frame's height away from where it was put.
         FitMemoToText();
         CentreOverOwner(*this);
     }
@@ -99,8 +99,9 @@ void TAboutForm::ApplyFonts() {
 // The form's 49 pixels hold two of the memo's three lines in its font; the memo, and the window
 // with the link below it, grow by what the text needs, so that all of it shows. The height is
 // the memo's own layout at its width (a wider stand-in font may wrap a line); a memo not shown
-// yet lays its text out once it has had the resize that showing would send it.
-void TAboutForm::FitMemoToText() {
+// yet lays its text out once it has had the resize that showing would send it. True when the
+// window grew.
+bool TAboutForm::FitMemoToText() {
     QPlainTextEdit* memo = ui->MemoLicense;
     ensurePolished();
     if (memo->testAttribute(Qt::WA_PendingResizeEvent)) {
@@ -115,11 +116,12 @@ void TAboutForm::FitMemoToText() {
     }
     const int growth = std::max(0, qCeil(textHeight) - memo->viewport()->height());
     if (growth == 0) {
-        return;
+        return false;
     }
     memo->resize(memo->width(), memo->height() + growth);
     ui->LblProgSite->move(ui->LblProgSite->pos() + QPoint(0, growth));
     setFixedSize(width(), height() + growth);
+    return true;
 }
 
 // The window sees key presses before its controls do, as with a key preview.
@@ -157,6 +159,15 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Where the shown memo's text takes more lines than it did before (wine's stand-in font wraps
+// one there), the window grows once more and is placed again, still before it maps.
+void TAboutForm::showEvent(QShowEvent* event) {
+    if (FitMemoToText()) {
+        CentreOverOwner(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutForm::hideEvent(QHideEvent* event) {

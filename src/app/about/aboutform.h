@@ -35,11 +35,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void ApplyFonts();
-    void FitMemoToText();
+    bool FitMemoToText();
     void FormCreate();
     bool FormKeyPress(const QKeyEvent& event); // true when it used the key
     void LblProgSiteMouseEnter();
