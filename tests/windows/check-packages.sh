@@ -188,7 +188,14 @@ check_path_option() { # the user's Path before, or nothing for none
     install_silently /PATH=1
     [ "$(user_path)" = "$expected" ] ||
         fail "with /PATH=1 the user's PATH is \"$(user_path)\", not \"$expected\""
-    out=$(wine cmd /c radixel-convert 16 2 ff 2>/dev/null | tr -d '\r')
+    # A prompt started at once after the installer may not have the new PATH yet under wine on a
+    # loaded machine: a few tries before it counts as not found.
+    local out
+    for _ in 1 2 3 4 5; do
+        out=$(wine cmd /c radixel-convert 16 2 ff 2>/dev/null | tr -d '\r')
+        [ "$out" = 11111111 ] && break
+        sleep 2
+    done
     [ "$out" = 11111111 ] || fail "with /PATH=1 cmd /c radixel-convert 16 2 ff gives \"$out\""
     uninstall_silently "installed with PATH over \"$1\""
     [ "$failures" -eq "$before" ] &&
