@@ -55,7 +55,7 @@ PY_DECIMAL = r"""
 import sys
 
 BASE = int(sys.argv[1])
-SPEC = {2: "b", 8: "o", 16: "X"}[BASE]
+FORMAT_CODE = {2: "b", 8: "o", 16: "X"}[BASE]
 DIGITS = "0123456789ABCDEF"
 
 
@@ -63,7 +63,7 @@ def main():
     write = sys.stdout.write
     for line in sys.stdin:
         integer, _, fraction = line[:-1].partition(",")
-        text = format(int(integer) if integer else 0, SPEC)
+        text = format(int(integer) if integer else 0, FORMAT_CODE)
         remainder = int(fraction) if fraction else 0
         if remainder:
             denominator = 10 ** len(fraction)
