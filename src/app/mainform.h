@@ -2,7 +2,7 @@
 
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
-#include "engine/explain.h"
+#include "solution/explain.h"
 #include "platform/restoremessage.h"
 
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
-#include "engine/explain.h"
+#include "solution/explain.h"
 #include "engine/messages.h"
 #include "engine/text.h"
 

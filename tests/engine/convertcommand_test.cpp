@@ -1,7 +1,7 @@
 #include "engine/convertcommand.h"
 #include "engine/converterror.h"
 #include "engine/messages.h"
-#include "rowname.h"
+#include "testing/rowname.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/inputrules.h"
-#include "rowname.h"
+#include "testing/rowname.h"
 
 #include <gtest/gtest.h>
 

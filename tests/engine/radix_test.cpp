@@ -1,7 +1,7 @@
 #include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "engine/radix.h"
-#include "rowname.h"
+#include "testing/rowname.h"
 
 #include <algorithm>
 #include <cmath>

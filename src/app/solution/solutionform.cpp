@@ -1,0 +1,269 @@
+#include "app/solution/solutionform.h"
+
+#include "app/common/enterkey.h"
+#include "app/common/placement.h"
+#include "app/msgbox.h"
+#include "app/solution/sheetoutput.h"
+#include "app/solution/sheetwidget.h"
+#include "ui_solutionform.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSize>
+#include <QStandardPaths>
+#include <QTimer>
+#include <utility>
+
+namespace radixel {
+
+namespace {
+
+constexpr int kFormFontPixels = 11;
+constexpr int kButtonFontPixels = 16;
+// As on the main window's buttons: about 24 px either side of the caption, 31 px high.
+constexpr int kButtonPadding = 24;
+constexpr int kButtonHeight = 31;
+constexpr QSize kMinimumSize(320, 200);
+constexpr int kFrameChecks = 50;
+constexpr int kFrameCheckDelayMs = 20;
+
+QFont PixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The save dialog's filters; a name typed without an extension takes the chosen filter's.
+struct FileKind {
+    QString filter;
+    QString suffix;
+};
+const FileKind kFileKinds[] = {
+    {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")},
+    {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg")},
+    {QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf")},
+};
+
+} // namespace
+
+TSolutionForm::TSolutionForm(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<::Ui::TSolutionForm>()) {
+    ui_->setupUi(this);
+    setMinimumSize(kMinimumSize);
+    ApplyFonts();
+    // The sheet's paper goes on past a small sheet's edge.
+    ui_->ScrollSolution->setBackgroundRole(QPalette::Base);
+    ui_->ScrollSolution->installEventFilter(this);
+    ui_->SheetSolution->setFocus();
+    connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
+    connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
+    connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    // The keys every program saves and prints with; they press the buttons, so they do
+    // nothing while the buttons are off.
+    for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
+                                      std::pair(ui_->BtnPrint, QKeySequence::Print)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::animateClick);
+    }
+    EnableButtons(false);
+}
+
+TSolutionForm::~TSolutionForm() = default;
+
+SheetWidget& TSolutionForm::Sheet() const {
+    return *ui_->SheetSolution;
+}
+
+void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text) {
+    ui_->SheetSolution->SetSheet(std::move(sheet), text);
+    EnableButtons(true);
+}
+
+void TSolutionForm::Clear(const QString& hint) {
+    ui_->SheetSolution->SetHint(hint);
+    EnableButtons(false);
+}
+
+void TSolutionForm::EnableButtons(bool enabled) {
+    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TSolutionForm::setVisible(bool visible) {
+    // Placed once, on the first showing; after that it stays where the user moved it.
+    const bool first = visible && !isVisible() && !std::exchange(placed_, true);
+    if (first) {
+        PlaceBesideOwner(*this);
+    }
+    QWidget::setVisible(visible);
+    if (first) {
+        QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+    }
+}
+
+// The frame is known only once the window manager has framed the window, and may be thicker
+// than the owner's that the first placement took: placed again in its own. Looked for a bounded
+// time, since a window manager may draw no frame at all.
+void TSolutionForm::PlaceInFrame() {
+    if (!isVisible()) {
+        return;
+    }
+    if (frameGeometry() == geometry()) {
+        if (++frameChecks_ < kFrameChecks) {
+            QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+        }
+        return;
+    }
+    PlaceBesideOwner(*this);
+}
+
+// The buttons speak the main window's fonts.
+void TSolutionForm::ApplyFonts() {
+    setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
+    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        button->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
+        const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
+    }
+}
+
+// Enter presses the focused button; no button is a default one, since Enter on the sheet would
+// then overwrite the clipboard unasked. Esc closes, as in a dialog.
+void TSolutionForm::keyPressEvent(QKeyEvent* event) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (IsEnterKey(*event) && focused != nullptr) {
+        if (!event->isAutoRepeat() && focused->isEnabled()) {
+            focused->click();
+        }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TSolutionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->ScrollSolution && event->type() == QEvent::Resize) {
+        FitLinesToWindow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The prose under the grids is broken to the window's width; the room of a vertical scroll
+// bar is kept whether it shows or not, so that breaking the lines cannot make it come and go.
+void TSolutionForm::FitLinesToWindow() {
+    const QScrollArea& scroll = *ui_->ScrollSolution;
+    const int width =
+        scroll.width() - 2 * scroll.frameWidth() - scroll.verticalScrollBar()->sizeHint().width();
+    ui_->SheetSolution->SetLineWidth(std::max(width, 1));
+}
+
+// Text for a text editor, the picture for anything that takes images; both in one offer.
+void TSolutionForm::CopyToClipboard() {
+    if (!ui_->SheetSolution->HasSheet()) {
+        return;
+    }
+    const SheetWidget& sheet = *ui_->SheetSolution;
+    const QImage picture = sheetview::Picture(sheet.LayoutAt(sheet.Scale() * devicePixelRatioF()),
+                                              sheetview::PaperPalette());
+    auto offer = std::make_unique<QMimeData>();
+    offer->setText(sheet.Text());
+    // A sheet too large for a picture still gives its text.
+    if (!picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        offer->setData(QStringLiteral("image/png"), png);
+        offer->setImageData(picture);
+    }
+    // The clipboard owns the data from here.
+    QGuiApplication::clipboard()->setMimeData(offer.release());
+}
+
+bool TSolutionForm::SaveTo(const QString& path) {
+    const SheetWidget& sheet = *ui_->SheetSolution;
+    // A picture at the screen's sharpness; SVG and PDF are drawn at 96 dpi and scale freely.
+    const bool picture = QFileInfo(path).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
+    const qreal scale = picture ? sheet.Scale() * devicePixelRatioF() : 1;
+    if (const std::optional<QString> failure = sheetview::SaveFile(sheet.LayoutAt(scale), path)) {
+        ReportFailure(*failure);
+        return false;
+    }
+    return true;
+}
+
+bool TSolutionForm::PrintTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ReportFailure(QStringLiteral("Не удалось начать печать решения."));
+        return false;
+    }
+    sheetview::PaintPages(painter, printer, ui_->SheetSolution->LayoutAt(1),
+                          sheetview::PaperPalette());
+    return painter.end();
+}
+
+void TSolutionForm::BtnSaveClick() {
+    QStringList filters;
+    for (const FileKind& kind : kFileKinds) {
+        if (kind.suffix != u"svg" || sheetview::WritesSvg()) {
+            filters << kind.filter;
+        }
+    }
+    QString filter = filters.front();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
+                                                folder + QStringLiteral("/решение.png"),
+                                                filters.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        for (const FileKind& kind : kFileKinds) {
+            if (kind.filter == filter) {
+                path += u'.' + kind.suffix;
+            }
+        }
+    }
+    SaveTo(path);
+}
+
+void TSolutionForm::BtnPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Решение"));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintTo(printer);
+    }
+}
+
+void TSolutionForm::ReportFailure(const QString& message) {
+    MessageBoxRequest request{this, {}, message};
+    if (MessageBoxForKind(TMsgKind::mkError, request)) {
+        ShowMessageBox(request);
+    }
+}
+
+} // namespace radixel

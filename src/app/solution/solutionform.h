@@ -1,0 +1,63 @@
+#pragma once
+
+#include "solution/sheet/sheet.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QKeyEvent;
+class QPrinter;
+
+namespace Ui {
+class TSolutionForm;
+}
+
+namespace radixel {
+
+class SheetWidget;
+
+// The "Решение" window: how the result shown came about, drawn as the classroom writes it. It
+// stays open beside its owner while the user works; the owner gives it each new solution and
+// clears it when a field changes. The steps can be copied (text and picture), saved as PNG,
+// SVG or PDF, and printed.
+class TSolutionForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSolutionForm(QWidget* owner);
+    ~TSolutionForm() override;
+
+    void ShowSheet(sheet::Sheet sheet, const QString& text);
+    // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
+    void Clear(const QString& hint);
+
+    // What the buttons do once a file or a printer is chosen; a failure is shown in a message
+    // box, and the result says whether it worked.
+    bool SaveTo(const QString& path);
+    bool PrintTo(QPrinter& printer);
+    void CopyToClipboard();
+
+    SheetWidget& Sheet() const;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyFonts();
+    void EnableButtons(bool enabled);
+    void BtnSaveClick();
+    void BtnPrintClick();
+    void ReportFailure(const QString& message);
+    void PlaceInFrame();
+    void FitLinesToWindow();
+
+    std::unique_ptr<::Ui::TSolutionForm> ui_;
+    bool placed_ = false;
+    int frameChecks_ = 0;
+};
+
+} // namespace radixel

@@ -1,0 +1,163 @@
+#include "solution/explanation/explanation.h"
+
+#include "engine/exact.h"
+
+#include <algorithm>
+
+namespace radixel {
+
+namespace {
+
+// The indices a list of total steps shows: all of a short list, the ends of a long one.
+std::vector<std::size_t> ShownIndices(std::size_t total) {
+    std::vector<std::size_t> indices;
+    ForEachShown(
+        kStepRun, total, [&](std::uint64_t i) { indices.push_back(static_cast<std::size_t>(i)); },
+        [](std::uint64_t /*leftOut*/) {});
+    return indices;
+}
+
+// The terms of one run of digits; the first digit's place is firstPlace, each next one lower.
+StepList<PlaceTerm> TermsOf(TextView digits, std::int64_t firstPlace) {
+    StepList<PlaceTerm> terms;
+    terms.total = digits.size();
+    for (const std::size_t i : ShownIndices(digits.size())) {
+        const char16_t c = digits[i];
+        terms.shown.push_back({i, static_cast<char>(c), std::max(DigitValue(c), 0),
+                               firstPlace - static_cast<std::int64_t>(i)});
+    }
+    return terms;
+}
+
+PlaceReading ReadPlaces(TextView number) {
+    const NumberParts parts = SplitNumber(number);
+    return {TermsOf(parts.integer, static_cast<std::int64_t>(parts.integer.size()) - 1),
+            TermsOf(parts.fraction, -1)};
+}
+
+StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_t count) {
+    StepList<DivisionStep> divisions;
+    divisions.total = count;
+    mpz_class dividend = whole;
+    std::size_t next = 0;
+    for (const std::size_t i : ShownIndices(count)) {
+        if (i != next) {
+            dividend = whole / Power(base, static_cast<unsigned long>(i));
+        }
+        mpz_class quotient;
+        mpz_class remainder;
+        mpz_tdiv_qr_ui(quotient.get_mpz_t(), remainder.get_mpz_t(), dividend.get_mpz_t(), base);
+        divisions.shown.push_back({i, dividend, quotient, static_cast<int>(remainder.get_ui())});
+        dividend = quotient;
+        next = i + 1;
+    }
+    return divisions;
+}
+
+// What the loop has left, remainder/den, in lowest terms. The loop started from a fraction in
+// lowest terms and has multiplied it by base^written modulo den, so any factor the two share
+// divides base^written, at most 16^6: the gcd with that word is one pass over den, where the
+// gcd of two numbers of a million digits would take a second.
+mpq_class LowestTerms(const mpz_class& remainder, const mpz_class& den, Base base, int written) {
+    if (remainder == 0) {
+        return 0;
+    }
+    unsigned long power = 1;
+    for (int i = 0; i < written; ++i) {
+        power *= base;
+    }
+    const unsigned long common = mpz_gcd_ui(nullptr, den.get_mpz_t(), power);
+    mpq_class fraction;
+    mpz_divexact_ui(fraction.get_num_mpz_t(), remainder.get_mpz_t(), common);
+    mpz_divexact_ui(fraction.get_den_mpz_t(), den.get_mpz_t(), common);
+    return fraction;
+}
+
+// The writer's own fraction loop, each of its turns kept; the fraction it starts from is in
+// lowest terms.
+void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_class& den, Base base) {
+    FractionDigitLoop loop(std::move(remainder), den, base);
+    const auto left = [&] { return LowestTerms(loop.Remainder(), den, base, loop.Written()); };
+    while (!loop.Done()) {
+        MultiplicationStep step{left(), 0, 0};
+        step.digit = loop.Next();
+        // The product is read off the loop, digit and what is left, not worked out again.
+        step.product = left() + step.digit;
+        writing.multiplications.push_back(std::move(step));
+    }
+    writing.fractionLeft = left();
+    writing.stop = loop.Stop();
+}
+
+RadixWriting WriteInBase(const Explanation& explanation) {
+    RadixWriting writing;
+    const Base base = explanation.newBase;
+    const mpz_class& whole = explanation.integerPart;
+    // The expansion has counted the integer digits already; 0 takes no division.
+    const std::size_t integerDigits =
+        whole == 0 ? 0 : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
+    writing.divisions = DivisionsOf(whole, base, integerDigits);
+    const mpq_class& fraction = explanation.fractionPart;
+    if (sgn(fraction) != 0) {
+        MultiplyFraction(writing, fraction.get_num(), fraction.get_den(), base);
+    }
+    return writing;
+}
+
+DecimalWriting WriteInDecimal(const mpq_class& value) {
+    if (sgn(value) == 0) {
+        return {};
+    }
+    return {RoundToSignificantDigits(abs(value))};
+}
+
+void SetAccuracy(Explanation& explanation) {
+    if (const auto* radix = std::get_if<RadixWriting>(&explanation.writing)) {
+        if (radix->stop != FractionStop::NothingLeft) {
+            // Cut off: below one unit of the last digit written.
+            const auto written = static_cast<unsigned long>(radix->multiplications.size());
+            explanation.accuracy = Accuracy::CutOff;
+            explanation.errorBound = mpq_class(1, Power(explanation.newBase, written));
+        }
+        return;
+    }
+    const auto& rounding = std::get<DecimalWriting>(explanation.writing).rounding;
+    if (rounding && !rounding->exact) {
+        // Rounded: at most half a unit of the fifteenth significant digit.
+        explanation.accuracy = Accuracy::Rounded;
+        explanation.errorBound =
+            mpq_class(1, 2) * SignedPower(10, rounding->exponent - kDecimalDigits);
+    }
+}
+
+} // namespace
+
+Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
+    Explanation explanation;
+    explanation.number = AsciiUpper(request.number);
+    explanation.oldBase = conversion.oldBase;
+    explanation.newBase = conversion.newBase;
+    explanation.decimalSeparator = request.decimalSeparator;
+    explanation.value = conversion.value;
+    explanation.result = conversion.result;
+
+    const ValueParts parts = SplitValue(conversion.value);
+    explanation.integerPart = parts.integer;
+    // remainder/den shares no factor, as the value's num/den does not: no gcd to take.
+    explanation.fractionPart.get_num() = parts.remainder;
+    explanation.fractionPart.get_den() = conversion.value.get_den();
+
+    if (explanation.oldBase != kDecimalBase) {
+        explanation.reading = ReadPlaces(explanation.number);
+    }
+    explanation.exact = ExpandValue(conversion.value, conversion.newBase);
+    if (explanation.newBase == kDecimalBase) {
+        explanation.writing = WriteInDecimal(conversion.value);
+    } else {
+        explanation.writing = WriteInBase(explanation);
+    }
+    SetAccuracy(explanation);
+    return explanation;
+}
+
+} // namespace radixel

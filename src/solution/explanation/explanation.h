@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/convertcommand.h"
+#include "engine/decimal.h"
+#include "solution/explanation/period.h"
+#include "engine/radix.h"
+#include "solution/explanation/runends.h"
+#include "engine/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <gmpxx.h>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// How a conversion came about, step by step, and the exact value behind its result. Everything
+// here is worked out again from the exact value the Convert command went through, along the
+// writers' own loop and rounding, so the explanation cannot disagree with the result it explains.
+// sheetbuilder.h lays it out as a worked solution; explaintext.h words its exact value.
+namespace radixel {
+
+// Step lists longer than this show their first and last kStepEnds steps only.
+inline constexpr std::size_t kMaxStepsShown = 64;
+inline constexpr std::size_t kStepEnds = 10;
+inline constexpr RunEnds kStepRun{kMaxStepsShown, kStepEnds};
+
+// A list of steps; long lists keep their first and last steps, each knowing its index.
+template <typename Step> struct StepList {
+    std::vector<Step> shown;
+    std::size_t total = 0;
+};
+
+// A digit of the source number and its place: it adds digit × base^place.
+struct PlaceTerm {
+    std::size_t index; // position in its list, counted from the first term
+    char digitChar;
+    int digit;
+    std::int64_t place;
+};
+
+// Reading a number written in a base other than 10: the terms of its places.
+struct PlaceReading {
+    StepList<PlaceTerm> integerTerms;
+    StepList<PlaceTerm> fractionTerms;
+};
+
+// One division of the integer part: dividend = quotient × base + remainder.
+struct DivisionStep {
+    std::size_t index;
+    mpz_class dividend;
+    mpz_class quotient;
+    int remainder;
+};
+
+// One turn of the writer's fraction loop: fraction × base = product, whose integer part is the
+// digit.
+struct MultiplicationStep {
+    mpq_class fraction;
+    mpq_class product;
+    int digit;
+};
+
+// Writing in a base other than 10: the integer part divided by the base, the remainders its
+// digits; the fraction multiplied by the base until the writer's loop stops.
+struct RadixWriting {
+    StepList<DivisionStep> divisions;
+    std::vector<MultiplicationStep> multiplications;
+    FractionStop stop = FractionStop::NothingLeft;
+    mpq_class fractionLeft; // what the last multiplication left
+};
+
+// Writing in base 10: the rounding to 15 significant digits; nothing for the value 0.
+struct DecimalWriting {
+    std::optional<DecimalRounding> rounding;
+};
+
+// How the shown result relates to the exact value.
+enum class Accuracy { Exact, CutOff, Rounded };
+
+struct Explanation {
+    Text number; // the number as read, upper-cased
+    Base oldBase = kDecimalBase;
+    Base newBase = kDecimalBase;
+    char16_t decimalSeparator = u',';
+    mpq_class value;
+    Text result;
+    // The magnitude split as the writer splits it.
+    mpz_class integerPart;
+    mpq_class fractionPart;
+
+    // Nothing for a decimal number, whose value is read as it stands.
+    std::optional<PlaceReading> reading;
+    std::variant<RadixWriting, DecimalWriting> writing;
+
+    Expansion exact;
+    Accuracy accuracy = Accuracy::Exact;
+    // The error of the shown result is below this bound (cut off) or at most this bound
+    // (rounded); zero for an exact result.
+    mpq_class errorBound;
+};
+
+// Explains a conversion the Convert command has just made from this request.
+Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion);
+
+} // namespace radixel

@@ -1,0 +1,310 @@
+#include "solution/explanation/numbertext.h"
+
+#include "engine/decimal.h"
+#include "engine/exact.h"
+#include "engine/radix.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace radixel {
+
+namespace {
+
+constexpr std::size_t kMaxNumberShown = kNumberRun.limit;
+// An exact decimal fraction is written out when it has at most this many characters,
+// a common fraction when numerator and denominator have at most kMaxFractionPart digits.
+constexpr std::size_t kMaxExactDecimal = 40;
+constexpr std::size_t kMaxFractionPart = 20;
+// Significant digits of an approximate value, cut off and marked with "…".
+constexpr int kApproxDigits = 15;
+constexpr std::size_t kMaxLeadingZeros = 10;
+
+Text DigitCount(std::uint64_t count) {
+    return CountOf(count, u"цифра", u"цифры", u"цифр");
+}
+
+Text ShortenedDigits(std::string_view head, std::string_view tail, std::uint64_t count) {
+    return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCount(count) + u")";
+}
+
+// The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
+Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mpz_class& den,
+                         char16_t separator) {
+    if (whole != 0) {
+        const mpz_class digits = part * Power(10, kApproxDigits) / den;
+        std::string text = digits.get_str();
+        text.insert(0, kApproxDigits - text.size(), '0');
+        return u"≈" + ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
+    }
+    // zeros: the count of zeros right after the separator.
+    const auto partSize = static_cast<std::int64_t>(mpz_sizeinbase(part.get_mpz_t(), 10));
+    const auto denSize = static_cast<std::int64_t>(mpz_sizeinbase(den.get_mpz_t(), 10));
+    auto zeros = static_cast<unsigned long>(std::max<std::int64_t>(0, denSize - partSize - 1));
+    while (part * Power(10, zeros + 1) < den) {
+        ++zeros;
+    }
+    while (zeros > 0 && part * Power(10, zeros) >= den) {
+        --zeros;
+    }
+    const std::string digits = mpz_class(part * Power(10, zeros + kApproxDigits) / den).get_str();
+    if (zeros <= kMaxLeadingZeros) {
+        return u"≈0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
+               Text(kEllipsis);
+    }
+    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
+           Text(kEllipsis) + u"·10^-" + Number(zeros + 1);
+}
+
+} // namespace
+
+Text Number(std::uint64_t n) {
+    return FromAscii(std::to_string(n));
+}
+
+TextView Plural(std::uint64_t count, TextView one, TextView few, TextView many) {
+    const std::uint64_t last = count % 10;
+    if (count / 10 % 10 == 1) {
+        return many;
+    }
+    if (last == 1) {
+        return one;
+    }
+    return (last >= 2 && last <= 4) ? few : many;
+}
+
+TextView Plural(const mpz_class& count, TextView one, TextView few, TextView many) {
+    return Plural(std::uint64_t{mpz_fdiv_ui(count.get_mpz_t(), 100)}, one, few, many);
+}
+
+TextView SignsGenitive(const mpz_class& count) {
+    // After "после" and "из" the genitive takes the singular only where the count ends in 1.
+    return Plural(count, u"знака", u"знаков", u"знаков");
+}
+
+Text CountText(const mpz_class& count, char16_t separator) {
+    const std::string digits = count.get_str();
+    if (digits.size() <= 18) {
+        return FromAscii(digits);
+    }
+    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1, 2)) +
+           u"·10^" + Number(digits.size() - 1);
+}
+
+Text RunDigits(const DigitRun& run, RunEnds rule) {
+    if (run.Complete() && rule.Whole(run.head.size())) {
+        return FromAscii(run.head);
+    }
+    const std::size_t ends = std::min<std::size_t>(rule.ends, run.head.size());
+    Text text = FromAscii(run.head.substr(0, ends)) + Text(kEllipsis);
+    const std::string& last = run.Complete() ? run.head : run.tail;
+    return text + FromAscii(last.substr(last.size() - std::min(ends, last.size())));
+}
+
+Text ShortDigits(const std::string& digits, RunEnds rule) {
+    if (rule.Whole(digits.size())) {
+        return FromAscii(digits);
+    }
+    const std::string_view view(digits);
+    return ShortenedDigits(view.substr(0, rule.ends), view.substr(digits.size() - rule.ends),
+                           digits.size());
+}
+
+namespace {
+
+// The ends of an integer's decimal digits and their count, without writing out all of them: a
+// number of a million digits costs one division by a power of ten, not a conversion.
+struct IntegerEnds {
+    std::string head;
+    std::string tail;
+    std::uint64_t count = 0;
+};
+
+// Nothing when the integer is short enough to show whole by the rule.
+std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
+    // sizeinbase is exact or one too many; well within the limit the digits are written out.
+    const std::size_t estimate = mpz_sizeinbase(integer.get_mpz_t(), 10);
+    if (estimate <= rule.limit + 1) {
+        std::string digits = mpz_class(abs(integer)).get_str();
+        if (rule.Whole(digits.size())) {
+            return std::nullopt;
+        }
+        return IntegerEnds{digits.substr(0, rule.ends), digits.substr(digits.size() - rule.ends),
+                           digits.size()};
+    }
+    const mpz_class magnitude = abs(integer);
+    // The integer over a power of ten that leaves a few more digits than the ends: exact
+    // leading digits, and their count tells the length.
+    const unsigned long dropped = estimate - rule.ends - 2;
+    const std::string leading = mpz_class(magnitude / Power(10, dropped)).get_str();
+    std::string trailing = mpz_class(magnitude % Power(10, rule.ends)).get_str();
+    trailing.insert(0, rule.ends - trailing.size(), '0');
+    return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
+}
+
+// A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
+struct DecimalPlaces {
+    std::uint64_t twos = 0;
+    std::uint64_t fives = 0;
+
+    std::uint64_t Places() const { return std::max(twos, fives); }
+};
+
+// Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
+// fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
+// of five and a comparison, not a million divisions.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+    DecimalPlaces factors;
+    factors.twos = mpz_scan1(den.get_mpz_t(), 0);
+    mpz_class rest;
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), den.get_mpz_t(), factors.twos);
+    if (rest == 1) {
+        return factors;
+    }
+    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many.
+    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
+    for (std::size_t fives = size - 1; fives + 2 >= size && fives > 0; --fives) {
+        if (rest == Power(5, fives)) {
+            factors.fives = fives;
+            return factors;
+        }
+    }
+    return std::nullopt;
+}
+
+Text SignOf(const mpz_class& integer) {
+    return sgn(integer) < 0 ? Text(u"-") : Text();
+}
+
+} // namespace
+
+Text ShortDigits(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    Text text = SignOf(integer);
+    text += ShortenedDigits(ends->head, ends->tail, ends->count);
+    return text;
+}
+
+Text DigitEnds(const mpz_class& integer, RunEnds rule) {
+    const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
+    if (!ends) {
+        return FromAscii(integer.get_str());
+    }
+    Text text = SignOf(integer);
+    text += FromAscii(ends->head);
+    text += kEllipsis;
+    text += FromAscii(ends->tail);
+    return text;
+}
+
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
+    const mpz_class& num = fraction.get_num();
+    const mpz_class& den = fraction.get_den();
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    if (!factors || sgn(fraction) <= 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t twos = factors->twos;
+    const std::uint64_t fives = factors->fives;
+    const std::uint64_t places = factors->Places();
+    const auto padded = [](const mpz_class& digits, std::uint64_t width) {
+        std::string text = digits.get_str();
+        text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    if (rule.Whole(places)) {
+        return FromAscii(padded(num * (Power(10, places) / den), places));
+    }
+    // The first digits are those of the fraction times 10^ends; the last ones those of
+    // num · 10^places / den = num · 2^(places - twos) · 5^(places - fives) modulo 10^ends. Neither
+    // needs the million digits in between.
+    const mpz_class unit = Power(10, rule.ends);
+    const mpz_class head = num * unit / den;
+    const auto powerMod = [&](unsigned long base, unsigned long exponent) {
+        mpz_class result;
+        mpz_powm_ui(result.get_mpz_t(), mpz_class(base).get_mpz_t(), exponent, unit.get_mpz_t());
+        return result;
+    };
+    const mpz_class tail =
+        mpz_class(num % unit) * powerMod(2, places - twos) * powerMod(5, places - fives) % unit;
+    return FromAscii(padded(head, rule.ends)) + Text(kEllipsis) +
+           FromAscii(padded(tail, rule.ends));
+}
+
+Text EndsText(TextView text, RunEnds rule) {
+    if (rule.Whole(text.size())) {
+        return Text(text);
+    }
+    return Text(text.substr(0, rule.ends)) + Text(kEllipsis) +
+           Text(text.substr(text.size() - rule.ends));
+}
+
+Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
+    return Number(count) + u" " + Text(Plural(count, one, few, many));
+}
+
+TextView SeparatorGenitive(char16_t separator) {
+    switch (separator) {
+    case u',':
+        return u"запятой";
+    case u'.':
+        return u"точки";
+    default:
+        return u"разделителя";
+    }
+}
+
+Text DecimalText(const mpq_class& value, char16_t separator) {
+    if (sgn(value) < 0) {
+        return u"-" + DecimalText(-value, separator);
+    }
+    const mpz_class& num = value.get_num();
+    const mpz_class& den = value.get_den();
+    if (den == 1) {
+        return ShortDigits(num);
+    }
+    const mpz_class whole = num / den;
+    const mpz_class part = num - whole * den;
+    // A whole part of a million digits is not written out only to be shortened.
+    const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
+    const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
+    if (longWhole || wholeDigits.size() > kMaxNumberShown) {
+        return ShortDigits(whole) + u" + " + DecimalText(mpq_class(part, den), separator);
+    }
+
+    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
+    const std::uint64_t places = factors ? factors->Places() : 0;
+    if (factors && wholeDigits.size() + places <= kMaxExactDecimal) {
+        std::string fraction = mpz_class(part * Power(10, places) / den).get_str();
+        fraction.insert(0, places - fraction.size(), '0');
+        return FromAscii(wholeDigits) + separator + FromAscii(fraction);
+    }
+    const std::string partDigits = part.get_str();
+    const std::string denDigits = den.get_str();
+    if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart &&
+        wholeDigits.size() <= kMaxFractionPart) {
+        return (whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
+               u"/" + FromAscii(denDigits);
+    }
+    return ApproximateFraction(whole, part, den, separator);
+}
+
+Text DigitName(int digit) {
+    const Text symbol(1, static_cast<char16_t>(DigitChar(digit)));
+    return digit < 10 ? symbol : Number(static_cast<std::uint64_t>(digit)) + u" (" + symbol + u")";
+}
+
+Text ShortNumberText(const Text& number) {
+    if (kNumberRun.Whole(number.size())) {
+        return number;
+    }
+    return EndsText(number, kNumberRun) + u" (" +
+           CountOf(number.size(), u"знак", u"знака", u"знаков") + u")";
+}
+
+} // namespace radixel

@@ -1,0 +1,190 @@
+#include "solution/explanation/period.h"
+
+#include "engine/exact.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+
+namespace radixel {
+
+namespace {
+
+// The primes of the bases 2 to 16.
+constexpr std::array<unsigned long, 6> kSmallPrimes = {2, 3, 5, 7, 11, 13};
+
+std::string DigitsOf(const mpz_class& n, Base base) {
+    std::string digits;
+    AppendIntegerDigits(digits, n, base);
+    return digits;
+}
+
+unsigned long Multiplicity(unsigned long n, unsigned long p) {
+    unsigned long count = 0;
+    while (n % p == 0) {
+        n /= p;
+        ++count;
+    }
+    return count;
+}
+
+// The order of base modulo p^e for a small prime p that does not divide base, by lifting the
+// order modulo p: each further power of p beyond the first that divides base^t - 1 multiplies
+// the order by p (with the usual care for p = 2).
+mpz_class OrderModPrimePower(Base base, unsigned long p, unsigned long e) {
+    const auto lifted = [](unsigned long order, unsigned long prime, unsigned long exponent,
+                           unsigned long known) -> mpz_class {
+        return mpz_class(order) * Power(prime, exponent > known ? exponent - known : 0);
+    };
+    if (p == 2) {
+        if (e == 1) {
+            return 1;
+        }
+        if (base % 4 == 1) {
+            return lifted(1, 2, e, Multiplicity(base - 1UL, 2));
+        }
+        return lifted(2, 2, e, Multiplicity(static_cast<unsigned long>(base) * base - 1, 2));
+    }
+    unsigned long order = 1;
+    for (unsigned long x = base % p; x != 1; x = x * base % p) {
+        ++order;
+    }
+    mpz_class power = Power(base, order) - 1;
+    const auto s = mpz_remove(power.get_mpz_t(), power.get_mpz_t(), mpz_class(p).get_mpz_t());
+    return lifted(order, p, e, s);
+}
+
+// The next count digits of remainder/den in the base; remainder becomes what is left.
+std::string NextDigits(mpz_class& remainder, const mpz_class& den, Base base, std::uint64_t count) {
+    std::string digits;
+    digits.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        digits.push_back(DigitChar(NextFractionDigit(remainder, den, base)));
+    }
+    return digits;
+}
+
+// base^steps modulo den: multiplying a remainder by it skips that many digits. A power no longer
+// than a few times the denominator is written out and reduced once: the squarings of a modular
+// power, each as long as a denominator of a million digits, take a second.
+mpz_class JumpFactor(Base base, std::uint64_t steps, const mpz_class& den) {
+    const auto powerBits = steps * static_cast<std::uint64_t>(std::bit_width(unsigned{base}));
+    if (powerBits <= 4 * mpz_sizeinbase(den.get_mpz_t(), 2) &&
+        steps <= std::numeric_limits<unsigned long>::max()) {
+        return Power(base, static_cast<unsigned long>(steps)) % den;
+    }
+    mpz_class jump;
+    const mpz_class b = base;
+    mpz_powm(jump.get_mpz_t(), b.get_mpz_t(), CountAsMpz(steps).get_mpz_t(), den.get_mpz_t());
+    return jump;
+}
+
+DigitRun RunOf(std::string digits) {
+    DigitRun run;
+    run.length = CountAsMpz(digits.size());
+    if (digits.size() <= kMaxExpansionShown) {
+        run.head = std::move(digits);
+    } else {
+        run.head = digits.substr(0, kRunEnds);
+        run.tail = digits.substr(digits.size() - kRunEnds);
+    }
+    return run;
+}
+
+} // namespace
+
+bool DigitRun::Complete() const {
+    return length == CountAsMpz(head.size());
+}
+
+Expansion ExpandValue(const mpq_class& value, Base base) {
+    Expansion expansion;
+    ValueParts parts = SplitValue(value);
+    expansion.negative = parts.negative;
+    const mpz_class& den = value.get_den();
+    expansion.integer = RunOf(DigitsOf(parts.integer, base));
+    if (parts.remainder == 0) {
+        return expansion;
+    }
+    expansion.hasFraction = true;
+    mpz_class& remainder = parts.remainder;
+
+    const std::uint64_t pre = PrePeriodLength(den, base);
+    if (pre <= kMaxExpansionShown) {
+        expansion.prePeriod = RunOf(NextDigits(remainder, den, base, pre));
+    } else {
+        // Only the ends are shown: jump to the last digits with a modular power.
+        expansion.prePeriod.length = CountAsMpz(pre);
+        mpz_class start = remainder;
+        expansion.prePeriod.head = NextDigits(start, den, base, kRunEnds);
+        start = remainder * JumpFactor(base, pre - kRunEnds, den) % den;
+        expansion.prePeriod.tail = NextDigits(start, den, base, kRunEnds);
+        remainder = remainder * JumpFactor(base, pre, den) % den;
+    }
+
+    const std::optional<mpz_class> period = PeriodLength(den, base);
+    expansion.periodLengthKnown = period.has_value();
+    expansion.period.length = period.value_or(0);
+    if (period && *period <= CountAsMpz(kMaxPeriodShown)) {
+        expansion.period.head = NextDigits(remainder, den, base, period->get_ui());
+    } else {
+        expansion.period.head = NextDigits(remainder, den, base, kRunEnds);
+    }
+    return expansion;
+}
+
+std::uint64_t PrePeriodLength(const mpz_class& denominator, Base base) {
+    std::uint64_t longest = 0;
+    for (const unsigned long p : kSmallPrimes) {
+        const unsigned long inBase = Multiplicity(base, p);
+        if (inBase == 0) {
+            continue;
+        }
+        mpz_class rest;
+        const auto inDenominator =
+            mpz_remove(rest.get_mpz_t(), denominator.get_mpz_t(), mpz_class(p).get_mpz_t());
+        longest = std::max<std::uint64_t>(longest, (inDenominator + inBase - 1) / inBase);
+    }
+    return longest;
+}
+
+std::optional<mpz_class> PeriodLength(const mpz_class& denominator, Base base) {
+    mpz_class rest = denominator;
+    for (const unsigned long p : kSmallPrimes) {
+        if (base % p == 0) {
+            mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+        }
+    }
+    if (rest == 1) {
+        return mpz_class(0);
+    }
+    mpz_class length = 1;
+    for (const unsigned long p : kSmallPrimes) {
+        if (base % p == 0) {
+            continue;
+        }
+        const auto e = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+        if (e != 0) {
+            mpz_lcm(length.get_mpz_t(), length.get_mpz_t(),
+                    OrderModPrimePower(base, p, e).get_mpz_t());
+        }
+    }
+    if (rest == 1) {
+        return length;
+    }
+    // A factor no base has: count the powers of base until one is 1 modulo it.
+    mpz_class power = base % rest;
+    std::size_t order = 1;
+    while (power != 1 && order <= kMaxExpansionShown) {
+        power = power * base % rest;
+        ++order;
+    }
+    if (power != 1) {
+        return std::nullopt;
+    }
+    mpz_lcm(length.get_mpz_t(), length.get_mpz_t(), CountAsMpz(order).get_mpz_t());
+    return length;
+}
+
+} // namespace radixel

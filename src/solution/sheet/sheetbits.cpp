@@ -1,0 +1,232 @@
+#include "solution/sheet/sheetcells.h"
+#include "solution/sheet/sheetforms.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <string>
+
+namespace radixel::sheet::detail {
+
+namespace {
+
+unsigned BitsPerDigit(Base base) {
+    return std::has_single_bit(static_cast<unsigned>(base))
+               ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)))
+               : 0;
+}
+
+// The binary digits of a number in a power-of-two base, read by position without writing
+// them all: the integer's counted from its last digit, the fraction's from its first, both
+// without the zeros that lead the integer or end the fraction.
+class Bits {
+public:
+    Bits(TextView integer, TextView fraction, unsigned bitsPerDigit)
+        : integer_(integer), fraction_(fraction), width_(bitsPerDigit) {
+        std::size_t first = 0;
+        while (first < integer_.size() && DigitValue(integer_[first]) == 0) {
+            ++first;
+        }
+        if (first < integer_.size()) {
+            integerBits_ = (integer_.size() - first - 1) * width_ +
+                           static_cast<std::size_t>(
+                               std::bit_width(static_cast<unsigned>(DigitValue(integer_[first]))));
+        }
+        std::size_t end = fraction_.size();
+        while (end > 0 && DigitValue(fraction_[end - 1]) == 0) {
+            --end;
+        }
+        if (end > 0) {
+            const auto lastDigit = static_cast<unsigned>(DigitValue(fraction_[end - 1]));
+            fractionBits_ = end * width_ - static_cast<std::size_t>(std::countr_zero(lastDigit));
+        }
+    }
+
+    std::size_t IntegerBits() const { return integerBits_; }
+    std::size_t FractionBits() const { return fractionBits_; }
+    // Bit p of the integer, 0 the lowest; 0 beyond the top.
+    int IntegerBit(std::size_t p) const {
+        if (p >= integerBits_) {
+            return 0;
+        }
+        const auto digit =
+            static_cast<unsigned>(DigitValue(integer_[integer_.size() - 1 - p / width_]));
+        return static_cast<int>((digit >> (p % width_)) & 1U);
+    }
+    // Bit p of the fraction, 0 the first after the separator; 0 beyond the last.
+    int FractionBit(std::size_t p) const {
+        if (p >= fractionBits_) {
+            return 0;
+        }
+        const auto digit = static_cast<unsigned>(DigitValue(fraction_[p / width_]));
+        return static_cast<int>((digit >> (width_ - 1 - p % width_)) & 1U);
+    }
+
+private:
+    TextView integer_;
+    TextView fraction_;
+    unsigned width_;
+    std::size_t integerBits_ = 0;
+    std::size_t fractionBits_ = 0;
+};
+
+bool AllDigitsBelow(TextView digits, Base base) {
+    return std::all_of(digits.begin(), digits.end(), [&](char16_t c) {
+        const int value = DigitValue(c);
+        return value >= 0 && value < base;
+    });
+}
+
+// The binary text of the bits, by its ends when long.
+Text BinaryText(const Bits& bits) {
+    const auto run = [](std::size_t count, const std::function<int(std::size_t)>& bit) {
+        Text text;
+        ForEachShown(
+            kNumberRun, count,
+            [&](std::uint64_t i) {
+                text.push_back(static_cast<char16_t>(u'0' + bit(static_cast<std::size_t>(i))));
+            },
+            [&](std::uint64_t /*leftOut*/) { text += kEllipsis; });
+        return text;
+    };
+    const std::size_t top = bits.IntegerBits();
+    Text text =
+        top == 0 ? u"0" : run(top, [&](std::size_t i) { return bits.IntegerBit(top - 1 - i); });
+    if (bits.FractionBits() != 0) {
+        text += kSeparator;
+        text += run(bits.FractionBits(), [&](std::size_t i) { return bits.FractionBit(i); });
+    }
+    return text;
+}
+
+// The separator on both rows of a digit row, then the fraction's items. Returns the next free
+// column.
+int PutFractionRow(Block& block, std::size_t count, int column,
+                   const std::function<void(std::size_t, int)>& put) {
+    Put(block, TextCell(0, column, Text(1, kSeparator), Align::Center));
+    Put(block, TextCell(1, column++, Text(1, kSeparator), Align::Center));
+    return PutRow(block, count, column, put);
+}
+
+// Every digit of a base 4, 8 or 16 written as its group of binary digits.
+void ToBinary(SheetWriter& writer, const NumberParts& parts, const Text& binary) {
+    const Explanation& e = writer.Source();
+    const Base from = e.oldBase;
+    const unsigned fromBits = BitsPerDigit(from);
+    Block block;
+    block.title = writer.Title("Из " + BaseName(from) + " в 2: каждая цифра — " +
+                               std::to_string(fromBits) + " двоичные цифры");
+    const auto putDigit = [&](TextView digits) {
+        return [&, digits](std::size_t i, int column) {
+            const auto value = static_cast<unsigned>(DigitValue(digits[i]));
+            std::string group;
+            for (unsigned b = fromBits; b-- > 0;) {
+                group.push_back(((value >> b) & 1U) != 0 ? '1' : '0');
+            }
+            Put(block, TextCell(0, column, Text(1, digits[i]), Align::Center));
+            Put(block, TextCell(1, column, FromAscii(group), Align::Center, Tone::Read));
+        };
+    };
+    const int column = PutRow(block, parts.integer.size(), 0, putDigit(parts.integer));
+    if (!parts.fraction.empty()) {
+        PutFractionRow(block, parts.fraction.size(), column, putDigit(parts.fraction));
+    }
+    block.rules.push_back(Horizontal(0, 0, block.columns - 1));
+    Runs why = Line("Основание " + BaseName(from) + " = 2");
+    why.push_back(Super(std::to_string(fromBits)));
+    AppendText(why, ToUtf8(u", поэтому каждую цифру заменяем её двоичной записью из " +
+                           Number(fromBits) +
+                           u" цифр, с нулями впереди. Нули в начале целой части и в конце "
+                           u"дробной отбрасываем:"));
+    block.lines.push_back(std::move(why));
+    Runs result;
+    AppendNumber(result, SourceText(e), from);
+    AppendText(result, " = ");
+    AppendNumber(result, binary, 2);
+    block.lines.push_back(std::move(result));
+    writer.Add(std::move(block));
+}
+
+// The binary digits cut into groups from the separator, each group one digit of base 4, 8 or
+// 16.
+void FromBinary(SheetWriter& writer, const Bits& bits, const Text& binary) {
+    const Explanation& e = writer.Source();
+    const Base to = e.newBase;
+    const unsigned toBits = BitsPerDigit(to);
+    Block block;
+    block.title = writer.Title("Из 2 в " + BaseName(to) + ": группы по " + std::to_string(toBits) +
+                               " двоичные цифры");
+    const std::size_t integerGroups = (bits.IntegerBits() + toBits - 1) / toBits;
+    const std::size_t fractionGroups = (bits.FractionBits() + toBits - 1) / toBits;
+    const auto putGroup = [&](bool integer, std::size_t count) {
+        return [&, integer, count](std::size_t i, int column) {
+            std::string group;
+            unsigned value = 0;
+            for (unsigned b = 0; b < toBits; ++b) {
+                const int bit = integer ? bits.IntegerBit((count - 1 - i) * toBits + toBits - 1 - b)
+                                        : bits.FractionBit(i * toBits + b);
+                group.push_back(bit != 0 ? '1' : '0');
+                value = value * 2 + static_cast<unsigned>(bit);
+            }
+            Put(block, TextCell(0, column, FromAscii(group), Align::Center));
+            Put(block, TextCell(1, column,
+                                Text(1, static_cast<char16_t>(DigitChar(static_cast<int>(value)))),
+                                Align::Center, Tone::Read));
+        };
+    };
+    int column = 0;
+    if (integerGroups == 0) {
+        Put(block, TextCell(0, column, u"0", Align::Center));
+        Put(block, TextCell(1, column++, u"0", Align::Center, Tone::Read));
+    } else {
+        column = PutRow(block, integerGroups, column, putGroup(true, integerGroups));
+    }
+    if (fractionGroups != 0) {
+        PutFractionRow(block, fractionGroups, column, putGroup(false, fractionGroups));
+    }
+    block.rules.push_back(Horizontal(0, 0, block.columns - 1));
+    block.lines.push_back(Line(ToUtf8(
+        u"Делим двоичную запись на группы по " + Number(toBits) + u" цифры от " +
+        Text(SeparatorGenitive(kSeparator)) +
+        u" влево и вправо, крайние группы дополняем нулями и каждую группу заменяем цифрой:")));
+    Runs result;
+    AppendNumber(result, binary, 2);
+    AppendText(result, " = ");
+    // Between powers of two every fraction ends: its digits are the ones before a period.
+    Text grouped = DigitRunText(e.exact.integer, writer.Separator());
+    if (e.exact.hasFraction) {
+        grouped += kSeparator;
+        grouped += DigitRunText(e.exact.prePeriod, writer.Separator());
+    }
+    AppendNumber(result, grouped, to);
+    block.lines.push_back(std::move(result));
+    if (integerGroups > kRowRun.limit || fractionGroups > kRowRun.limit) {
+        block.lines.push_back(Line(ToUtf8(u"Групп " + Number(integerGroups + fractionGroups) +
+                                          u": показаны первые и последние " + Number(kRowRun.ends) +
+                                          u" каждой части.")));
+    }
+    writer.Add(std::move(block));
+}
+
+} // namespace
+
+bool BitGroupsFit(const Explanation& e) {
+    const NumberParts parts = SplitNumber(e.number);
+    return BitsPerDigit(e.oldBase) != 0 && BitsPerDigit(e.newBase) != 0 && e.oldBase != e.newBase &&
+           AllDigitsBelow(parts.integer, e.oldBase) && AllDigitsBelow(parts.fraction, e.oldBase);
+}
+
+void BitGroups(SheetWriter& writer) {
+    const Explanation& e = writer.Source();
+    const NumberParts parts = SplitNumber(e.number);
+    const Bits bits(parts.integer, parts.fraction, BitsPerDigit(e.oldBase));
+    const Text binary = BinaryText(bits);
+    if (e.oldBase != 2) {
+        ToBinary(writer, parts, binary);
+    }
+    if (e.newBase != 2) {
+        FromBinary(writer, bits, binary);
+    }
+}
+
+} // namespace radixel::sheet::detail

@@ -1,0 +1,70 @@
+#pragma once
+
+// The pieces every form of the worked solution is put together from: runs of text with their
+// scripts, cells on a block's grid, rules, rows that keep their ends. Internal to the builder.
+
+#include "solution/explanation/explanation.h"
+#include "solution/explanation/numbertext.h"
+#include "solution/sheet/sheet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace radixel::sheet::detail {
+
+// Digits or bit groups written in a row, one a column; longer parts keep their ends.
+inline constexpr RunEnds kRowRun{40, 10};
+
+inline constexpr std::string_view kMinus = "−";
+
+Run Plain(std::string text);
+Run Plain(const Text& text);
+Run Super(std::string text);
+Run Sub(std::string text);
+
+std::string BaseName(Base base);
+
+// An exponent or a place as the sheet writes it, with a true minus sign.
+std::string Signed(std::int64_t value);
+
+// base with a superscript exponent: 16⁻¹.
+void AppendPower(Runs& runs, Base base, std::int64_t exponent);
+void AppendText(Runs& runs, std::string text);
+// A number followed by its base as a subscript: 26,5₁₀.
+void AppendNumber(Runs& runs, const Text& number, Base base);
+
+Runs Line(std::string text);
+
+Cell MakeCell(int row, int column, Runs runs, Align align = Align::Right, Tone tone = Tone::Normal);
+Cell TextCell(int row, int column, const Text& text, Align align = Align::Right,
+              Tone tone = Tone::Normal);
+
+Rule Horizontal(int under, int from, int to);
+Rule Vertical(int leftOf, int from, int to);
+
+// The rows of a block grow with the cells put on it.
+void Put(Block& block, Cell cell);
+
+// A row that says how many items of a run were left out, across the whole block: its span is
+// set by SpanGaps once the block's width is known. Returns the cell's index.
+std::size_t PutGap(Block& block, int row, const Text& words);
+void SpanGaps(Block& block, const std::vector<std::size_t>& gaps);
+
+// A row of items, one a column, its ends kept when it is long, "…" on the lower row between
+// them; each item puts its own cells. Returns the next free column.
+int PutRow(Block& block, std::size_t count, int column,
+           const std::function<void(std::size_t, int)>& put);
+
+// Digits of the target base, by the run's ends and its length when it is long: the exact
+// digits, never a rounded figure.
+Text DigitRunText(const DigitRun& run, char16_t separator);
+
+// The number as it was typed, by its ends when it is long; a decimal one with the separator of
+// the decimal text around it, as the fields type "." as ",".
+Text SourceText(const Explanation& explanation);
+
+} // namespace radixel::sheet::detail

@@ -1,0 +1,150 @@
+#include "engine/decimal.h"
+#include "solution/sheet/sheetcells.h"
+#include "solution/sheet/sheetforms.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace radixel::sheet::detail {
+
+namespace {
+
+// The digits of a decimal fraction in a cell of the multiplication column.
+constexpr RunEnds kFractionCell{40, 12};
+
+// A fraction 0 <= f < 1 split at the column's bar: what stands left of it with the integer
+// part, and the right part, the digits after the separator or a common fraction.
+struct FractionCells {
+    Text leftSuffix;
+    Text right;
+};
+
+FractionCells SplitFraction(const mpq_class& fraction, char16_t separator) {
+    if (sgn(fraction) == 0) {
+        return {Text(1, separator), u"0"};
+    }
+    if (std::optional<Text> digits = DecimalFractionDigits(fraction, kFractionCell)) {
+        return {Text(1, separator), std::move(*digits)};
+    }
+    const Text text = DecimalText(fraction, separator);
+    const Text decimalStart = u"0" + Text(1, separator);
+    if (text.starts_with(decimalStart)) {
+        return {Text(1, separator), text.substr(decimalStart.size())};
+    }
+    if (text.starts_with(u"≈" + decimalStart)) {
+        return {Text(1, separator), u"≈" + text.substr(decimalStart.size() + 1)};
+    }
+    return {Text(), text};
+}
+
+// Why the column ends where it does.
+Runs StopLine(const SheetWriter& writer, const RadixWriting& writing) {
+    switch (writing.stop) {
+    case FractionStop::NothingLeft:
+        return Line("Дробная часть стала равна 0: дробь конечная, перевод закончен.");
+    case FractionStop::Threshold: {
+        Runs line = Line(ToUtf8(
+            (writing.multiplications.empty() ? u"Дробная часть " : u"Осталась дробная часть ") +
+            writer.Decimal(writing.fractionLeft) + u", это не больше "));
+        AppendPower(line, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
+        AppendText(line, ": дальше цифры не пишем.");
+        return line;
+    }
+    case FractionStop::DigitLimit:
+        break;
+    }
+    return Line(ToUtf8(u"Записано " + Number(kMaxFractionDigits) +
+                       u" цифр: дальше не пишем — цифры отбрасываем, а не округляем."));
+}
+
+// The period: the fraction that begins it comes back after as many rows as it has digits.
+void MarkPeriod(Block& block, const SheetWriter& writer, int count) {
+    const Explanation& e = writer.Source();
+    const Base base = e.newBase;
+    const Expansion& exact = e.exact;
+    if (!exact.Periodic() || !exact.periodLengthKnown || exact.prePeriod.length > count) {
+        return;
+    }
+    const int begins = static_cast<int>(exact.prePeriod.length.get_si());
+    const bool comesBack = exact.period.length <= count - begins;
+    const int back = comesBack ? begins + static_cast<int>(exact.period.length.get_si()) : 0;
+    for (Cell& cell : block.cells) {
+        if (cell.column == 1 && (cell.row == 2 * begins || (comesBack && cell.row == 2 * back))) {
+            cell.tone = Tone::Period;
+        }
+    }
+    if (comesBack) {
+        block.arrows.push_back({2 * back, 1, 2 * begins, 1});
+        block.lines.push_back(
+            Line(ToUtf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
+                        u" дробная часть та же, что в строке " +
+                        Number(static_cast<std::uint64_t>(begins) + 1) +
+                        u": дальше цифры повторяются, период " +
+                        DigitRunText(exact.period, writer.Separator()) + u".")));
+        if (exact.prePeriod.Complete() && exact.period.Complete() &&
+            kNumberRun.Whole(exact.prePeriod.head.size() + exact.period.head.size())) {
+            Runs whole = Line("Дробная часть точно: ");
+            AppendNumber(whole, writer.Decimal(e.fractionPart), kDecimalBase);
+            AppendText(whole, " = ");
+            AppendNumber(whole,
+                         u"0" + Text(1, kSeparator) + FromAscii(exact.prePeriod.head) + u"(" +
+                             FromAscii(exact.period.head) + u")",
+                         base);
+            AppendText(whole, ".");
+            block.lines.push_back(std::move(whole));
+        }
+    } else {
+        block.lines.push_back(Line(ToUtf8(
+            u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
+            u" начинается период " + DigitRunText(exact.period, writer.Separator()) +
+            u": она вернётся через " + CountText(exact.period.length, writer.Separator()) + u" " +
+            Text(Plural(exact.period.length, u"строку", u"строки", u"строк")) + u".")));
+    }
+}
+
+} // namespace
+
+void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing) {
+    const Explanation& e = writer.Source();
+    Block block;
+    const Base base = e.newBase;
+    const Text factor = FromAscii(BaseName(base));
+    block.title = writer.Title("Дробная часть: умножение на " + BaseName(base) + " столбиком");
+    const auto& steps = writing.multiplications;
+    const auto count = static_cast<int>(steps.size());
+
+    const FractionCells start = SplitFraction(e.fractionPart, writer.Separator());
+    Put(block, TextCell(0, 0, u"0" + start.leftSuffix));
+    Put(block, TextCell(0, 1, start.right, Align::Left));
+    std::string digits;
+    for (int k = 0; k < count; ++k) {
+        const MultiplicationStep& step = steps[static_cast<std::size_t>(k)];
+        const FractionCells left = SplitFraction(step.product - step.digit, writer.Separator());
+        Put(block, TextCell(2 * k + 1, 1, u"× " + factor, Align::Right, Tone::Muted));
+        block.rules.push_back(Horizontal(2 * k + 1, 1, 1));
+        Put(block, TextCell(2 * k + 2, 0, DigitName(step.digit), Align::Right, Tone::Read));
+        Put(block, TextCell(2 * k + 2, 1, left.right, Align::Left));
+        digits.push_back(DigitChar(step.digit));
+    }
+    block.rules.push_back(Vertical(1, 0, block.rows - 1));
+    if (count >= 2) {
+        block.arrows.push_back({2, 0, 2 * count, 0});
+    }
+
+    block.lines.push_back(Line(
+        ToUtf8(u"Умножаем на " + factor +
+               u" только дробную часть, справа от черты. Целая часть произведения, слева от черты, "
+               u"— очередная цифра; дробную часть умножаем дальше.")));
+    block.lines.push_back(StopLine(writer, writing));
+    MarkPeriod(block, writer, count);
+    if (!digits.empty()) {
+        Runs reading = Line("Читаем цифры слева от черты сверху вниз: ");
+        AppendNumber(reading, u"0," + FromAscii(digits), base);
+        AppendText(reading, ".");
+        block.lines.push_back(std::move(reading));
+    }
+    writer.Add(std::move(block));
+}
+
+} // namespace radixel::sheet::detail

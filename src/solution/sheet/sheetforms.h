@@ -1,0 +1,53 @@
+#pragma once
+
+// The forms of the worked solution, one a unit, and what they write to; the builder chooses
+// which of them a pair of bases takes. Internal to the builder.
+
+#include "solution/explanation/explanation.h"
+#include "solution/explanation/numbertext.h"
+#include "solution/sheet/sheet.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace radixel::sheet::detail {
+
+// The explanation a sheet is built from, the sheet so far and the number of its next step.
+class SheetWriter {
+public:
+    explicit SheetWriter(const Explanation& explanation) : explanation_(explanation) {}
+
+    const Explanation& Source() const { return explanation_; }
+    char16_t Separator() const { return explanation_.decimalSeparator; }
+    // Steps are numbered in the order they are added: "2. Ответ".
+    std::string Title(std::string_view words) {
+        return std::to_string(section_++) + ". " + std::string(words);
+    }
+    Text Decimal(const mpq_class& value) const { return DecimalText(value, Separator()); }
+
+    void Add(Block block) { sheet_.blocks.push_back(std::move(block)); }
+    Sheet Take() { return std::move(sheet_); }
+
+private:
+    const Explanation& explanation_;
+    int section_ = 1;
+    Sheet sheet_;
+};
+
+// Into base 10: every digit times its place's power of the base (sheetexpanded.cpp).
+void ExpandedForm(SheetWriter& writer);
+// The rounding to 15 significant digits and the exponent of a decimal result, when there is
+// anything to say (sheetdecimal.cpp).
+void DecimalWritingBlock(SheetWriter& writer, const DecimalWriting& writing);
+// The integer part divided by the new base, quotients down a staircase (sheetladder.cpp).
+void DivisionLadder(SheetWriter& writer, const RadixWriting& writing);
+// The fraction multiplied by the new base, digits left of a bar (sheetcolumn.cpp).
+void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing);
+// Between two powers of two: the digits regrouped through binary (sheetbits.cpp).
+bool BitGroupsFit(const Explanation& explanation);
+void BitGroups(SheetWriter& writer);
+// The result beside the number, its exact value and how far it lies from it (sheetanswer.cpp).
+void Answer(SheetWriter& writer);
+
+} // namespace radixel::sheet::detail

@@ -1,0 +1,367 @@
+// The painter's layout of a sheet, checked by its geometry rather than by pixels: every text
+// inside the sheet and none over another, the ladder stepping right and down, the scripts
+// raised and lowered, lengths following the scale; the tones readable in light, dark and
+// high-contrast palettes; and the monospace font judged by its glyphs.
+#include "app/solution/sheetpainter.h"
+#include "sheetfixture.h"
+#include "windowfixture.h"
+
+#include <QPalette>
+#include <QTest>
+
+using namespace radixel;
+using namespace radixel::sheetview;
+
+Q_DECLARE_METATYPE(radixel::sheet::Sheet)
+
+namespace {
+
+QString Describe(const PlacedText& text) {
+    QString described;
+    for (const PlacedRun& run : text.runs) {
+        described += run.text;
+    }
+    return QStringLiteral("«%1» at %2,%3 %4×%5")
+        .arg(described)
+        .arg(text.box.x())
+        .arg(text.box.y())
+        .arg(text.box.width())
+        .arg(text.box.height());
+}
+
+Layout LayOutAt(const sheet::Sheet& sheet, qreal scale, qreal lineWidth = 0) {
+    return LayOut(sheet, MonospaceFont(15), scale, lineWidth);
+}
+
+// Two boxes that only touch do not overlap.
+bool Overlap(const QRectF& one, const QRectF& other) {
+    constexpr qreal kTouch = 0.01;
+    const QRectF common = one.intersected(other);
+    return common.width() > kTouch && common.height() > kTouch;
+}
+
+bool Crosses(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) {
+        return true;
+    }
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
+QPalette Scheme(QColor base, QColor text, QColor link, QColor visited, QColor placeholder) {
+    QPalette palette;
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Link, link);
+    palette.setColor(QPalette::LinkVisited, visited);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    return palette;
+}
+
+} // namespace
+
+class SheetPainterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTextInsideAndApart_data();
+    void everyTextInsideAndApart();
+    void ladderStepsRightAndDown_data();
+    void ladderStepsRightAndDown();
+    void scriptsAreRaisedAndLowered();
+    void lengthsFollowTheScale();
+    void proseIsBrokenToTheWidth_data();
+    void proseIsBrokenToTheWidth();
+    void cellsOutOfTheGridWidenIt();
+    void tonesReadOnTheirBase_data();
+    void tonesReadOnTheirBase();
+    void desktopThemeIsApplied();
+    void sheetFontIsMonospace();
+
+private:
+    static void Fixtures() {
+        QTest::addColumn<sheet::Sheet>("sheet");
+        QTest::addColumn<qreal>("scale");
+        for (const qreal scale : {1.0, 2.0}) {
+            const QString at = QStringLiteral(" ×%1").arg(scale);
+            QTest::newRow(qPrintable(QStringLiteral("ladder and column") + at))
+                << fixture::LadderAndColumn() << scale;
+            QTest::newRow(qPrintable(QStringLiteral("expanded form") + at))
+                << fixture::ExpandedForm() << scale;
+            QTest::newRow(qPrintable(QStringLiteral("bit groups") + at))
+                << fixture::BitGroups() << scale;
+        }
+    }
+};
+
+void SheetPainterTest::everyTextInsideAndApart_data() {
+    Fixtures();
+}
+
+void SheetPainterTest::everyTextInsideAndApart() {
+    QFETCH(sheet::Sheet, sheet);
+    QFETCH(qreal, scale);
+    const Layout layout = LayOutAt(sheet, scale);
+    const QRectF page(QPointF(), layout.size);
+    QVERIFY(!layout.texts.empty());
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+        const PlacedText& text = layout.texts[i];
+        QVERIFY2(page.contains(text.box), qPrintable(Describe(text)));
+        for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
+            QVERIFY2(
+                !Overlap(text.box, layout.texts[j].box),
+                qPrintable(Describe(text) + QStringLiteral(" over ") + Describe(layout.texts[j])));
+        }
+    }
+    for (const QLineF& rule : layout.rules) {
+        QVERIFY(page.contains(rule.p1()) && page.contains(rule.p2()));
+    }
+    for (const PlacedArrow& arrow : layout.arrows) {
+        QVERIFY(page.contains(arrow.head.boundingRect()));
+        // Nor does it hide along a rule.
+        for (const QLineF& rule : layout.rules) {
+            const bool upright = rule.dx() == 0 && std::abs(arrow.shaft.dx()) < 1 &&
+                                 std::abs(arrow.shaft.x1() - rule.x1()) < 3 * scale;
+            const bool level = rule.dy() == 0 && std::abs(arrow.shaft.dy()) < 1 &&
+                               std::abs(arrow.shaft.y1() - rule.y1()) < 3 * scale;
+            QVERIFY(!upright && !level);
+        }
+        // An arrow crosses no digit, of the cells it joins or of those between them.
+        for (const PlacedText& text : layout.texts) {
+            QVERIFY2(!Crosses(arrow.shaft, text.box), qPrintable(Describe(text)));
+        }
+    }
+}
+
+void SheetPainterTest::ladderStepsRightAndDown_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("×1") << 1.0;
+    QTest::newRow("×2") << 2.0;
+}
+
+void SheetPainterTest::ladderStepsRightAndDown() {
+    QFETCH(qreal, scale);
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), scale);
+    std::vector<const PlacedText*> dividends;
+    for (const PlacedText& text : layout.texts) {
+        if (text.block == 0 && text.kind == PlacedText::Kind::Cell && text.row == text.column) {
+            dividends.push_back(&text);
+        }
+    }
+    QCOMPARE(dividends.size(), 5U);
+    for (std::size_t step = 1; step < dividends.size(); ++step) {
+        const QRectF& before = dividends[step - 1]->box;
+        const QRectF& box = dividends[step]->box;
+        QVERIFY2(box.left() >= before.right() && box.top() >= before.bottom(),
+                 qPrintable(Describe(*dividends[step]) + QStringLiteral(" after ") +
+                            Describe(*dividends[step - 1])));
+    }
+    // Each divisor stands in the corner of its two rules (one along its left, one under it),
+    // each product over a third: none is lost.
+    QCOMPARE(LayOutAt(sheet::Sheet{{fixture::Ladder()}}, scale).rules.size(), 12U);
+    const Layout ladder = LayOutAt(sheet::Sheet{{fixture::Ladder()}}, scale);
+    QCOMPARE(ladder.arrows.size(), 1U);
+    // The arrow reads the remainders back: from the last, low on the right, up to the first.
+    const QLineF& shaft = ladder.arrows.front().shaft;
+    QVERIFY(shaft.p1().y() > shaft.p2().y() && shaft.p1().x() > shaft.p2().x());
+}
+
+void SheetPainterTest::scriptsAreRaisedAndLowered() {
+    const Layout layout = LayOutAt(fixture::ExpandedForm(), 1);
+    const PlacedText& line = layout.texts[1];
+    QCOMPARE(line.kind, PlacedText::Kind::Line);
+    const qreal baseline = line.runs.front().origin.y();
+    int raised = 0;
+    int lowered = 0;
+    for (std::size_t i = 0; i < line.runs.size(); ++i) {
+        const PlacedRun& run = line.runs[i];
+        if (i > 0) {
+            QVERIFY(run.origin.x() > line.runs[i - 1].origin.x());
+        }
+        switch (run.script) {
+        case sheet::Script::Super:
+            QVERIFY(run.origin.y() < baseline);
+            ++raised;
+            break;
+        case sheet::Script::Sub:
+            QVERIFY(run.origin.y() > baseline);
+            ++lowered;
+            break;
+        case sheet::Script::Normal:
+            QCOMPARE(run.origin.y(), baseline);
+            break;
+        }
+    }
+    QCOMPARE(raised, 3);
+    QCOMPARE(lowered, 2);
+    QVERIFY(layout.script.pixelSize() < layout.body.pixelSize());
+}
+
+void SheetPainterTest::lengthsFollowTheScale() {
+    const Layout single = LayOutAt(fixture::LadderAndColumn(), 1);
+    const Layout twice = LayOutAt(fixture::LadderAndColumn(), 2);
+    // Font sizes round to whole pixels, so the ratio is near 2, not exactly.
+    for (const auto& [one, two] : {std::pair(single.size.width(), twice.size.width()),
+                                   std::pair(single.size.height(), twice.size.height())}) {
+        QVERIFY2(two > 1.8 * one && two < 2.2 * one,
+                 qPrintable(QStringLiteral("%1 → %2").arg(one).arg(two)));
+    }
+    QCOMPARE(twice.body.pixelSize(), 2 * single.body.pixelSize());
+}
+
+void SheetPainterTest::proseIsBrokenToTheWidth_data() {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("no limit") << 0.0 << 1.0;
+    QTest::newRow("wide enough") << 5000.0 << 1.0;
+    QTest::newRow("narrow") << 300.0 << 1.0;
+    QTest::newRow("narrow ×2") << 600.0 << 2.0;
+    QTest::newRow("narrower than a word") << 40.0 << 1.0;
+}
+
+// The lines under a grid are broken after their spaces to fit, a word too long for the width
+// where it reaches it, in order and with nothing lost.
+void SheetPainterTest::proseIsBrokenToTheWidth() {
+    QFETCH(qreal, width);
+    QFETCH(qreal, scale);
+    sheet::Sheet sheet = fixture::ExpandedForm();
+    const std::string prose = "Над каждой цифрой — номер её разряда: 0 у последней цифры целой "
+                              "части, −1 у первой после запятой";
+    sheet::Block note;
+    note.lines.push_back(fixture::Plain(prose));
+    sheet.blocks.push_back(note);
+    const Layout layout = LayOutAt(sheet, scale, width);
+    QString joined;
+    std::vector<const PlacedText*> pieces;
+    QString raised;
+    for (const PlacedText& text : layout.texts) {
+        if (text.block == 2) {
+            pieces.push_back(&text);
+        }
+        for (const PlacedRun& run : text.runs) {
+            if (run.script == sheet::Script::Super) {
+                raised += run.text;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (const PlacedRun& run : pieces[i]->runs) {
+            joined += run.text;
+        }
+        if (i > 0) {
+            QVERIFY(pieces[i]->box.top() > pieces[i - 1]->box.top());
+        }
+    }
+    QCOMPARE(joined, QString::fromStdString(prose));
+    // Within the width, but for the space a piece ends with.
+    const qreal space = QFontMetricsF(layout.body).horizontalAdvance(u' ');
+    for (const PlacedText* piece : pieces) {
+        QVERIFY2(width == 0 || piece->box.right() <= width + space, qPrintable(Describe(*piece)));
+    }
+    const bool broken = width > 0 && width < 1000 * scale;
+    QCOMPARE(pieces.size() > 1, broken);
+    // A formula broken keeps its scripts raised, however narrow the pieces.
+    QCOMPARE(raised, QStringLiteral("10−1"));
+}
+
+// A builder's slip must not lose a number or crash: a cell past the stated grid, rules and
+// arrows that point outside it.
+void SheetPainterTest::cellsOutOfTheGridWidenIt() {
+    sheet::Block block;
+    block.rows = 1;
+    block.columns = 1;
+    block.cells = {fixture::At(0, 0, "1"), fixture::At(3, 2, "42"), fixture::At(-1, 0, "x")};
+    block.rules = {{sheet::Rule::Direction::Horizontal, 9, 0, 9},
+                   {sheet::Rule::Direction::Vertical, -1, 0, 0}};
+    block.arrows = {{0, 0, 7, 7}};
+    const Layout layout = LayOutAt(sheet::Sheet{{block}}, 1);
+    QCOMPARE(layout.texts.size(), 2U);
+    QVERIFY(layout.texts[1].box.top() > layout.texts[0].box.bottom());
+    QVERIFY(layout.texts[1].box.left() > layout.texts[0].box.right());
+    QVERIFY(QRectF(QPointF(), layout.size).contains(layout.texts[1].box));
+    QVERIFY(layout.rules.empty());
+    QVERIFY(layout.arrows.empty());
+    QVERIFY(LayOutAt(sheet::Sheet{}, 1).texts.empty());
+}
+
+void SheetPainterTest::tonesReadOnTheirBase_data() {
+    QTest::addColumn<QPalette>("palette");
+    // Whether the digits read off are in a colour of their own: 1 yes, 0 no, -1 as may be.
+    QTest::addColumn<int>("readStandsOut");
+    QTest::newRow("light") << Scheme(Qt::white, Qt::black, QColor(0, 0, 255), QColor(160, 0, 100),
+                                     QColor(0x70, 0x70, 0x70))
+                           << 1;
+    QTest::newRow("dark") << Scheme(QColor(0x20, 0x20, 0x20), QColor(0xee, 0xee, 0xee),
+                                    QColor(0x8a, 0xb4, 0xf8), QColor(0xc5, 0x8a, 0xf9),
+                                    QColor(0x90, 0x90, 0x90))
+                          << 1;
+    // Whatever the platform theme gives; under qt6ct (tests/app/qt6ct) its dark scheme.
+    QTest::newRow("the desktop's") << QGuiApplication::palette() << -1;
+    // A scheme whose link colours are the base's own: the tones fall back to the text colour.
+    QTest::newRow("high contrast, links unreadable")
+        << Scheme(Qt::black, Qt::white, Qt::black, QColor(0x10, 0x10, 0x10),
+                  QColor(0x20, 0x20, 0x20))
+        << 0;
+}
+
+void SheetPainterTest::tonesReadOnTheirBase() {
+    QFETCH(QPalette, palette);
+    QFETCH(int, readStandsOut);
+    const QColor base = palette.color(QPalette::Base);
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    for (const sheet::Tone tone : {sheet::Tone::Normal, sheet::Tone::Read, sheet::Tone::Period,
+                                   sheet::Tone::Answer, sheet::Tone::Muted}) {
+        const QColor colour = ToneColour(tone, palette);
+        const qreal a = luminance(colour);
+        const qreal b = luminance(base);
+        const qreal contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("tone %1: %2 on %3")
+                                                 .arg(int(tone))
+                                                 .arg(colour.name(), base.name())));
+    }
+    if (readStandsOut >= 0) {
+        QCOMPARE(ToneColour(sheet::Tone::Read, palette) != palette.color(QPalette::Text),
+                 readStandsOut == 1);
+    }
+}
+
+// The run under qt6ct really has its colour scheme, not Qt's default one.
+void SheetPainterTest::desktopThemeIsApplied() {
+    if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME") != u"qt6ct") {
+        QSKIP("run without the qt6ct platform theme");
+    }
+    QVERIFY2(QGuiApplication::palette().color(QPalette::Base).lightness() < 128,
+             qPrintable(QGuiApplication::palette().color(QPalette::Base).name()));
+}
+
+// Whatever the font set (Noto Sans Mono has no fixed-pitch flag) and the platform theme
+// (qt6ct names its own fixed font): digits, spaces and signs all of one width.
+void SheetPainterTest::sheetFontIsMonospace() {
+    if (RunsUnderWine()) {
+        QSKIP("wine has no monospace font that the offscreen platform can find");
+    }
+    const QFont font = MonospaceFont(15);
+    QVERIFY2(HasEvenAdvances(font), qPrintable(QFontInfo(font).family()));
+    const QFontMetricsF metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111")),
+             metrics.horizontalAdvance(QStringLiteral(" : =")));
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWW")));
+}
+
+int main(int argc, char* argv[]) {
+    return radixel::RunWindowTest<SheetPainterTest>(argc, argv);
+}
+
+#include "sheetpainter_test.moc"

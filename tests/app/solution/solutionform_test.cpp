@@ -1,0 +1,465 @@
+// The "Решение" window on its own, beside a stand-in for the main window: its controls, a sheet
+// too large scrolling, what a screen reader hears, its place beside the owner, Copy (text and
+// picture), Save as PNG, SVG and PDF read back, printing to a PDF file, the failures it reports,
+// Enter on the focused button and Esc. Apart from the failures asked for, it shows no message
+// box; any would be a fault.
+#include "app/solution/sheetoutput.h"
+#include "app/solution/sheetwidget.h"
+#include "app/solution/solutionform.h"
+#include "sheetfixture.h"
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+using namespace radixel;
+
+namespace {
+
+const QString kText = QStringLiteral("25,375₁₀ = 11001,011₂\nОтвет: 11001,011₂\n");
+const QString kAnswer = QStringLiteral("11001,011");
+
+// The text of a PDF, as poppler reads it.
+QString PdfText(const QString& path) {
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        return QStringLiteral("(pdftotext failed: %1)").arg(reader.errorString());
+    }
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+} // namespace
+
+class SolutionFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls();
+    void largeSheetScrolls();
+    void proseFollowsTheWindowsWidth();
+    void screenReaderHearsTheSteps();
+    void sheetFollowsTheScreensScale();
+    void opensBesideTheOwner_data();
+    void opensBesideTheOwner();
+    void staysOnASmallScreen();
+    void copyOffersTextAndPicture();
+    void sheetTooWideForAPicture();
+    void savesByExtension_data();
+    void savesByExtension();
+    void saveFailuresAreReported_data();
+    void saveFailuresAreReported();
+    void printsToAPdfFile();
+    void enterPressesOnlyTheFocusedButton_data();
+    void enterPressesOnlyTheFocusedButton();
+    void escapeCloses();
+
+private:
+    QPushButton* Button(const TSolutionForm& form, const char* name) const {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // A form with the ladder and column of 25,375, shown.
+    std::unique_ptr<TSolutionForm> ShownForm() const {
+        auto form = std::make_unique<TSolutionForm>(owner_.get());
+        form->ShowSheet(fixture::LadderAndColumn(), kText);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            return nullptr;
+        }
+        return form;
+    }
+    static bool PdfReader() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    }
+
+    std::unique_ptr<QWidget> owner_;
+    std::unique_ptr<MessageBoxRecorder> recorder_;
+    QTemporaryDir folder_;
+};
+
+void SolutionFormTest::init() {
+    recorder_ = std::make_unique<MessageBoxRecorder>();
+    // A stand-in for the main window, of its size.
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(353, 223);
+    owner_->move(200, 150);
+    owner_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+}
+
+void SolutionFormTest::cleanup() {
+    owner_.reset();
+    const std::vector<Box> boxes = std::move(recorder_->boxes);
+    recorder_.reset();
+    QCOMPARE(boxes.size(), 0U);
+}
+
+void SolutionFormTest::controls() {
+    TSolutionForm form(owner_.get());
+    form.Clear(QStringLiteral("Решение появится после перевода"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Решение"));
+    QVERIFY(!form.isModal());
+    QVERIFY(form.isWindow());
+    QCOMPARE(form.parentWidget(), owner_.get());
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    const char* const buttons[] = {"BtnCopy", "BtnSave", "BtnPrint"};
+    const QStringList captions = {QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
+                                  QStringLiteral("Печать…")};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* button = Button(form, buttons[i]);
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), captions[i]);
+        // Nothing to copy, save or print yet.
+        QVERIFY(!button->isEnabled());
+        // As on the main window: 24 px either side of the caption, 31 px high.
+        const int caption = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        QVERIFY(button->width() - caption >= 2 * 24 && button->height() >= 31);
+    }
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QVERIFY(scroll != nullptr);
+    QCOMPARE(scroll->widget(), &form.Sheet());
+    QCOMPARE(form.Sheet().objectName(), QStringLiteral("SheetSolution"));
+    QVERIFY(!form.Sheet().HasSheet());
+
+    form.ShowSheet(fixture::BitGroups(), kText);
+    for (const char* name : buttons) {
+        QVERIFY(Button(form, name)->isEnabled());
+    }
+    QVERIFY(form.width() <= 800 && form.height() <= 600);
+    QVERIFY(form.minimumWidth() > 0 && form.minimumWidth() < form.width());
+}
+
+void SolutionFormTest::largeSheetScrolls() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Long(300), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QCOMPARE(form.Sheet().size(), form.Sheet().ScreenLayout().size.toSize());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    // Showing a small sheet after it brings the size down again.
+    form.ShowSheet(fixture::BitGroups(), kText);
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+// Prose follows the window's width: broken to fit, it needs no sideways scrolling, and a wider
+// window takes fewer lines.
+void SolutionFormTest::proseFollowsTheWindowsWidth() {
+    sheet::Sheet sheet = fixture::BitGroups();
+    sheet.blocks.front().lines.push_back(fixture::Plain(
+        "Делим двоичную запись на группы по 4 цифры от запятой влево и вправо, дополняя "
+        "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра"));
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(sheet, kText);
+    form.resize(400, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    const int narrowHeight = form.Sheet().height();
+    form.resize(780, 400);
+    QTRY_VERIFY(form.Sheet().height() < narrowHeight);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+void SolutionFormTest::screenReaderHearsTheSteps() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Решение"));
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&form->Sheet());
+    QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("Решение"));
+    QCOMPARE(sheet->text(QAccessible::Description), kText);
+    QVERIFY(form->Sheet().focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface* save = QAccessible::queryAccessibleInterface(Button(*form, "BtnSave"));
+    QCOMPARE(save->role(), QAccessible::Button);
+    QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Сохранить…"));
+}
+
+// The drawing follows the screen: its lengths by the logical resolution (96 dpi a scale of 1),
+// its pictures by the device pixels per logical pixel (savesByExtension, run at both densities).
+void SolutionFormTest::sheetFollowsTheScreensScale() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const qreal scale = form->Sheet().logicalDpiY() / 96.0;
+    const sheetview::Layout& layout = form->Sheet().ScreenLayout();
+    QCOMPARE(layout.scale, scale);
+    QCOMPARE(layout.body.pixelSize(), qRound(15 * scale));
+    QCOMPARE(form->Sheet().size(), layout.size.toSize());
+}
+
+void SolutionFormTest::opensBesideTheOwner_data() {
+    // On the offscreen platform's screen of 800 × 800 the window (640 × 480, at least as wide
+    // as its three buttons) keeps most of its size on the far side of an owner near an edge.
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QString>("side");
+    // Narrow owners at the sides: the window's least width (its buttons') is larger where the
+    // fonts are wider, as under wine.
+    QTest::newRow("owner on the left") << QRect(10, 300, 120, 223) << QStringLiteral("right");
+    QTest::newRow("owner on the right") << QRect(670, 300, 120, 223) << QStringLiteral("left");
+    QTest::newRow("owner at the top") << QRect(223, 0, 353, 223) << QStringLiteral("below");
+    QTest::newRow("owner at the bottom") << QRect(223, 573, 353, 223) << QStringLiteral("above");
+}
+
+void SolutionFormTest::opensBesideTheOwner() {
+    QFETCH(QRect, owner);
+    QFETCH(QString, side);
+    if (owner_->screen()->availableGeometry().width() < 800) {
+        QSKIP("a screen of this density has no room beside the owner (staysOnASmallScreen)");
+    }
+    owner_->setGeometry(owner);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QRect area = owner_->screen()->availableGeometry();
+    const QRect placed = form->frameGeometry();
+    const QRect by = owner_->frameGeometry();
+    const QString where = QStringLiteral("%1,%2 %3×%4")
+                              .arg(placed.x())
+                              .arg(placed.y())
+                              .arg(placed.width())
+                              .arg(placed.height());
+    QVERIFY2(area.contains(placed), qPrintable(where));
+    QVERIFY2(!placed.intersects(by), qPrintable(where));
+    const QString found = placed.left() > by.right()   ? QStringLiteral("right")
+                          : placed.right() < by.left() ? QStringLiteral("left")
+                          : placed.top() > by.bottom() ? QStringLiteral("below")
+                                                       : QStringLiteral("above");
+    QVERIFY2(found == side, qPrintable(found + u' ' + where +
+                                       QStringLiteral(" on %1×%2, least %3")
+                                           .arg(area.width())
+                                           .arg(area.height())
+                                           .arg(form->minimumSizeHint().width())));
+    QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
+    // Hidden and shown again, it stays where it was.
+    form->move(form->pos() + QPoint(5, 5));
+    const QPoint moved = form->pos();
+    form->hide();
+    form->show();
+    QCOMPARE(form->pos(), moved);
+}
+
+// An owner filling most of the screen leaves no room beside it: the window still fits the
+// screen, at its minimum size or more.
+void SolutionFormTest::staysOnASmallScreen() {
+    const QRect area = owner_->screen()->availableGeometry();
+    owner_->setGeometry(area.adjusted(60, 60, -60, -60));
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QRect placed = form->frameGeometry();
+    const QSize least = form->minimumSize().expandedTo(form->minimumSizeHint());
+    QVERIFY(form->width() >= least.width() && form->height() >= least.height());
+    // A window that cannot be smaller than the screen starts at its top left edge.
+    if (least.width() < area.width() && least.height() < area.height()) {
+        QVERIFY(area.contains(placed));
+    } else {
+        QVERIFY(area.contains(placed.topLeft()));
+    }
+}
+
+void SolutionFormTest::copyOffersTextAndPicture() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    QTest::mouseClick(Button(*form, "BtnCopy"), Qt::LeftButton);
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offer != nullptr);
+    QCOMPARE(offer->text(), kText);
+    QVERIFY(offer->hasFormat(QStringLiteral("image/png")));
+    const QImage picture = QImage::fromData(offer->data(QStringLiteral("image/png")), "PNG");
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.width() >= form->Sheet().ScreenLayout().size.width() - 1);
+    QVERIFY(form->isVisible());
+}
+
+// The digits of a huge number on one line: broken to the window's width and scrolled, copied
+// and saved as text and drawing; only the picture is refused, with a reason.
+void SolutionFormTest::sheetTooWideForAPicture() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Wide(131068), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    // Broken to the window's width, and far too long for a picture.
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 32767);
+    form.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), kText);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    QVERIFY(form.SaveTo(folder_.filePath(QStringLiteral("wide.pdf"))));
+    QVERIFY(!form.SaveTo(folder_.filePath(QStringLiteral("wide.png"))));
+    QCOMPARE(recorder_->boxes.size(), 1U);
+    QVERIFY(recorder_->boxes.front().text.contains(QStringLiteral("SVG или PDF")));
+    recorder_->boxes.clear();
+}
+
+void SolutionFormTest::savesByExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << QStringLiteral("решение.png");
+    QTest::newRow("SVG") << QStringLiteral("решение.svg");
+    QTest::newRow("PDF") << QStringLiteral("решение.pdf");
+    QTest::newRow("PDF, capitals") << QStringLiteral("РЕШЕНИЕ.PDF");
+}
+
+void SolutionFormTest::savesByExtension() {
+    QFETCH(QString, name);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QString path = folder_.filePath(name);
+    if (name.endsWith(u".svg") && !sheetview::WritesSvg()) {
+        QVERIFY(!form->SaveTo(path));
+        QCOMPARE(recorder_->boxes.size(), 1U);
+        recorder_->boxes.clear();
+        QSKIP("this build has no Qt SVG: it says so instead of saving");
+    }
+    QVERIFY(form->SaveTo(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"png") {
+        const QImage picture = QImage::fromData(bytes, "PNG");
+        QVERIFY(!picture.isNull());
+        // As sharp as the screen: a pixel of the picture for each of the device's (font
+        // sizes round to whole pixels, so within a few per cent).
+        const QSizeF expected = form->Sheet().ScreenLayout().size * form->devicePixelRatioF();
+        QVERIFY2(std::abs(picture.width() / expected.width() - 1) < 0.05 &&
+                     std::abs(picture.height() / expected.height() - 1) < 0.05,
+                 qPrintable(QStringLiteral("%1×%2 for %3×%4")
+                                .arg(picture.width())
+                                .arg(picture.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+        // Paper colours, whatever the screen's scheme.
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    } else if (suffix == u"svg") {
+        QVERIFY(bytes.startsWith("<?xml"));
+        QVERIFY(QString::fromUtf8(bytes).contains(kAnswer));
+    } else {
+        QVERIFY(bytes.startsWith("%PDF"));
+        if (RunsUnderWine()) {
+            return; // no poppler there
+        }
+        QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
+        QVERIFY2(PdfText(path).contains(kAnswer), qPrintable(PdfText(path)));
+    }
+}
+
+void SolutionFormTest::saveFailuresAreReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no such folder") << QStringLiteral("нет/решение.png")
+                                    << QStringLiteral("Не удалось сохранить решение в файл");
+    QTest::newRow("unknown extension")
+        << QStringLiteral("решение.txt") << QStringLiteral("PNG, SVG или PDF");
+}
+
+void SolutionFormTest::saveFailuresAreReported() {
+    QFETCH(QString, name);
+    QFETCH(QString, says);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    QVERIFY(!form->SaveTo(folder_.filePath(name)));
+    QVERIFY(!QFile::exists(folder_.filePath(name)));
+    QCOMPARE(recorder_->boxes.size(), 1U);
+    const Box box = recorder_->boxes.front();
+    recorder_->boxes.clear();
+    QVERIFY2(box.text.contains(says), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.owner, form.get());
+}
+
+void SolutionFormTest::printsToAPdfFile() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    const QString path = folder_.filePath(QStringLiteral("печать.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(form->PrintTo(printer));
+    QVERIFY(QFileInfo(path).size() > 0);
+    if (RunsUnderWine()) {
+        return;
+    }
+    QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
+    const QString text = PdfText(path);
+    QVERIFY2(text.contains(kAnswer) && text.contains(QStringLiteral("Целая часть")),
+             qPrintable(text));
+}
+
+void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("copies");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QString copy = QStringLiteral("BtnCopy");
+    const QString sheet = QStringLiteral("SheetSolution");
+    QTest::newRow("Return on Копировать") << copy << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on Копировать")
+        << copy << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space on Копировать") << copy << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Ctrl+Return on Копировать")
+        << copy << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    // No button is a default one: Enter on the sheet overwrites no clipboard.
+    QTest::newRow("Return on the sheet") << sheet << int(Qt::Key_Return) << none << false;
+}
+
+void SolutionFormTest::enterPressesOnlyTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, copies);
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    auto* focused = form->findChild<QWidget*>(focus);
+    focused->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key(key), modifiers);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copies ? kText : QStringLiteral("старое"));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->focusWidget(), focused);
+}
+
+void SolutionFormTest::escapeCloses() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    for (const char* name : {"SheetSolution", "BtnPrint"}) {
+        form->show();
+        auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+}
+
+int main(int argc, char* argv[]) {
+    return radixel::RunWindowTest<SolutionFormTest>(argc, argv);
+}
+
+#include "solutionform_test.moc"
