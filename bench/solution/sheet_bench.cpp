@@ -4,10 +4,10 @@
 // process of its own, so that its peak memory is its own.
 
 #include "engine/convertcommand.h"
+#include "engine/text.h"
 #include "solution/explanation/explanation.h"
 #include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
-#include "engine/text.h"
 
 #include <algorithm>
 #include <chrono>

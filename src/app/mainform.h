@@ -2,8 +2,8 @@
 
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
-#include "solution/explain.h"
 #include "platform/restoremessage.h"
+#include "solution/explain.h"
 
 #include <QWidget>
 #include <memory>

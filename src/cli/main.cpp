@@ -6,9 +6,9 @@
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
-#include "solution/explain.h"
 #include "engine/messages.h"
 #include "engine/text.h"
+#include "solution/explain.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
 #include "engine/exact.h"
-#include "solution/explain.h"
 #include "engine/radix.h"
 #include "explained.h"
+#include "solution/explain.h"
 #include "testing/rowname.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // explanation and the sheet built on it say.
 
 #include "engine/convertcommand.h"
-#include "solution/explanation/explanation.h"
 #include "engine/text.h"
+#include "solution/explanation/explanation.h"
 
 #include <gtest/gtest.h>
 #include <variant>

@@ -1,9 +1,9 @@
 #include "engine/convertcommand.h"
-#include "solution/explanation/explanation.h"
 #include "engine/radix.h"
+#include "explained.h"
+#include "solution/explanation/explanation.h"
 #include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
-#include "explained.h"
 #include "testing/rowname.h"
 
 #include <algorithm>

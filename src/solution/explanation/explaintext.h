@@ -3,8 +3,8 @@
 // An explanation's exact value in words: what --exact prints and the answer of the worked
 // solution shows, and the one line of the result field's tooltip.
 
-#include "solution/explanation/explanation.h"
 #include "engine/text.h"
+#include "solution/explanation/explanation.h"
 
 namespace radixel {
 

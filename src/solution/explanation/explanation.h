@@ -2,10 +2,10 @@
 
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
-#include "solution/explanation/period.h"
 #include "engine/radix.h"
-#include "solution/explanation/runends.h"
 #include "engine/text.h"
+#include "solution/explanation/period.h"
+#include "solution/explanation/runends.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // a common fraction or by their first digits), long digit runs by their ends, counts with the
 // Russian word forms that go with them.
 
+#include "engine/text.h"
 #include "solution/explanation/period.h"
 #include "solution/explanation/runends.h"
-#include "engine/text.h"
 
 #include <cstdint>
 #include <gmpxx.h>
