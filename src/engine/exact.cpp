@@ -205,8 +205,8 @@ std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::
 }
 
 bool LongForExactQuotient(const mpq_class& value, std::int64_t shift) {
-    // Below a few thousand bits the exact division costs no more than the short one.
-    constexpr std::size_t kLongBits = 4096;
+    // Below a thousand bits or so the exact division costs no more than the short one.
+    constexpr std::size_t kLongBits = 1024;
     const std::size_t powerBits = static_cast<std::size_t>(shift >= 0 ? shift : -shift) * 10 / 3;
     return mpz_sizeinbase(value.get_num_mpz_t(), 2) + mpz_sizeinbase(value.get_den_mpz_t(), 2) +
                powerBits >
