@@ -120,7 +120,8 @@ struct ShortFloat {
             return;
         }
         const std::size_t dropped = bits - kFloatBits;
-        mpz_fdiv_q_2exp(mantissa.get_mpz_t(), mantissa.get_mpz_t(), dropped);
+        mpz_fdiv_q_2exp(mantissa.get_mpz_t(), mantissa.get_mpz_t(),
+                        static_cast<mp_bitcnt_t>(dropped));
         exponent += static_cast<std::int64_t>(dropped);
         ++truncations;
     }
@@ -139,7 +140,8 @@ ShortFloat LeadingBits(const mpz_class& integer) {
     const std::size_t bits = mpz_sizeinbase(integer.get_mpz_t(), 2);
     const std::size_t dropped = bits > kFloatBits ? bits - kFloatBits : 0;
     // Towards zero, so that the magnitude is truncated whatever the sign.
-    mpz_tdiv_q_2exp(leading.mantissa.get_mpz_t(), integer.get_mpz_t(), dropped);
+    mpz_tdiv_q_2exp(leading.mantissa.get_mpz_t(), integer.get_mpz_t(),
+                    static_cast<mp_bitcnt_t>(dropped));
     mpz_abs(leading.mantissa.get_mpz_t(), leading.mantissa.get_mpz_t());
     leading.exponent = static_cast<std::int64_t>(dropped);
     leading.truncations = dropped > 0 ? 1 : 0;
@@ -177,8 +179,9 @@ std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::
 
     // The quotient in fixed point with kFloatBits fraction bits. floor(floor(a / 2^k) / b) is
     // floor(a / (2^k b)), so a right shift before the division loses nothing more.
-    const std::int64_t fractionBits = kFloatBits;
-    const std::int64_t scale = top.exponent - bottom.exponent + fractionBits;
+    constexpr mp_bitcnt_t fractionBits = kFloatBits;
+    const std::int64_t scale =
+        top.exponent - bottom.exponent + static_cast<std::int64_t>(fractionBits);
     mpz_class fixed = top.mantissa;
     if (scale >= 0) {
         mpz_mul_2exp(fixed.get_mpz_t(), fixed.get_mpz_t(), static_cast<mp_bitcnt_t>(scale));
@@ -192,7 +195,7 @@ std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::
     // division's floor by less than one unit.
     const int truncations = top.truncations + bottom.truncations;
     mpz_class error = fixed * (2 * truncations + 2);
-    mpz_fdiv_q_2exp(error.get_mpz_t(), error.get_mpz_t(), kFloatBits - 1);
+    mpz_fdiv_q_2exp(error.get_mpz_t(), error.get_mpz_t(), mp_bitcnt_t{kFloatBits - 1});
     error += 2;
     const mpz_class low = fixed - error;
     const mpz_class high = fixed + error;

@@ -56,7 +56,7 @@ std::vector<mpq_class> ValuesNearTies() {
         while (digits.size() < length) {
             digits.push_back(static_cast<char>('0' + random() % 10));
         }
-        const mpz_class den = Power(7, 1000 + random() % 2000) + random();
+        const mpz_class den = Power(7, 1000 + random() % 2000) + CountAsMpz(random());
         values.emplace_back(mpz_class(digits, 10), i % 2 == 0 ? mpz_class(1) : den);
     }
     for (mpq_class& value : values) {
@@ -132,7 +132,7 @@ TEST(OverBasePower, ReducesAsTheGeneralGcdDoesInEveryBase) {
     std::mt19937_64 random(29);
     for (unsigned long base = 2; base <= 16; ++base) {
         for (const unsigned long exponent : {0UL, 1UL, 7UL, 300UL}) {
-            const mpz_class plain = Power(3, 200) * 7 + 11 + random();
+            const mpz_class plain = Power(3, 200) * 7 + 11 + CountAsMpz(random());
             std::vector<mpz_class> numerators = {0,
                                                  1,
                                                  -1,
