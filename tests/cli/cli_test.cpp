@@ -710,11 +710,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"abbreviated_option_with_a_value",
                   {"--ste=1", "10", "2", "5"},
                   "параметр «--steps» не принимает значения."},
-#ifndef _WIN32
-        // Only Windows' programs read "/?" as a question.
-        UsageCase{
-            "slash_question_mark_is_an_operand", {"/?"}, "не указано НОВОЕ_ОСНОВАНИЕ после «/?»."},
-#endif
         UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»."}),
     [](const testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
 
@@ -754,6 +749,18 @@ TEST_F(CliTest, HelpListsTheOptionsOnStandardOutput) {
         EXPECT_EQ(run.status, 0) << args.front();
         EXPECT_EQ(run.out, help.out) << args.front();
     }
+}
+
+// Only Windows' programs read "/?" as a question; elsewhere it is a base.
+TEST_F(CliTest, SlashQuestionMarkIsAnOperandBeyondWindows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows \"/?\" shows the help";
+#else
+    const CliRun run = Convert({"/?"});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err, std::string("radixel-convert: не указано НОВОЕ_ОСНОВАНИЕ после «/?».") +
+                           kHelpPointer);
+#endif
 }
 
 TEST_F(CliTest, VersionHasNameCopyrightAndLicence) {
