@@ -24,6 +24,9 @@ x_prefix=check-package
 . "$root/scripts/lib/xwindow.sh"
 
 "$root/scripts/deps.sh"
+# Installing and running the package changes the system, never the user's home.
+. "$root/scripts/lib/homecheck.sh"
+home_check_begin
 
 echo "== Building the package in $build"
 # The flags Debian builds its packages with, all hardening included (bindnow too).
@@ -142,4 +145,5 @@ echo "About window $about opened over the main window and closed with Esc"
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
+home_check_end check-package
 echo "check-package: the installed package works"

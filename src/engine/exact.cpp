@@ -1,13 +1,20 @@
 #include "engine/exact.h"
 
 #include <cstring>
+#include <limits>
+#include <new>
 #include <utility>
 
 namespace radixel {
 
-mpz_class Power(unsigned long base, unsigned long exponent) {
+mpz_class Power(unsigned long base, std::uint64_t exponent) {
+    // GMP takes an unsigned long, 32 bits on Windows; a larger exponent is a power no memory
+    // holds, refused as an allocation would be rather than cut.
+    if (exponent > std::numeric_limits<unsigned long>::max()) {
+        throw std::bad_alloc();
+    }
     mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), base, exponent);
+    mpz_ui_pow_ui(power.get_mpz_t(), base, static_cast<unsigned long>(exponent));
     return power;
 }
 
@@ -19,8 +26,8 @@ mpz_class CountAsMpz(std::uint64_t count) {
 }
 
 mpq_class SignedPower(unsigned long base, std::int64_t exponent) {
-    return exponent >= 0 ? mpq_class(Power(base, static_cast<unsigned long>(exponent)))
-                         : mpq_class(1, Power(base, static_cast<unsigned long>(-exponent)));
+    return exponent >= 0 ? mpq_class(Power(base, static_cast<std::uint64_t>(exponent)))
+                         : mpq_class(1, Power(base, static_cast<std::uint64_t>(-exponent)));
 }
 
 void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base) {

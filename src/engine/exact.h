@@ -11,7 +11,7 @@
 
 namespace radixel {
 
-mpz_class Power(unsigned long base, unsigned long exponent);
+mpz_class Power(unsigned long base, std::uint64_t exponent);
 
 // A count or length as an integer. gmpxx has no constructor from a 64-bit count where
 // unsigned long has 32 bits (Windows), and comparing mpz_class with std::size_t is ambiguous

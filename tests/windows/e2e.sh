@@ -19,7 +19,8 @@ work=$(mktemp -d)
 # wine has to see the display from its first command on, or windows opened later stay hidden.
 x_server_start "$work" 1024x768
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-env.sh"
+export WINEPREFIX=$work/prefix
 export LC_ALL=C.UTF-8
 wineboot --init >/dev/null 2>&1
 x_on_exit() { wineserver --kill 2>/dev/null; }
