@@ -57,10 +57,14 @@ struct LineMetrics {
 
 class Placer {
 public:
-    Placer(const QFont& body, qreal scale, qreal lineWidth) : scale_(scale), lineWidth_(lineWidth) {
+    Placer(const QFont& body, qreal scale, qreal lineWidth, qreal smallestScript)
+        : scale_(scale), lineWidth_(lineWidth) {
         layout_.scale = scale;
         layout_.body = Scaled(body, scale);
         layout_.script = Scaled(body, scale, kScriptSize);
+        if (layout_.script.pixelSize() < smallestScript) {
+            layout_.script.setPixelSize(static_cast<int>(std::ceil(smallestScript)));
+        }
         const QFontMetricsF bodyMetrics(layout_.body);
         const QFontMetricsF scriptMetrics(layout_.script);
         line_.superRise = bodyMetrics.ascent() * kSuperRise;
@@ -464,8 +468,9 @@ QPalette::ColorRole RoleOf(Tone tone) {
 
 } // namespace
 
-Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth) {
-    return Placer(body, scale, lineWidth).Run(sheet);
+Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth,
+              qreal smallestScript) {
+    return Placer(body, scale, lineWidth, smallestScript).Run(sheet);
 }
 
 QColor ToneColour(sheet::Tone tone, const QPalette& palette) {
@@ -518,6 +523,11 @@ bool HasEvenAdvances(const QFont& font) {
     return width > 0 && std::all_of(probe.begin(), probe.end(), [&](QChar glyph) {
                return std::abs(metrics.horizontalAdvance(glyph) - width) < 0.01;
            });
+}
+
+QFont SheetBodyFont() {
+    constexpr int kBodyPixels = 15;
+    return MonospaceFont(kBodyPixels);
 }
 
 QFont MonospaceFont(int pixelSize) {

@@ -58,8 +58,10 @@ struct Layout {
 // length. The lines under the grids are broken at spaces so that the sheet, margins included,
 // is no wider than `lineWidth` (at the layout's scale; 0 for no limit) unless a grid or a word
 // is; grids are never broken. Cells out of their block's grid widen the
-// grid instead of being lost.
-Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth = 0);
+// grid instead of being lost. Superscripts and subscripts are set no smaller than
+// `smallestScript` pixels at the layout's scale (paper keeps them readable).
+Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth = 0,
+              qreal smallestScript = 0);
 
 // The colour a tone is drawn in: a palette role that reads on the palette's Base, the text
 // colour where the role's contrast is too weak (some schemes give links the base's hue).
@@ -72,6 +74,8 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette);
 // else the first family that is. Judged by glyph advances: a font set may flag a monospace
 // font as proportional (fontconfig lists Noto Sans Mono without a spacing value).
 QFont MonospaceFont(int pixelSize);
+// The sheet's body face at scale 1, on screen, in pictures and on paper.
+QFont SheetBodyFont();
 bool HasEvenAdvances(const QFont& font);
 
 } // namespace radixel::sheetview
