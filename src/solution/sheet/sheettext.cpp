@@ -144,7 +144,9 @@ public:
             }
         }
         for (const Cell& cell : block.cells) {
-            texts_.push_back(CodePoints(RunsText(cell.runs)));
+            // A marked cell is boxed in brackets, the text's way of drawing a frame round it.
+            texts_.push_back(
+                CodePoints(cell.marked ? "[" + RunsText(cell.runs) + "]" : RunsText(cell.runs)));
         }
         MeasureColumns();
         PlaceLines();
