@@ -60,14 +60,6 @@ std::string Scripted(const Run& run) {
     return out;
 }
 
-std::string RunsText(const Runs& runs) {
-    std::string text;
-    for (const Run& run : runs) {
-        text += run.script == Script::Normal ? run.text : Scripted(run);
-    }
-    return text;
-}
-
 // ---- The grid -------------------------------------------------------------------------------
 
 // A canvas of code points, a line a row of text.
@@ -319,6 +311,14 @@ private:
 };
 
 } // namespace
+
+std::string RunsText(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) {
+        text += run.script == Script::Normal ? run.text : Scripted(run);
+    }
+    return text;
+}
 
 std::string RenderText(const Sheet& sheet) {
     std::string out;
