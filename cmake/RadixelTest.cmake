@@ -78,6 +78,7 @@ function(radixel_add_test name)
         add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} ${ARG_COMMAND})
         set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
             ${ARG_PROPERTIES})
+        radixel_require_fixtures(${name})
         if(ARG_TIMEOUT)
             set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
         endif()
@@ -103,8 +104,13 @@ function(radixel_add_test name)
         file(WRITE ${properties_file}
             "if(${name}_TESTS)\n"
             "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
-            "    LABELS [==[${labels}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
-            "endif()\n")
+            "    LABELS [==[${labels}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
+        if(RADIXEL_TEST_FIXTURES)
+            file(APPEND ${properties_file}
+                "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+                "    FIXTURES_REQUIRED [==[${RADIXEL_TEST_FIXTURES}]==])\n")
+        endif()
+        file(APPEND ${properties_file} "endif()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
         if(ARG_VALGRIND AND RADIXEL_TEST_VALGRIND)
             radixel_add_valgrind_test(${name} "${ARG_LABELS}" "${ARG_ENVIRONMENT}")
@@ -139,6 +145,7 @@ function(radixel_add_test name)
         set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
             ENVIRONMENT "${offscreen}")
     endif()
+    radixel_require_fixtures(${added})
     if(WIN32)
         # Under wine two window tests at once can hang each other (the desktop, the clipboard
         # and the message boxes are shared): one at a time, beside the other tests.
@@ -154,6 +161,14 @@ function(radixel_add_test name)
             LABELS ${labels} x11
             TIMEOUT 90
             ENVIRONMENT ${ARG_ENVIRONMENT})
+    endif()
+endfunction()
+
+# The fixtures every test of the tree needs (RADIXEL_TEST_FIXTURES: the Windows build's
+# wineserver), set on the tests named.
+function(radixel_require_fixtures)
+    if(RADIXEL_TEST_FIXTURES)
+        set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED "${RADIXEL_TEST_FIXTURES}")
     endif()
 endfunction()
 

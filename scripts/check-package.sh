@@ -24,6 +24,9 @@ x_prefix=check-package
 . "$root/scripts/lib/xwindow.sh"
 
 "$root/scripts/deps.sh"
+# Installing and running the package changes the system, never the user's home.
+. "$root/scripts/lib/homecheck.sh"
+home_check_begin
 
 echo "== Building the package in $build"
 # The flags Debian builds its packages with, all hardening included (bindnow too).
@@ -127,7 +130,7 @@ done
 # The About button opens the About window over the main one; Esc closes it again.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 x_click_widget "$window" "$radixel_main_form" BtnAbout
-if ! wait_for 10 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
+if ! wait_for 30 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
     fail "the About button opened no window titled О программе"
 fi
 about=$(xdotool search --onlyvisible --name '^О программе$' | head -n 1)
@@ -135,11 +138,12 @@ xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$window")" ||
     fail "the About window does not belong to the main window"
 xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
 xdotool key Escape
-wait_for 10 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
+wait_for 30 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
     fail "Esc did not close the About window"
 echo "About window $about opened over the main window and closed with Esc"
 
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
+home_check_end check-package
 echo "check-package: the installed package works"

@@ -86,6 +86,9 @@ footer() { # STAGE
 clock() { awk -v s="$1" 'BEGIN { printf "%d:%04.1f", s / 60, s - 60 * int(s / 60) }'; }
 
 rm -f "$logs"/*.result
+# The whole command leaves the user's home as it found it (menus, icons, settings).
+. scripts/lib/homecheck.sh
+home_check_begin
 if [ "$lanes" -le 1 ]; then
     for stage in "${selected[@]}"; do
         header "$stage"
@@ -146,6 +149,7 @@ read -r run failed_tests < <(for stage in "${selected[@]}"; do
     sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\2 \1/p' \
         "$logs/$stage.log"
 done | awk '{ run += $1; failed += $2 } END { print run + 0, failed + 0 }')
+home_check_end test || failed+=(home)
 if [ ${#failed[@]} -gt 0 ]; then
     echo "test: FAILED stages: ${failed[*]}"
 else

@@ -14,6 +14,9 @@ start=$SECONDS
 say() { echo "windows: $* ($((SECONDS - start)) s)"; }
 
 scripts/deps.sh
+# Nothing of wine's (menus, icons, file associations) may reach the user's home.
+. scripts/lib/homecheck.sh
+home_check_begin
 . scripts/lib/windows-deps.sh
 win_deps_build
 say "libraries ready"
@@ -36,3 +39,4 @@ cmake --workflow --preset windows
 say "built, tested and packaged"
 tests/windows/check-packages.sh build/windows
 say "packages checked"
+home_check_end windows

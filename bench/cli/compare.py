@@ -233,12 +233,15 @@ def main():
     rows.append(("one 10^6-digit number, 16 -> 2 (whole process)", r["radixel"][0], "plain GMP",
                  r["gmp"][0], -1.2))
 
-    # The same number to base 10: plain GMP writes the same fifteen significant digits.
-    r = best_of(15, {"radixel": [convert, "16", "10"], "gmp": [gmp_peer, "16", "10"]}, long_line,
-                work)
-    assert same_output(r, ["radixel", "gmp"]), "long decimal outputs differ"
+    # The same number to base 10: plain GMP writes the same fifteen significant digits, by one
+    # power of ten and one division, and from a 256-bit floating quotient.
+    r = best_of(15, {"radixel": [convert, "16", "10"], "gmp": [gmp_peer, "16", "10"],
+                     "gmp float": [gmp_peer, "16", "10", "float"]}, long_line, work)
+    assert same_output(r, ["radixel", "gmp", "gmp float"]), "long decimal outputs differ"
     rows.append(("one 10^6-digit number, 16 -> 10 (whole process)", r["radixel"][0], "plain GMP",
                  r["gmp"][0], -1.2))
+    rows.append(("one 10^6-digit number, 16 -> 10 (whole process)", r["radixel"][0],
+                 "plain GMP, floating quotient", r["gmp float"][0], -1.2))
 
     long_bits = os.path.join(work, "long2.txt")
     rng = random.Random(2000000)
@@ -255,7 +258,7 @@ def main():
     # and format() (median of 7).
     bench_json = os.path.join(work, "engine.json")
     subprocess.run(
-        [engine_bench, "--benchmark_filter=^(Utf8|Gmp)/(16to2|16to10|2to16)/1000000$",
+        [engine_bench, "--benchmark_filter=^(Utf8|Gmp|GmpFloat)/(16to2|16to10|2to16)/1000000$",
          "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true",
          "--benchmark_out=" + bench_json, "--benchmark_out_format=json"],
@@ -284,6 +287,9 @@ def main():
         ours, theirs = medians["Utf8", pair], medians["Gmp", pair]
         rows.append(("one 10^6-digit number, %s (in process, conversion only)" % name,
                      (ours, ours), "plain GMP", (theirs, theirs), goal))
+    ours, theirs = medians["Utf8", "16to10"], medians["GmpFloat", "16to10"]
+    rows.append(("one 10^6-digit number, 16 -> 10 (in process, conversion only)", (ours, ours),
+                 "plain GMP, floating quotient", (theirs, theirs), -1.2))
 
     def judged(ours, theirs, goal):
         if goal is None:

@@ -1,8 +1,9 @@
 // The plain-GMP yardstick of the command line: each line of standard input is read as an integer
 // in the first base by mpz_set_str and written in the second by mpz_get_str, one mpz and one
 // buffer reused; to base 10 it writes the fifteen significant digits radixel-convert writes
-// (gmp_fifteen.h). Nothing is checked: it is the least work a GMP program can do per line.
-//   radixel_gmp_peer FROM TO < lines
+// (gmp_fifteen.h), by one power of ten and one division, or with "float" from a 256-bit floating
+// quotient. Nothing is checked: it is the least work a GMP program can do per line.
+//   radixel_gmp_peer FROM TO [float] < lines
 #include "gmp_fifteen.h"
 
 #include <clocale>
@@ -15,8 +16,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: radixel_gmp_peer FROM TO < lines\n", stderr);
+    const bool floatQuotient = argc == 4 && std::strcmp(argv[3], "float") == 0;
+    if (argc != 3 && !floatQuotient) {
+        std::fputs("usage: radixel_gmp_peer FROM TO [float] < lines\n", stderr);
         return 2;
     }
     // The locale's decimal point, as radixel-convert takes it ("," when it is longer than a byte).
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
         input[end] = '\0'; // at the very end, the terminator the string keeps anyway
         mpz_set_str(value, input.c_str() + start, from);
         if (to == 10) {
-            std::fputs(GmpFifteenDigits(value, separator).c_str(), stdout);
+            const std::string digits = floatQuotient ? GmpFloatFifteenDigits(value, separator)
+                                                     : GmpFifteenDigits(value, separator);
+            std::fputs(digits.c_str(), stdout);
         } else {
             buffer.resize(mpz_sizeinbase(value, to) + 2);
             mpz_get_str(buffer.data(), written, value);

@@ -22,6 +22,9 @@ namespace {
 using radixel::Text;
 
 constexpr double kRatioGoal = 1.5;
+// Long decimal results beside a plain GMP program that takes them from a floating quotient.
+constexpr double kFloatRatioGoal = 1.2;
+constexpr std::size_t kFloatGoalLength = 1'000'000;
 constexpr std::size_t kLengths[] = {1'000, 10'000, 100'000, 1'000'000};
 
 struct BasePair {
@@ -119,6 +122,10 @@ std::string GmpConvert(const LongInput& input) {
     mpz_set_str(value, input.ascii.c_str(), input.pair.from);
     if (input.pair.to == 10) {
         std::string text = GmpFifteenDigits(value, ',');
+        // The floating peer is a yardstick only when it writes the same digits.
+        if (GmpFloatFifteenDigits(value, ',') != text) {
+            text = "the floating peer disagrees";
+        }
         mpz_clear(value);
         return text;
     }
@@ -130,8 +137,10 @@ std::string GmpConvert(const LongInput& input) {
 }
 
 // Plain GMP: read the C string into an mpz, write it into a buffer allocated once; to base 10,
-// the fifteen significant digits the engine writes.
-void GmpLong(benchmark::State& state, const std::shared_ptr<const LongInput>& input) {
+// the fifteen significant digits the engine writes, by the power of ten and one division or, for
+// the floating peer, from a 256-bit mpf quotient.
+void GmpLong(benchmark::State& state, const std::shared_ptr<const LongInput>& input,
+             bool floatQuotient) {
     const int from = input->pair.from;
     const int to = GmpOutputBase(input->pair.to);
     mpz_t value;
@@ -141,7 +150,8 @@ void GmpLong(benchmark::State& state, const std::shared_ptr<const LongInput>& in
     for (auto _ : state) {
         mpz_set_str(value, input->ascii.c_str(), from);
         if (to == 10) {
-            std::string digits = GmpFifteenDigits(value, ',');
+            std::string digits =
+                floatQuotient ? GmpFloatFifteenDigits(value, ',') : GmpFifteenDigits(value, ',');
             benchmark::DoNotOptimize(digits.data());
         } else {
             mpz_get_str(buffer.data(), to, value);
@@ -215,8 +225,8 @@ public:
     // The engine's time over GMP's for every pair and length that both measured.
     bool PrintRatios() const {
         bool allMet = true;
-        std::printf("\n%-8s %10s %16s %16s %16s %8s %8s\n", "pair", "digits", "engine, us",
-                    "utf8, us", "gmp, us", "ratio", "utf8");
+        std::printf("\n%-8s %10s %16s %16s %16s %8s %8s %16s %8s\n", "pair", "digits", "engine, us",
+                    "utf8, us", "gmp, us", "ratio", "utf8", "gmp float, us", "utf8/flt");
         for (const BasePair& pair : kPairs) {
             for (const std::size_t length : kLengths) {
                 const auto engine = cpuNs_.find(LongName("Engine", pair, length));
@@ -228,13 +238,24 @@ public:
                 const double ratio = engine->second / gmp->second;
                 const double utf8Ratio = utf8->second / gmp->second;
                 allMet = allMet && ratio <= kRatioGoal && utf8Ratio <= kRatioGoal;
-                std::printf("%-8s %10zu %16.1f %16.1f %16.1f %8.3f %8.3f\n", PairName(pair).c_str(),
+                std::printf("%-8s %10zu %16.1f %16.1f %16.1f %8.3f %8.3f", PairName(pair).c_str(),
                             length, engine->second / 1e3, utf8->second / 1e3, gmp->second / 1e3,
                             ratio, utf8Ratio);
+                // The floating peer's goal is for the long decimal results alone.
+                const auto floatPeer = cpuNs_.find(LongName("GmpFloat", pair, length));
+                if (floatPeer != cpuNs_.end()) {
+                    const double floatRatio = utf8->second / floatPeer->second;
+                    if (length >= kFloatGoalLength) {
+                        allMet = allMet && floatRatio <= kFloatRatioGoal;
+                    }
+                    std::printf(" %16.1f %8.3f", floatPeer->second / 1e3, floatRatio);
+                }
+                std::printf("\n");
             }
         }
-        std::printf("goal: ratio <= %.1f at every length: %s\n", kRatioGoal,
-                    allMet ? "met" : "MISSED");
+        std::printf("goal: ratio <= %.1f at every length, and the command line's entry <= %.1f "
+                    "times the floating peer from %zu digits: %s\n",
+                    kRatioGoal, kFloatRatioGoal, kFloatGoalLength, allMet ? "met" : "MISSED");
         return allMet;
     }
 
@@ -276,8 +297,14 @@ void RegisterLongTexts() {
             const auto input = std::make_shared<const LongInput>(
                 LongInput{pair, std::move(ascii), std::move(units)});
             const auto unit = length >= 100'000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
-            benchmark::RegisterBenchmark(LongName("Gmp", pair, length).c_str(), GmpLong, input)
+            benchmark::RegisterBenchmark(LongName("Gmp", pair, length).c_str(), GmpLong, input,
+                                         false)
                 ->Unit(unit);
+            if (pair.to == 10) {
+                benchmark::RegisterBenchmark(LongName("GmpFloat", pair, length).c_str(), GmpLong,
+                                             input, true)
+                    ->Unit(unit);
+            }
             benchmark::RegisterBenchmark(LongName("Engine", pair, length).c_str(), EngineLong,
                                          input)
                 ->Unit(unit);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/options.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -28,23 +30,15 @@ struct Invocation {
     std::optional<std::string> number;
 };
 
-// A command line that asks for nothing the program does: what is wrong with it, in Russian.
-struct UsageError {
-    std::string what;
-};
-
-// The options may stand anywhere before "--", after which every argument is an operand; the
-// first --help, --version or unknown option decides, as getopt_long's order does.
+// The options as getopt_long reads them (see SplitArguments); on Windows "/?" before "--" asks
+// for the help, as it does of the system's own programs.
 std::variant<Invocation, UsageError> ParseArguments(std::span<const std::string> arguments);
 
-std::string_view HelpText();
+// The usage, the options of the table with their help, the home page and where faults go.
+std::string HelpText();
 std::string_view VersionText();
 
 // The two lines on standard error for a usage error.
 std::string UsageMessage(std::string_view what);
-
-// A message on one line of its own: the line breaks of a message box become spaces, and any
-// other control character, which could only come from an argument, becomes "?".
-std::string OneLine(std::string message);
 
 } // namespace radixel::cli

@@ -123,9 +123,7 @@ std::optional<mpq_class> ParseDecimal(View text, char16_t decimalSeparator) {
     }
     const std::int64_t scale = exponent - static_cast<std::int64_t>(fractionDigits.size());
     if (scale < 0) {
-        mpq_class value(mantissa, Power(10, static_cast<unsigned long>(-scale)));
-        value.canonicalize();
-        return value;
+        return OverBasePower(std::move(mantissa), 10, static_cast<unsigned long>(-scale));
     }
     // An integer is canonical as it stands; the mantissa is moved in, not copied.
     if (scale > 0) {
@@ -222,7 +220,16 @@ DecimalRounding RoundFirstDigits(const std::string& first, std::int64_t lowest) 
 
 DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude) {
     const std::int64_t lowest = LowestExponent(magnitude);
-    const ScaledValue scaled = ScaleByPowerOfTen(magnitude, ShiftFor(lowest));
+    const std::int64_t shift = ShiftFor(lowest);
+    if (LongForExactQuotient(magnitude, shift)) {
+        // Decided, the scaled value is not an integer: something is lost beyond the digits.
+        if (const auto quotient = ApproximateScaledQuotient(magnitude, shift)) {
+            DecimalRounding rounding = RoundFirstDigits(quotient->get_str(10), lowest);
+            rounding.exact = false;
+            return rounding;
+        }
+    }
+    const ScaledValue scaled = ScaleByPowerOfTen(magnitude, shift);
     DecimalRounding rounding = RoundFirstDigits(scaled.quotient.get_str(10), lowest);
     rounding.exact = rounding.exact && scaled.remainder == 0;
     return rounding;

@@ -7,11 +7,12 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
 #include <string>
 
 namespace radixel {
 
-mpz_class Power(unsigned long base, unsigned long exponent);
+mpz_class Power(unsigned long base, std::uint64_t exponent);
 
 // A count or length as an integer. gmpxx has no constructor from a 64-bit count where
 // unsigned long has 32 bits (Windows), and comparing mpz_class with std::size_t is ambiguous
@@ -32,7 +33,22 @@ struct ScaledValue {
     mpz_class divisor;
 };
 ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift);
-// The quotient alone, without the work of the remainder.
+// The quotient alone, without the work of the remainder. For long operands it comes from
+// ApproximateScaledQuotient where that decides, otherwise from the exact division.
 mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift);
+
+// floor(|value| * 10^shift) from a short floating quotient of the operands' leading bits, for a
+// non-zero value whose scaled magnitude has a few dozen bits at most: nothing when the quotient
+// lies too close to an integer to decide, which only the exact division settles. A decided
+// quotient is never that of an integer: the scaled value then has a remainder.
+std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::int64_t shift);
+
+// Whether ScaledQuotient takes the floating quotient first: operands long enough that the exact
+// division, and the power of ten, cost more than the short one.
+bool LongForExactQuotient(const mpq_class& value, std::int64_t shift);
+
+// numerator / base^exponent in lowest terms. The only factors the two can share are the base's
+// primes, so those are taken out one prime at a time, never by a gcd of two long numbers.
+mpq_class OverBasePower(mpz_class numerator, unsigned long base, unsigned long exponent);
 
 } // namespace radixel

@@ -191,10 +191,8 @@ template <typename Char> mpq_class ValueOfText(std::basic_string_view<Char> text
     mpz_class integer = ValueOfDigitsIn(parts.integer, base);
     value.get_num().swap(integer);
     if (!parts.fraction.empty()) {
-        mpq_class fraction(ValueOfDigitsIn(parts.fraction, base),
-                           Power(base, static_cast<unsigned long>(parts.fraction.size())));
-        fraction.canonicalize();
-        value += fraction;
+        value += OverBasePower(ValueOfDigitsIn(parts.fraction, base), base,
+                               static_cast<unsigned long>(parts.fraction.size()));
     }
     return value;
 }

@@ -483,6 +483,12 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "0,0(0011)\n",
                 ""},
+        OneCase{"abbreviated_option",
+                {"--ex", "10", "2", "0,1"},
+                Locale::Russian,
+                0,
+                "0,0(0011)\n",
+                ""},
         OneCase{"exact_repeating_binary",
                 {"--exact", "10", "2", "0,1"},
                 Locale::Russian,
@@ -647,6 +653,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
 
 constexpr int kExitUsage = 2;
+// The second line of a usage error.
+constexpr const char* kHelpPointer =
+    "\nПо команде «radixel-convert --help» можно получить дополнительную информацию.\n";
 
 // A command line the program cannot follow: the program's name and what is wrong on one line,
 // the pointer to --help on another, status 2, nothing on standard output and nothing read.
@@ -667,31 +676,31 @@ TEST_P(CliUsageTest, NamesWhatIsWrongOnOneLine) {
     const CliRun run = Convert(c.args, "ff\n");
     EXPECT_EQ(run.status, kExitUsage);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "radixel-convert: " + c.what + "\nПодробнее: radixel-convert --help\n");
+    EXPECT_EQ(run.err, "radixel-convert: " + c.what + kHelpPointer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CliUsageTest,
     testing::Values(
-        UsageCase{"no_arguments", {}, "не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ"},
-        UsageCase{"one_base", {"16"}, "не указано НОВОЕ_ОСНОВАНИЕ после «16»"},
-        UsageCase{"extra_operand", {"10", "2", "5", "6"}, "лишний аргумент «6»"},
+        UsageCase{"no_arguments", {}, "не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ."},
+        UsageCase{"one_base", {"16"}, "не указано НОВОЕ_ОСНОВАНИЕ после «16»."},
+        UsageCase{"extra_operand", {"10", "2", "5", "6"}, "лишний аргумент «6»."},
         UsageCase{
-            "unknown_long_option", {"--bogus", "10", "2", "5"}, "неизвестный параметр «--bogus»"},
-        UsageCase{"unknown_short_option", {"-h"}, "неизвестный параметр «-h»"},
+            "unknown_long_option", {"--bogus", "10", "2", "5"}, "неизвестный параметр «--bogus»."},
+        UsageCase{"unknown_short_option", {"-q"}, "неизвестный параметр «-q»."},
         UsageCase{"unknown_option_after_the_operands",
                   {"10", "2", "5", "-x"},
-                  "неизвестный параметр «-x»"},
+                  "неизвестный параметр «-x»."},
         UsageCase{
-            "unknown_option_before_help", {"--bogus", "--help"}, "неизвестный параметр «--bogus»"},
+            "unknown_option_before_help", {"--bogus", "--help"}, "неизвестный параметр «--bogus»."},
         UsageCase{
-            "negative_number_without_double_dash", {"10", "2", "-5"}, "неизвестный параметр «-5»"},
+            "negative_number_without_double_dash", {"10", "2", "-5"}, "неизвестный параметр «-5»."},
         UsageCase{"option_with_a_value",
                   {"--exact=1", "10", "2", "5"},
-                  "параметр «--exact» не принимает значения"},
+                  "параметр «--exact» не принимает значения."},
         UsageCase{"option_after_double_dash_is_an_operand",
                   {"10", "2", "--", "--steps", "1"},
-                  "лишний аргумент «1»"},
+                  "лишний аргумент «1»."},
         UsageCase{"second_double_dash_is_an_operand",
                   {"--", "--", "2", "1"},
                   "''--'' is not a valid integer value."},
@@ -707,14 +716,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "source_base_with_dot", {"1.5", "2", "1"}, "''1,5'' is not a valid integer value."},
         UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "''1?2'' is not a valid integer value."},
-        UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»"}),
+        UsageCase{"abbreviated_option_with_a_value",
+                  {"--ste=1", "10", "2", "5"},
+                  "параметр «--steps» не принимает значения."},
+        UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»."}),
     [](const testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
 
 // A bad base is one message, whatever the input holds, and the input is not read at all: one
 // that fails each read changes nothing.
 TEST_F(CliTest, ABadBaseIsReportedOnceAndNothingIsRead) {
-    const std::string expected =
-        std::string("radixel-convert: ") + kBaseError + "\nПодробнее: radixel-convert --help\n";
+    const std::string expected = std::string("radixel-convert: ") + kBaseError + kHelpPointer;
     const CliRun lines = Convert({"17", "2"}, "1\n10\nx\n\n");
     EXPECT_EQ(lines.status, kExitUsage);
     EXPECT_EQ(lines.out, "");
@@ -733,11 +744,36 @@ TEST_F(CliTest, HelpListsTheOptionsOnStandardOutput) {
     EXPECT_NE(help.out.find("  --exact "), std::string::npos);
     EXPECT_NE(help.out.find("\"--\""), std::string::npos);
     EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.ends_with("\nДомашняя страница Radixel: <" RADIXEL_SITE_URL ">\n"
+                                   "Об ошибках сообщайте по адресу <" RADIXEL_CONTACT_EMAIL ">.\n"))
+        << help.out;
     // --help decides where it stands: nothing after it is looked at.
     EXPECT_EQ(Convert({"--steps", "--help", "--bogus", "1"}).out, help.out);
+    std::vector<std::vector<std::string>> alsoHelp = {{"-h"}, {"--hel"}, {"--h", "--bogus"}};
+#ifdef _WIN32
+    alsoHelp.push_back({"10", "/?"});
+#endif
+    for (const auto& args : alsoHelp) {
+        const CliRun run = Convert(args);
+        EXPECT_EQ(run.status, 0) << args.front();
+        EXPECT_EQ(run.out, help.out) << args.front();
+    }
+}
+
+// Only Windows' programs read "/?" as a question; elsewhere it is a base.
+TEST_F(CliTest, SlashQuestionMarkIsAnOperandBeyondWindows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows \"/?\" shows the help";
+#else
+    const CliRun run = Convert({"/?"});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err, std::string("radixel-convert: не указано НОВОЕ_ОСНОВАНИЕ после «/?».") +
+                           kHelpPointer);
+#endif
 }
 
 TEST_F(CliTest, VersionHasNameCopyrightAndLicence) {
+    EXPECT_EQ(Convert({"-V"}).out, Convert({"--vers"}).out);
     const CliRun run = Convert({"--version", "--bogus"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");

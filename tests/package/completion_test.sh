@@ -43,8 +43,8 @@ offered() {
 }
 
 bases=$(seq 2 16 | sort | tr '\n' ' ' | sed 's/ $//')
-options=$("$program" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' ' | sort | tr '\n' ' ' |
-    sed 's/ $//')
+options=$("$program" --help | grep -oE '^ +(-[[:alnum:]], +)?--[a-z][a-z-]*' |
+    grep -oE -- '--[a-z][a-z-]*' | sort | tr '\n' ' ' | sed 's/ $//')
 [ -n "$options" ] || fail "$program --help lists no options"
 without() { tr ' ' '\n' <<<"$options" | grep -vx -- "$1" | tr '\n' ' ' | sed 's/ $//'; }
 

@@ -24,7 +24,8 @@ for file in "$zip" "$setup"; do
     [ -s "$file" ] || { echo "$x_prefix: no $file; run cpack first" >&2; exit 1; }
 done
 x_server_start "$work" 1024x768
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-env.sh"
+export WINEPREFIX=$work/prefix
 wineboot --init >/dev/null 2>&1
 x_on_exit() { wineserver --kill 2>/dev/null; }
 

@@ -9,9 +9,7 @@ prefix=$1
 shift
 
 export WINEPREFIX=$prefix
-# No prompts to install wine's .NET and browser engine; none of the programs needs them.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export WINEDEBUG=${WINEDEBUG:--all}
+. "$(dirname "$0")/wine-env.sh"
 
 if [ ! -e "$prefix/.radixel-ready" ]; then
     mkdir -p "$(dirname "$prefix")"

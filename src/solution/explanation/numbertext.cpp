@@ -157,7 +157,7 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
     const mpz_class magnitude = abs(integer);
     // The integer over a power of ten that leaves a few more digits than the ends: exact
     // leading digits, and their count tells the length.
-    const unsigned long dropped = estimate - rule.ends - 2;
+    const std::uint64_t dropped = estimate - rule.ends - 2;
     const std::string leading = mpz_class(magnitude / Power(10, dropped)).get_str();
     std::string trailing = mpz_class(magnitude % Power(10, rule.ends)).get_str();
     trailing.insert(0, rule.ends - trailing.size(), '0');
@@ -179,7 +179,7 @@ std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
     DecimalPlaces factors;
     factors.twos = mpz_scan1(den.get_mpz_t(), 0);
     mpz_class rest;
-    mpz_fdiv_q_2exp(rest.get_mpz_t(), den.get_mpz_t(), factors.twos);
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), den.get_mpz_t(), static_cast<mp_bitcnt_t>(factors.twos));
     if (rest == 1) {
         return factors;
     }
@@ -245,9 +245,10 @@ std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rul
     // needs the million digits in between.
     const mpz_class unit = Power(10, rule.ends);
     const mpz_class head = num * unit / den;
-    const auto powerMod = [&](unsigned long base, unsigned long exponent) {
+    const auto powerMod = [&](unsigned long base, std::uint64_t exponent) {
         mpz_class result;
-        mpz_powm_ui(result.get_mpz_t(), mpz_class(base).get_mpz_t(), exponent, unit.get_mpz_t());
+        mpz_powm(result.get_mpz_t(), mpz_class(base).get_mpz_t(), CountAsMpz(exponent).get_mpz_t(),
+                 unit.get_mpz_t());
         return result;
     };
     const mpz_class tail =

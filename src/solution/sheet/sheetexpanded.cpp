@@ -21,16 +21,22 @@ constexpr std::string_view kTimes = "·";
 constexpr std::string_view kNoBreak = "\u00A0";
 
 // Puts the digits of one part of the number on the row, with their places above; a long part
-// keeps its ends, as the reading does. Returns the next free column.
-int PutDigitRow(Block& block, const StepList<PlaceTerm>& terms, int column) {
+// keeps its ends, as the reading does; first is the index of its first digit in the number, by
+// which a step is marked. Returns the next free column.
+int PutDigitRow(Block& block, const SheetWriter& writer, const StepList<PlaceTerm>& terms,
+                std::size_t first, int column) {
     std::size_t next = 0;
+    const auto kind = StepMark::Kind::Term;
     for (const PlaceTerm& term : terms.shown) {
         if (term.index != next) {
             Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
         }
-        Put(block, TextCell(0, column, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted));
-        Put(block,
-            TextCell(1, column++, Text(1, static_cast<char16_t>(term.digitChar)), Align::Center));
+        Put(block, writer.Mark(TextCell(0, column, FromUtf8(Signed(term.place)), Align::Center,
+                                        Tone::Muted),
+                               kind, first + term.index));
+        Put(block, writer.Mark(TextCell(1, column++, Text(1, static_cast<char16_t>(term.digitChar)),
+                                        Align::Center),
+                               kind, first + term.index));
         next = term.index + 1;
     }
     return column;
@@ -135,10 +141,10 @@ void ExpandedForm(SheetWriter& writer) {
     const Base base = e.oldBase;
     block.title = writer.Title("Перевод в десятичную систему: развёрнутая запись");
 
-    int column = PutDigitRow(block, reading.integerTerms, 0);
+    int column = PutDigitRow(block, writer, reading.integerTerms, 0, 0);
     if (reading.fractionTerms.total != 0) {
         Put(block, TextCell(1, column++, Text(1, kSeparator), Align::Center));
-        PutDigitRow(block, reading.fractionTerms, column);
+        PutDigitRow(block, writer, reading.fractionTerms, reading.integerTerms.total, column);
     }
 
     block.lines.push_back(Line(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "

@@ -6,8 +6,10 @@
 #include "solution/explanation/explanation.h"
 #include "solution/explanation/numbertext.h"
 #include "solution/sheet/sheet.h"
+#include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheetcells.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +20,8 @@ namespace radixel::sheet::detail {
 // The explanation a sheet is built from, the sheet so far and the number of its next step.
 class SheetWriter {
 public:
-    explicit SheetWriter(const Explanation& explanation) : explanation_(explanation) {}
+    SheetWriter(const Explanation& explanation, std::optional<StepMark> mark)
+        : explanation_(explanation), mark_(mark) {}
 
     const Explanation& Source() const { return explanation_; }
     // The sheet writes every number with the "," the fields type, whatever the locale writes in
@@ -34,6 +37,15 @@ public:
         return explanation_.newBase == kDecimalBase ? FloatToStr(explanation_.value, Separator())
                                                     : explanation_.result;
     }
+    // Whether the step is one a checked answer points at.
+    bool Marked(StepMark::Kind kind, std::size_t index, bool fraction = false) const {
+        return mark_ && mark_->Covers(kind, index, fraction);
+    }
+    // The cell, marked when its step is.
+    Cell Mark(Cell cell, StepMark::Kind kind, std::size_t index, bool fraction = false) const {
+        cell.marked = Marked(kind, index, fraction);
+        return cell;
+    }
 
     void Add(Block block) { sheet_.blocks.push_back(std::move(block)); }
     // A line under the last block.
@@ -42,6 +54,7 @@ public:
 
 private:
     const Explanation& explanation_;
+    std::optional<StepMark> mark_;
     int section_ = 1;
     Sheet sheet_;
 };

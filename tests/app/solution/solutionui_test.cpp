@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMimeData>
+#include <QToolButton>
 
 using namespace radixel;
 
@@ -25,6 +26,7 @@ private slots:
     void solutionEntryInTheResultMenu();
     void f1OpensTheSolution_data();
     void f1OpensTheSolution();
+    void buttonInTheResultFieldOpensTheSolution();
     void solutionWindowCopiesAndClosesOnEsc();
     void mainWindowTakesInputWhileTheSolutionIsOpen();
     void longResultIsDrawnInLines();
@@ -56,6 +58,22 @@ private:
     QString ShownSteps() const { return SolutionWindow()->Sheet().Text(); }
     // The same with the no-break spaces the sheet keeps before its dashes and signs as spaces.
     QString SpacedSteps() const { return ShownSteps().replace(QChar(0xA0), u' '); }
+    // The result's tooltip: the summary, then the key that opens the solution.
+    static QString WithKeyHint(const QString& summary) {
+        return summary + QStringLiteral("\nF1 — показать решение");
+    }
+    // The button inside the result field that opens the solution.
+    QToolButton* SolutionButton() const {
+        QLineEdit* result = Field("EditResult");
+        const QList<QAction*> actions = result->actions();
+        for (QToolButton* button : result->findChildren<QToolButton*>()) {
+            if (actions.contains(button->defaultAction()) &&
+                button->defaultAction()->text() == u"Показать решение…") {
+                return button;
+            }
+        }
+        return nullptr;
+    }
 };
 
 void SolutionUiTest::resultTooltip_data() {
@@ -94,7 +112,7 @@ void SolutionUiTest::resultTooltip() {
     QCOMPARE(result->toolTip(), QStringLiteral("Решение появится после перевода"));
     Convert(oldBase, newBase, number);
     VerifyBoxes(Expect::Nothing);
-    QCOMPARE(result->toolTip(), tooltip);
+    QCOMPARE(result->toolTip(), WithKeyHint(tooltip));
 }
 
 void SolutionUiTest::solutionEntryInTheResultMenu() {
@@ -143,9 +161,14 @@ void SolutionUiTest::f1OpensTheSolution_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("converted");
     QTest::addColumn<bool>("opens");
+    // F1 belongs to the whole window: every field, and the buttons too.
     QTest::newRow("result field") << "EditResult" << true << true;
+    QTest::newRow("number field") << "EditNum" << true << true;
+    QTest::newRow("source base") << "EditOldBase" << true << true;
+    QTest::newRow("target base") << "EditNewBase" << true << true;
+    QTest::newRow("Convert") << "BtnConvert" << true << true;
     QTest::newRow("result field before a conversion") << "EditResult" << false << false;
-    QTest::newRow("number field") << "EditNum" << true << false;
+    QTest::newRow("number field before a conversion") << "EditNum" << false << false;
 }
 
 void SolutionUiTest::f1OpensTheSolution() {
@@ -155,7 +178,7 @@ void SolutionUiTest::f1OpensTheSolution() {
     if (converted) {
         Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("12,25"));
     }
-    QLineEdit* edit = Field(field.toLatin1().constData());
+    QWidget* edit = Control<QWidget>(field.toLatin1().constData());
     Focus(edit);
     QTest::keyClick(edit, Qt::Key_F1);
     Settle();
@@ -180,6 +203,33 @@ void SolutionUiTest::f1OpensTheSolution() {
     QVERIFY(!drawn.arrows.empty());
     // The main window keeps its focus where it was.
     QCOMPARE(form_->focusWidget(), edit);
+    VerifyBoxes(Expect::Nothing);
+}
+
+// Inside the field, at its end, and only while there is a solution; the field keeps its place.
+void SolutionUiTest::buttonInTheResultFieldOpensTheSolution() {
+    QLineEdit* result = Field("EditResult");
+    const QRect fieldPlace = result->geometry();
+    QToolButton* button = SolutionButton();
+    QVERIFY(button != nullptr);
+    QVERIFY(!button->isVisible());
+    Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("25,375"));
+    QTRY_VERIFY(button->isVisible());
+    QCOMPARE(result->geometry(), fieldPlace);
+    QVERIFY(result->rect().contains(button->geometry()));
+    QVERIFY(button->geometry().left() > result->width() / 2);
+    QVERIFY(!button->icon().isNull());
+    QVERIFY2(button->toolTip().contains(u"F1"), qPrintable(button->toolTip()));
+    QVERIFY(result->toolTip().contains(u"F1"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(SolutionShown());
+    QVERIFY(ShownSteps().contains(QStringLiteral("11001,011")));
+    // An edit leaves the result without its solution, and the button goes with it.
+    result->setFocus();
+    result->end(false);
+    QTest::keyClick(result, Qt::Key_Backspace);
+    QVERIFY(!button->isVisible());
+    QCOMPARE(result->geometry(), fieldPlace);
     VerifyBoxes(Expect::Nothing);
 }
 
@@ -264,7 +314,7 @@ void SolutionUiTest::editForgetsTheExplanation() {
     // One-digit bases: a field emptied by the edit passes its exit check.
     Convert(QStringLiteral("8"), QStringLiteral("2"), QStringLiteral("17"));
     QLineEdit* result = Field("EditResult");
-    QCOMPARE(result->toolTip(), QStringLiteral("1111 — точно"));
+    QCOMPARE(result->toolTip(), WithKeyHint(QStringLiteral("1111 — точно")));
     Focus(result);
     QTest::keyClick(result, Qt::Key_F1);
     QTRY_VERIFY(SolutionShown());
@@ -300,7 +350,7 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     QVERIFY(ShownSteps().contains(QStringLiteral("11111111")));
     // The open window is redrawn by the next conversion.
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
-    QCOMPARE(result->toolTip(), QStringLiteral("11 — точно"));
+    QCOMPARE(result->toolTip(), WithKeyHint(QStringLiteral("11 — точно")));
     QVERIFY2(SpacedSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
     QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
 
