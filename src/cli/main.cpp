@@ -7,7 +7,6 @@
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
-#include "engine/messages.h"
 #include "engine/text.h"
 #include "solution/explain.h"
 #include "solution/variants/variantoutput.h"
@@ -121,19 +120,6 @@ void* GmpReallocate(void* block, std::size_t /*oldSize*/, std::size_t newSize) {
 
 void GmpFree(void* block, std::size_t /*size*/) {
     std::free(block);
-}
-
-// The bases hold for the whole run, so they are checked once, before any number is read, in
-// the order the command checks them: both given, then each in field order.
-std::optional<radixel::Rejection> CheckBases(TextView oldBase, TextView newBase) {
-    if (oldBase.empty() || newBase.empty()) {
-        return radixel::Rejection{radixel::Rejection::Kind::MissingInput, std::nullopt,
-                                  Text(radixel::messages::kMissingInput)};
-    }
-    if (auto rejection = radixel::CheckBaseField(radixel::Field::OldBase, oldBase)) {
-        return rejection;
-    }
-    return radixel::CheckBaseField(radixel::Field::NewBase, newBase);
 }
 
 // The worked solution printed after the result with --steps.
@@ -369,7 +355,8 @@ int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
     const std::string_view newBaseGiven = Trimmed(invocation.newBase, kBlanks);
     const Text oldBase = AsTyped(oldBaseGiven);
     const Text newBase = AsTyped(newBaseGiven);
-    if (const auto rejection = CheckBases(oldBase, newBase)) {
+    // The bases hold for the whole run: checked once, before any number is read.
+    if (const auto rejection = radixel::CheckBases(oldBase, newBase)) {
         return UsageError(streams,
                           radixel::cli::BasesRejectionText(*rejection, oldBaseGiven, newBaseGiven));
     }
