@@ -7,6 +7,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QResizeEvent;
 class QPrinter;
 
 namespace Ui {
@@ -44,6 +45,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,10 +55,15 @@ private:
     void BtnPrintClick();
     void ReportFailure(const QString& message);
     void PlaceInFrame();
+    void PlaceForSheet();
+    void StandAlone();
+    // The window's size that shows the whole sheet at a width, a wide block widening it.
+    QSize SizeForSheet(int width);
+    bool ButtonsFitInARow(int width) const;
+    void ArrangeButtons();
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
-    bool placed_ = false;
     int frameChecks_ = 0;
 };
 
