@@ -9,15 +9,18 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -101,7 +104,8 @@ SheetWidget& TSolutionForm::Sheet() const {
     return *ui_->SheetSolution;
 }
 
-void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text) {
+void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name) {
+    name_ = name;
     ui_->SheetSolution->SetSheet(std::move(sheet), text);
     EnableButtons(true);
 }
@@ -253,6 +257,14 @@ bool TSolutionForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->ScrollSolution && event->type() == QEvent::Resize) {
         FitLinesToWindow();
     }
+    // The print preview makes its print dialog when asked to print; polished, it is about to
+    // show with its fields filled in.
+    if (qobject_cast<QPrintPreviewDialog*>(watched) != nullptr &&
+        event->type() == QEvent::ChildPolished) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child())) {
+            NameOutputFile(*dialog);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -293,22 +305,40 @@ bool TSolutionForm::SaveTo(const QString& path) {
     // A picture at the screen's sharpness; SVG and PDF are drawn at 96 dpi and scale freely.
     const bool picture = QFileInfo(path).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
     const qreal scale = picture ? sheet.Scale() * devicePixelRatioF() : 1;
-    if (const std::optional<QString> failure = sheetview::SaveFile(sheet.LayoutAt(scale), path)) {
+    if (const std::optional<QString> failure =
+            sheetview::SaveFile(sheet.Shown(), sheet.LayoutAt(scale), path)) {
         ReportFailure(*failure);
         return false;
     }
     return true;
 }
 
+// Laid out anew for the printer's page, whatever the window's width.
 bool TSolutionForm::PrintTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    sheetview::PageWriter pages(printer);
+    pages.Add(ui_->SheetSolution->Shown());
+    if (!pages.Write()) {
         ReportFailure(QStringLiteral("Не удалось начать печать решения."));
         return false;
     }
-    sheetview::PaintPages(painter, printer, ui_->SheetSolution->LayoutAt(1),
-                          sheetview::PaperPalette());
-    return painter.end();
+    return true;
+}
+
+QString TSolutionForm::DocumentName() const {
+    return name_.isEmpty() ? QStringLiteral("решение") : name_;
+}
+
+void TSolutionForm::NameOutputFile(QPrintDialog& dialog) const {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field == nullptr) {
+        return; // a native dialog, which names the file from the document's name itself
+    }
+    const QFileInfo shown(field->text());
+    QString folder = shown.isDir() ? shown.filePath() : shown.path();
+    if (field->text().isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    field->setText(QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")));
 }
 
 void TSolutionForm::BtnSaveClick() {
@@ -318,11 +348,12 @@ void TSolutionForm::BtnSaveClick() {
             filters << kind.filter;
         }
     }
-    QString filter = filters.front();
+    QString filter = filters.back(); // PDF, the name's extension
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
-                                                folder + QStringLiteral("/решение.png"),
-                                                filters.join(QStringLiteral(";;")), &filter);
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
+                                     QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")),
+                                     filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -336,13 +367,26 @@ void TSolutionForm::BtnSaveClick() {
     SaveTo(path);
 }
 
+// The pages are shown first, as they will print; the preview's own button prints them.
 void TSolutionForm::BtnPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Решение"));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        PrintTo(printer);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        MessageBoxRequest request{this,
+                                  {},
+                                  QStringLiteral("Принтер не найден: в системе не настроен ни "
+                                                 "один принтер. Решение можно сохранить в файл "
+                                                 "PDF кнопкой «Сохранить…» и напечатать позже.")};
+        if (MessageBoxForKind(TMsgKind::mkInformation, request)) {
+            ShowMessageBox(request);
+        }
+        return;
     }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentName());
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pages) { PrintTo(*pages); });
+    preview.installEventFilter(this);
+    preview.exec();
 }
 
 void TSolutionForm::ReportFailure(const QString& message) {

@@ -7,7 +7,11 @@
 #include <memory>
 
 class QKeyEvent;
+<<<<<<< HEAD
 class QResizeEvent;
+=======
+class QPrintDialog;
+>>>>>>> main
 class QPrinter;
 
 namespace Ui {
@@ -29,7 +33,9 @@ public:
     explicit TSolutionForm(QWidget* owner);
     ~TSolutionForm() override;
 
-    void ShowSheet(sheet::Sheet sheet, const QString& text);
+    // `name`: what a saved or printed copy is offered under (the task in words), without an
+    // extension.
+    void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
 
@@ -38,6 +44,10 @@ public:
     bool SaveTo(const QString& path);
     bool PrintTo(QPrinter& printer);
     void CopyToClipboard();
+    // The name of a copy, without an extension, and the print dialog's file named after it
+    // (Qt names it only on X11, and only from the document's name).
+    QString DocumentName() const;
+    void NameOutputFile(QPrintDialog& dialog) const;
 
     SheetWidget& Sheet() const;
 
@@ -64,6 +74,11 @@ private:
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
+<<<<<<< HEAD
+=======
+    QString name_;
+    bool placed_ = false;
+>>>>>>> main
     int frameChecks_ = 0;
 };
 

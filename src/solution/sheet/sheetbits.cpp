@@ -116,20 +116,27 @@ void ToBinary(SheetWriter& writer, const NumberParts& parts, const Text& binary)
     Block block;
     block.title = writer.Title("Из " + BaseName(from) + " в 2: каждая цифра — " +
                                std::to_string(fromBits) + " двоичные цифры");
-    const auto putDigit = [&](TextView digits) {
-        return [&, digits](std::size_t i, int column) {
+    // Into base 2 a wrong bit is read off the group of the source digit it comes from.
+    const bool markable = e.newBase == 2;
+    const auto putDigit = [&](TextView digits, bool fraction) {
+        return [&, digits, fraction](std::size_t i, int column) {
             const auto value = static_cast<unsigned>(DigitValue(digits[i]));
             std::string group;
             for (unsigned b = fromBits; b-- > 0;) {
                 group.push_back(((value >> b) & 1U) != 0 ? '1' : '0');
             }
-            Put(block, TextCell(0, column, Text(1, digits[i]), Align::Center));
-            Put(block, TextCell(1, column, FromAscii(group), Align::Center, Tone::Read));
+            const bool marked = markable && writer.Marked(StepMark::Kind::Group, i, fraction);
+            Cell digit = TextCell(0, column, Text(1, digits[i]), Align::Center);
+            Cell bits = TextCell(1, column, FromAscii(group), Align::Center, Tone::Read);
+            digit.marked = marked;
+            bits.marked = marked;
+            Put(block, std::move(digit));
+            Put(block, std::move(bits));
         };
     };
-    const int column = PutRow(block, parts.integer.size(), 0, putDigit(parts.integer));
+    const int column = PutRow(block, parts.integer.size(), 0, putDigit(parts.integer, false));
     if (!parts.fraction.empty()) {
-        PutFractionRow(block, parts.fraction.size(), column, putDigit(parts.fraction));
+        PutFractionRow(block, parts.fraction.size(), column, putDigit(parts.fraction, true));
     }
     block.rules.push_back(Horizontal(0, 0, block.columns - 1));
     Runs why = Line("Основание " + BaseName(from) + " = 2");
@@ -168,10 +175,14 @@ void FromBinary(SheetWriter& writer, const Bits& bits, const Text& binary) {
                 group.push_back(bit != 0 ? '1' : '0');
                 value = value * 2 + static_cast<unsigned>(bit);
             }
-            Put(block, TextCell(0, column, FromAscii(group), Align::Center));
-            Put(block, TextCell(1, column,
-                                Text(1, static_cast<char16_t>(DigitChar(static_cast<int>(value)))),
-                                Align::Center, Tone::Read));
+            Put(block, writer.Mark(TextCell(0, column, FromAscii(group), Align::Center),
+                                   StepMark::Kind::Group, i, !integer));
+            Put(block,
+                writer.Mark(
+                    TextCell(1, column,
+                             Text(1, static_cast<char16_t>(DigitChar(static_cast<int>(value)))),
+                             Align::Center, Tone::Read),
+                    StepMark::Kind::Group, i, !integer));
         };
     };
     int column = 0;

@@ -123,8 +123,12 @@ void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing) {
         const FractionCells left = SplitFraction(step.product - step.digit, writer.Separator());
         Put(block, TextCell(2 * k + 1, 1, u"× " + factor, Align::Right, Tone::Muted));
         block.rules.push_back(Horizontal(2 * k + 1, 1, 1));
-        Put(block, TextCell(2 * k + 2, 0, DigitName(step.digit), Align::Right, Tone::Read));
-        Put(block, TextCell(2 * k + 2, 1, left.right, Align::Left));
+        const auto row = static_cast<std::size_t>(k);
+        Put(block,
+            writer.Mark(TextCell(2 * k + 2, 0, DigitName(step.digit), Align::Right, Tone::Read),
+                        StepMark::Kind::Multiplication, row));
+        Put(block, writer.Mark(TextCell(2 * k + 2, 1, left.right, Align::Left),
+                               StepMark::Kind::Multiplication, row));
         digits.push_back(DigitChar(step.digit));
     }
     block.rules.push_back(Vertical(1, 0, block.rows - 1));

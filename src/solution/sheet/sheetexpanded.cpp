@@ -48,12 +48,16 @@ private:
 
 // Puts the digits of one part of the number on the row, with their places above; a long part
 // keeps its ends. Returns the next free column.
-int PutDigitRow(Block& block, const PlacedDigits& digits, std::size_t first, std::size_t count,
-                int column) {
+int PutDigitRow(Block& block, const SheetWriter& writer, const PlacedDigits& digits,
+                std::size_t first, std::size_t count, int column) {
     return PutRow(block, count, column, [&](std::size_t i, int at) {
         const Term term = digits.TermAt(first + i);
-        Put(block, TextCell(0, at, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted));
-        Put(block, TextCell(1, at, Text(1, digits.Char(first + i)), Align::Center));
+        const auto kind = StepMark::Kind::Term;
+        Put(block,
+            writer.Mark(TextCell(0, at, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted),
+                        kind, first + i));
+        Put(block, writer.Mark(TextCell(1, at, Text(1, digits.Char(first + i)), Align::Center),
+                               kind, first + i));
     });
 }
 
@@ -108,10 +112,10 @@ void ExpandedForm(SheetWriter& writer) {
     const NumberParts& parts = digits.Parts();
     block.title = writer.Title("Перевод в десятичную систему: развёрнутая запись");
 
-    int column = PutDigitRow(block, digits, 0, parts.integer.size(), 0);
+    int column = PutDigitRow(block, writer, digits, 0, parts.integer.size(), 0);
     if (!parts.fraction.empty()) {
         Put(block, TextCell(1, column++, Text(1, kSeparator), Align::Center));
-        PutDigitRow(block, digits, parts.integer.size(), parts.fraction.size(), column);
+        PutDigitRow(block, writer, digits, parts.integer.size(), parts.fraction.size(), column);
     }
 
     block.lines.push_back(

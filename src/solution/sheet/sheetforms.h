@@ -6,7 +6,9 @@
 #include "solution/explanation/explanation.h"
 #include "solution/explanation/numbertext.h"
 #include "solution/sheet/sheet.h"
+#include "solution/sheet/sheetbuilder.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +18,8 @@ namespace radixel::sheet::detail {
 // The explanation a sheet is built from, the sheet so far and the number of its next step.
 class SheetWriter {
 public:
-    explicit SheetWriter(const Explanation& explanation) : explanation_(explanation) {}
+    SheetWriter(const Explanation& explanation, std::optional<StepMark> mark)
+        : explanation_(explanation), mark_(mark) {}
 
     const Explanation& Source() const { return explanation_; }
     char16_t Separator() const { return explanation_.decimalSeparator; }
@@ -25,12 +28,22 @@ public:
         return std::to_string(section_++) + ". " + std::string(words);
     }
     Text Decimal(const mpq_class& value) const { return DecimalText(value, Separator()); }
+    // Whether the step is one a checked answer points at.
+    bool Marked(StepMark::Kind kind, std::size_t index, bool fraction = false) const {
+        return mark_ && mark_->Covers(kind, index, fraction);
+    }
+    // The cell, marked when its step is.
+    Cell Mark(Cell cell, StepMark::Kind kind, std::size_t index, bool fraction = false) const {
+        cell.marked = Marked(kind, index, fraction);
+        return cell;
+    }
 
     void Add(Block block) { sheet_.blocks.push_back(std::move(block)); }
     Sheet Take() { return std::move(sheet_); }
 
 private:
     const Explanation& explanation_;
+    std::optional<StepMark> mark_;
     int section_ = 1;
     Sheet sheet_;
 };

@@ -40,7 +40,8 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
     }
     const DivisionStep& top = steps.shown.back();
     if (total == 1) {
-        Put(block, TextCell(0, 0, DigitName(top.remainder), Align::Right, Tone::Read));
+        Put(block, writer.Mark(TextCell(0, 0, DigitName(top.remainder), Align::Right, Tone::Read),
+                               StepMark::Kind::Division, top.index));
         block.lines.push_back(
             Line(ToUtf8(whole + u" < " + divisor + u": делить не нужно, целая часть — одна цифра " +
                         Text(1, static_cast<char16_t>(DigitChar(top.remainder))) + u".")));
@@ -82,10 +83,15 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
         Put(block, TextCell(row, column + 1, divisor, Align::Left));
         Put(block, TextCell(row + 1, column,
                             FromUtf8(kMinus) + CellNumber(step.dividend - step.remainder)));
-        Put(block, TextCell(row + 2, column, DigitName(step.remainder), Align::Right, Tone::Read));
-        Put(block, TextCell(row + 1, column + 1,
-                            last ? DigitName(top.remainder) : CellNumber(step.quotient),
-                            last ? Align::Left : Align::Right, last ? Tone::Read : Tone::Normal));
+        Put(block, writer.Mark(TextCell(row + 2, column, DigitName(step.remainder), Align::Right,
+                                        Tone::Read),
+                               StepMark::Kind::Division, step.index));
+        Cell quotient = TextCell(
+            row + 1, column + 1, last ? DigitName(top.remainder) : CellNumber(step.quotient),
+            last ? Align::Left : Align::Right, last ? Tone::Read : Tone::Normal);
+        // The last quotient is the top digit, the last division's, which the ladder does not write.
+        Put(block, last ? writer.Mark(std::move(quotient), StepMark::Kind::Division, top.index)
+                        : std::move(quotient));
         block.rules.push_back(Vertical(column + 1, row, row + 1));
         block.rules.push_back(Horizontal(row, column + 1, column + 1));
         block.rules.push_back(Horizontal(row + 1, column, column));
