@@ -7,12 +7,9 @@
 #include <memory>
 
 class QKeyEvent;
-<<<<<<< HEAD
-class QResizeEvent;
-=======
 class QPrintDialog;
->>>>>>> main
 class QPrinter;
+class QResizeEvent;
 
 namespace Ui {
 class TSolutionForm;
@@ -74,11 +71,7 @@ private:
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
-<<<<<<< HEAD
-=======
     QString name_;
-    bool placed_ = false;
->>>>>>> main
     int frameChecks_ = 0;
 };
 

@@ -309,13 +309,16 @@ void SolutionFormTest::opensAsTallAsTheSheet() {
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     form.hide();
 
+    // An owner leaving room only on its right, narrower than the three buttons in a row.
+    owner_->setGeometry(
+        QRect(area.topLeft() + QPoint(10, 10), QSize(area.width() - 280, area.height() - 50)));
     form.ShowSheet(fixture::BitGroups(), kText);
-    form.resize(form.minimumWidth(), 400);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(form.minimumWidth(), form.height());
+    QTRY_VERIFY(!form.frameGeometry().intersects(owner_->frameGeometry()));
+    QVERIFY(area.contains(form.frameGeometry()));
+    QVERIFY2(form.width() < 280, qPrintable(QString::number(form.width())));
     QTRY_VERIFY(Button(form, "BtnSave")->y() > Button(form, "BtnCopy")->y());
-    QCOMPARE(form.width(), form.minimumWidth());
     for (const char* name : {"BtnCopy", "BtnSave", "BtnPrint"}) {
         const QPushButton* button = Button(form, name);
         QVERIFY2(form.rect().contains(QRect(button->mapTo(&form, QPoint()), button->size())), name);
