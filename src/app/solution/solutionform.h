@@ -10,6 +10,7 @@ class QKeyEvent;
 class QPrintDialog;
 class QPrintPreviewDialog;
 class QPrinter;
+class QResizeEvent;
 
 namespace Ui {
 class TSolutionForm;
@@ -55,6 +56,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -64,11 +66,16 @@ private:
     void BtnPrintClick();
     void ReportFailure(const QString& message);
     void PlaceInFrame();
+    void PlaceForSheet();
+    void StandAlone();
+    // The window's size that shows the whole sheet at a width, a wide block widening it.
+    QSize SizeForSheet(int width);
+    bool ButtonsFitInARow(int width) const;
+    void ArrangeButtons();
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
-    bool placed_ = false;
     int frameChecks_ = 0;
 };
 
