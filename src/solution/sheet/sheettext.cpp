@@ -123,17 +123,21 @@ std::string_view Junction(bool up, bool down, bool left, bool right) {
     return left && right ? "─" : " ";
 }
 
+// A cell's text; a marked cell is boxed in brackets, the text's way of drawing a frame round it.
+std::vector<std::string> CellText(const Cell& cell) {
+    const std::string text = RunsText(cell.runs);
+    return CodePoints(cell.marked ? "[" + text + "]" : text);
+}
+
 // A block's grid in character cells: the geometry is the solution's one (sheetgrid.h), with a
 // character for each vertical rule and one between columns.
 class GridText {
 public:
     explicit GridText(const Block& block)
         : block_(block),
-          grid_(LayOutGrid(block,
-                           [](const Cell& cell) {
-                               return static_cast<double>(CodePoints(RunsText(cell.runs)).size());
-                           },
-                           {0, 1, 1})) {
+          grid_(LayOutGrid(
+              block, [](const Cell& cell) { return static_cast<double>(CellText(cell).size()); },
+              {0, 1, 1})) {
         std::size_t line = 0;
         for (int row = 0; row < grid_.rows; ++row) {
             lineOfRow_.push_back(line++);
@@ -179,7 +183,7 @@ private:
     void DrawCells(Canvas& canvas) const {
         for (const GridCell& placed : grid_.cells) {
             canvas.Write(lineOfRow_[static_cast<std::size_t>(placed.row)], X(placed.textLeft),
-                         CodePoints(RunsText(block_.cells[placed.index].runs)));
+                         CellText(block_.cells[placed.index]));
         }
     }
 
