@@ -5,6 +5,7 @@
 #include "app/msgbox.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
+#include "app/solution/variantsform.h"
 #include "ui_solutionform.h"
 
 #include <QBuffer>
@@ -77,6 +78,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
     connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    connect(ui_->BtnVariants, &QPushButton::clicked, this, &TSolutionForm::OpenVariants);
     // The keys every program saves and prints with; they press the buttons, so they do
     // nothing while the buttons are off.
     for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
@@ -102,6 +104,16 @@ void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QSt
 void TSolutionForm::Clear(const QString& hint) {
     ui_->SheetSolution->SetHint(hint);
     EnableButtons(false);
+    variantKind_.reset();
+}
+
+void TSolutionForm::SetVariantKind(const std::optional<variants::KindRequest>& kind) {
+    variantKind_ = kind;
+}
+
+void TSolutionForm::OpenVariants() {
+    TVariantsForm dialog(this, variantKind_);
+    dialog.exec();
 }
 
 void TSolutionForm::EnableButtons(bool enabled) {
@@ -141,7 +153,7 @@ void TSolutionForm::PlaceInFrame() {
 // The buttons speak the main window's fonts.
 void TSolutionForm::ApplyFonts() {
     setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
-    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (QPushButton* button : {ui_->BtnVariants, ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
         button->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
         const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "solution/sheet/sheet.h"
+#include "solution/variants/taskkind.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QPrintDialog;
@@ -34,6 +36,10 @@ public:
     void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
+    // The kind «Варианты…» offers first: tasks like the conversion shown; none once it is gone.
+    void SetVariantKind(const std::optional<variants::KindRequest>& kind);
+    // Opens the «Варианты» dialog, modal.
+    void OpenVariants();
 
     // What the buttons do once a file or a printer is chosen; a failure is shown in a message
     // box, and the result says whether it worked.
@@ -64,6 +70,7 @@ private:
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
+    std::optional<variants::KindRequest> variantKind_;
     bool placed_ = false;
     int frameChecks_ = 0;
 };
