@@ -14,6 +14,7 @@
 #include "platform/keyboardlayout.h"
 #include "platform/restoremessage.h"
 #include "platform/windowactivation.h"
+#include "solution/explanation/explaintext.h"
 #include "ui_mainform.h"
 
 #include <QAccessible>
