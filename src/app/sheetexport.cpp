@@ -90,7 +90,7 @@ int ExportVariants(const QStringList& arguments) {
         if (name == u"--kind" && equals >= 0) {
             auto kind = variants::ParseKind(value.toStdString());
             if (const auto* error = std::get_if<variants::VariantError>(&kind)) {
-                return VariantsUsage(QString::fromStdString(error->message));
+                return Fail(QString::fromStdString(error->message), kExitUsage);
             }
             request.kinds.push_back(std::get<variants::KindRequest>(kind));
         } else if (name == u"--variants" && count) {
@@ -111,7 +111,7 @@ int ExportVariants(const QStringList& arguments) {
     }
     const auto made = variants::MakeVariantSet(request);
     if (const auto* error = std::get_if<variants::VariantError>(&made)) {
-        return VariantsUsage(QString::fromStdString(error->message));
+        return Fail(QString::fromStdString(error->message), kExitUsage);
     }
     const auto& set = std::get<variants::VariantSet>(made);
     if (const auto failure = variantpages::SavePdf(set, solutions, path)) {
