@@ -98,6 +98,16 @@ TEST(DecimalFractionDigits, LongDecimalFractionsShowTheirExactEnds) {
     const std::optional<Text> digits = DecimalFractionDigits(fraction, kNumberRun);
     ASSERT_TRUE(digits);
     EXPECT_EQ(ToUtf8(*digits), ToUtf8(EndsText(FromAscii(written), kNumberRun)));
+    // 3/5^3001 = 3 * 2^3001 / 10^3001, and 3/5^3000 beside it, whose power of five is a
+    // fifth of what the size of its denominator first suggests.
+    for (const std::uint64_t places : {3000U, 3001U}) {
+        const std::string twos = mpz_class(3 * Power(2, places)).get_str();
+        const std::string fiveDigits = std::string(places - twos.size(), '0') + twos;
+        const std::optional<Text> ends =
+            DecimalFractionDigits(mpq_class(mpz_class(3), Power(5, places)), kNumberRun);
+        ASSERT_TRUE(ends);
+        EXPECT_EQ(ToUtf8(*ends), ToUtf8(EndsText(FromAscii(fiveDigits), kNumberRun)));
+    }
     // A denominator with another prime factor than 2 and 5 does not end.
     EXPECT_FALSE(DecimalFractionDigits(mpq_class(mpz_class(1), Power(5, 3000) * 3), kNumberRun));
 }

@@ -178,7 +178,7 @@ struct DecimalPlaces {
 // Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
 // fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
 // of five and a comparison, not a million divisions.
-std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+std::optional<DecimalPlaces> FindDecimalPlaces(const mpz_class& den) {
     DecimalPlaces factors;
     factors.twos = mpz_scan1(den.get_mpz_t(), 0);
     mpz_class rest;
@@ -186,18 +186,38 @@ std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
     if (rest == 1) {
         return factors;
     }
-    // Most denominators are refused by one pass over their limbs; a power of five is taken
-    // apart by GMP's removal of a factor, never compared with powers computed for the purpose.
+    // Most denominators are refused by one pass over their limbs.
     if (mpz_divisible_ui_p(rest.get_mpz_t(), 5) == 0) {
         return std::nullopt;
     }
-    mpz_class other;
-    const mpz_class five(5);
-    factors.fives = mpz_remove(other.get_mpz_t(), rest.get_mpz_t(), five.get_mpz_t());
-    if (other != 1) {
+    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many: rest is 5^(size
+    // - 1), a fifth of it, or no power of five.
+    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
+    mpz_class power = Power(5, size - 1);
+    factors.fives = size - 1;
+    if (power > rest) {
+        mpz_divexact_ui(power.get_mpz_t(), power.get_mpz_t(), 5);
+        --factors.fives;
+    }
+    if (power != rest) {
         return std::nullopt;
     }
     return factors;
+}
+
+// The column asks for the same denominator at every row: the last one's answer is kept, and
+// telling it again costs a comparison.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+    struct Remembered {
+        mpz_class den;
+        std::optional<DecimalPlaces> places;
+    };
+    thread_local Remembered last;
+    if (last.den != den) {
+        last.places = FindDecimalPlaces(den);
+        last.den = den;
+    }
+    return last.places;
 }
 
 Text SignOf(const mpz_class& integer) {
