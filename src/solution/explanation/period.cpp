@@ -92,6 +92,28 @@ DigitRun RunOf(std::string digits) {
     return run;
 }
 
+// The digits of a non-negative integer in the base, by their ends when they are too many to show:
+// a number of a million digits costs a short floating quotient and a remainder, not its
+// conversion.
+DigitRun IntegerRunOf(const mpz_class& integer, Base base) {
+    const std::size_t estimate = mpz_sizeinbase(integer.get_mpz_t(), base);
+    if (estimate <= kMaxExpansionShown + 1) {
+        return RunOf(DigitsOf(integer, base));
+    }
+    // sizeinbase is exact or one too many: kRunEnds or kRunEnds + 1 leading digits are left.
+    const auto dropped = static_cast<std::uint64_t>(estimate - kRunEnds - 1);
+    const std::string leading =
+        DigitsOf(ScaledQuotientIn(integer, 1, -static_cast<std::int64_t>(dropped), base), base);
+    DigitRun run;
+    run.length = CountAsMpz(leading.size() + dropped);
+    run.head = leading.substr(0, kRunEnds);
+    mpz_class trailing;
+    mpz_tdiv_r(trailing.get_mpz_t(), integer.get_mpz_t(), Power(base, kRunEnds).get_mpz_t());
+    run.tail = DigitsOf(trailing, base);
+    run.tail.insert(0, kRunEnds - run.tail.size(), '0');
+    return run;
+}
+
 } // namespace
 
 bool DigitRun::Complete() const {
@@ -103,7 +125,7 @@ Expansion ExpandValue(const mpq_class& value, Base base) {
     ValueParts parts = SplitValue(value);
     expansion.negative = parts.negative;
     const mpz_class& den = value.get_den();
-    expansion.integer = RunOf(DigitsOf(parts.integer, base));
+    expansion.integer = IntegerRunOf(parts.integer, base);
     if (parts.remainder == 0) {
         return expansion;
     }
