@@ -107,8 +107,19 @@ Text CountText(const mpz_class& count, char16_t separator) {
             return FromAscii(digits);
         }
     }
-    // Worded from its size and its first digits, never written out in full.
-    const LeadingDigits leading = LeadingDigitsOf(mpq_class(count), 3);
+    // Worded from its size and its first digits, never written out in full. A round count (a
+    // period's length is one) lies on the floating quotient's blind spot and takes the exact
+    // division; the sheet words the same count in several places, so the last one is kept.
+    struct Remembered {
+        mpz_class count;
+        LeadingDigits leading;
+    };
+    thread_local Remembered last;
+    if (last.leading.digits.empty() || last.count != count) {
+        last.leading = LeadingDigitsOf(mpq_class(count), 3);
+        last.count = count;
+    }
+    const LeadingDigits& leading = last.leading;
     return u"≈" + FromAscii(leading.digits.substr(0, 1)) + separator +
            FromAscii(leading.digits.substr(1, 2)) + u"·10^" +
            Number(static_cast<std::uint64_t>(leading.exponent - 1));
