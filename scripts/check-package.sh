@@ -130,7 +130,7 @@ done
 # The About button opens the About window over the main one; Esc closes it again.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 x_click_widget "$window" "$radixel_main_form" BtnAbout
-if ! wait_for 10 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
+if ! wait_for 30 sh -c "xdotool search --onlyvisible --name '^О программе\$'"; then
     fail "the About button opened no window titled О программе"
 fi
 about=$(xdotool search --onlyvisible --name '^О программе$' | head -n 1)
@@ -138,7 +138,7 @@ xprop -id "$about" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$window")" ||
     fail "the About window does not belong to the main window"
 xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
 xdotool key Escape
-wait_for 10 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
+wait_for 30 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
     fail "Esc did not close the About window"
 echo "About window $about opened over the main window and closed with Esc"
 

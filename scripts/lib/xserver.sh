@@ -23,14 +23,26 @@ x_cleanup() {
 }
 trap x_cleanup EXIT
 
-wait_for() {
-    local seconds=$1
+# Polls a state until it holds or SECONDS of wall time have passed (on a loaded machine a poll
+# itself takes time, so the deadline is kept by the clock, not by a count of polls).
+wait_for() { # SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
     shift
-    for _ in $(seq $((seconds * 20))); do
+    while :; do
         "$@" >/dev/null 2>&1 && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
-    return 1
+}
+
+# The opposite: true when a state holds at every poll for SECONDS, for what must not change.
+holds_for() { # SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        "$@" >/dev/null 2>&1 || return 1
+        sleep 0.05
+    done
 }
 
 wait_or_die() {
@@ -56,5 +68,5 @@ x_server_start() {
     x_track $!
     wait_for 30 test -e "$work/openbox-ready" ||
         { echo "$x_prefix: openbox did not start" >&2; exit 1; }
-    wait_for 10 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || true
+    wait_for 30 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || true
 }

@@ -14,6 +14,7 @@
 #include "platform/keyboardlayout.h"
 #include "platform/restoremessage.h"
 #include "platform/windowactivation.h"
+#include "solution/explanation/explaintext.h"
 #include "ui_mainform.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -71,6 +73,20 @@ QAccessibleInterface* MainFormAccessible(const QString& className, QObject* obje
 const QString kSolutionEntry = QStringLiteral("Показать решение…");
 const QString kSolutionEntryLater = QStringLiteral("Показать решение… (появится после перевода)");
 const QString kSolutionLater = QStringLiteral("Решение появится после перевода");
+// How the result's tooltip and the button in the field name the key.
+const QString kSolutionKeyHint = QStringLiteral("F1 — показать решение");
+const QString kSolutionButtonTip = QStringLiteral("Показать решение (F1)");
+
+// A double-click selects the whole number: the field's words end at the comma.
+bool SelectsWholeNumber(QObject* watched, const QEvent& event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr || event.type() != QEvent::MouseButtonDblClick ||
+        static_cast<const QMouseEvent&>(event).button() != Qt::LeftButton) {
+        return false;
+    }
+    field->selectAll();
+    return true;
+}
 
 } // namespace
 
@@ -159,8 +175,9 @@ void TMainForm::SetUpFields() {
     // The result field is set by each conversion; only the user's edits make it another number.
     connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ForgetExplanation);
     ui_->EditResult->setToolTip(kSolutionLater);
-    // Installed after its filter, so it sees F1 and Enter first.
+    // Installed after its filter, so it sees Enter first.
     ui_->EditResult->installEventFilter(this);
+    SetUpSolutionAction();
     // The buttons for the press that a failed exit check cancels, and for Enter.
     ui_->BtnConvert->installEventFilter(this);
     ui_->BtnAbout->installEventFilter(this);
@@ -169,8 +186,24 @@ void TMainForm::SetUpFields() {
     connect(ui_->BtnAbout, &QPushButton::clicked, this, [this] { BtnAboutClick(ui_->BtnAbout); });
 }
 
+void TMainForm::SetUpSolutionAction() {
+    solutionAction_ =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), kSolutionEntry, this);
+    solutionAction_->setToolTip(kSolutionButtonTip);
+    solutionAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    solutionAction_->setShortcutContext(Qt::WindowShortcut);
+    // The window's own action answers F1 in every field and button; the field shows it.
+    addAction(solutionAction_);
+    ui_->EditResult->addAction(solutionAction_, QLineEdit::TrailingPosition);
+    solutionAction_->setVisible(false);
+    connect(solutionAction_, &QAction::triggered, this, &TMainForm::ShowSolution);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && std::exchange(dropNextPress_, false)) {
+        return true;
+    }
+    if (SelectsWholeNumber(watched, *event)) {
         return true;
     }
     if (IsEnterKey(*event)) {
@@ -182,7 +215,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ui_->EditResult) {
         // The result field has no exit check.
-        return ResultFieldEvent(*event) || QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
     }
     const bool focusOut = event->type() == QEvent::FocusOut;
     if ((focusOut || event->type() == QEvent::FocusIn) && MovesWithinWindow(*event)) {
@@ -293,7 +326,9 @@ void TMainForm::BtnAboutClick(QObject* /*sender*/) {
 // Worked out from the very conversion whose result the field shows, so that the two agree.
 void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion& conversion) {
     explanation_ = ExplainConversion(request, conversion);
-    ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)));
+    ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)) + u'\n' +
+                                kSolutionKeyHint);
+    solutionAction_->setVisible(true);
     if (solutionForm_ != nullptr) {
         ShowSheetOf(*explanation_);
     }
@@ -301,13 +336,14 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
 
 void TMainForm::ShowSheetOf(const Explanation& explanation) {
     SolutionSheet solution = SolutionSheetOf(explanation);
-    solutionForm_->ShowSheet(std::move(solution.sheet), solution.text);
+    solutionForm_->ShowSheet(std::move(solution.sheet), solution.text, solution.name);
 }
 
 // The result shown may still be the old one; the tooltip says when its solution comes back.
 void TMainForm::ForgetExplanation() {
     explanation_.reset();
     ui_->EditResult->setToolTip(kSolutionLater);
+    solutionAction_->setVisible(false);
     if (solutionForm_ != nullptr) {
         solutionForm_->Clear(kSolutionLater);
     }
@@ -335,18 +371,6 @@ void TMainForm::ShowSolution() {
     solutionForm_->show();
     solutionForm_->raise();
     solutionForm_->activateWindow();
-}
-
-bool TMainForm::ResultFieldEvent(const QEvent& event) {
-    if (event.type() != QEvent::KeyPress) {
-        return false;
-    }
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    if (key.key() != Qt::Key_F1 || key.modifiers() != Qt::NoModifier) {
-        return false;
-    }
-    ShowSolution();
-    return true;
 }
 
 bool TMainForm::Reject(const std::optional<Rejection>& rejection) {

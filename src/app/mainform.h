@@ -3,12 +3,13 @@
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
 #include "platform/restoremessage.h"
-#include "solution/explain.h"
+#include "solution/explanation/explanation.h"
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 
@@ -68,11 +69,13 @@ private:
 
     void KeepExplanation(const ConvertRequest& request, const Conversion& conversion);
     void ForgetExplanation();
+    // F1 anywhere in the window and the button inside the result field, there while there is
+    // a solution for the result shown.
+    void SetUpSolutionAction();
     void AddSolutionEntry(QMenu& menu);
     // The "Решение" window for the last result; nothing before the first conversion.
     void ShowSolution();
     void ShowSheetOf(const Explanation& explanation);
-    bool ResultFieldEvent(const QEvent& event); // true when it used the event
 
     // The exit check of a field the focus leaves. A check that reports cancels the click that
     // took the focus away: the mouse press that follows the focus change is dropped.
@@ -94,6 +97,8 @@ private:
     std::optional<Explanation> explanation_;
     // Made the first time it is asked for; a child of this window.
     TSolutionForm* solutionForm_ = nullptr;
+    // A child of this window; on while there is an explanation.
+    QAction* solutionAction_ = nullptr;
 };
 
 } // namespace radixel

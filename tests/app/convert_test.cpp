@@ -216,14 +216,14 @@ void ConvertTest::secondConvertReplacesTheResult() {
 }
 
 void ConvertTest::resultLongerThanTheNumberFieldIsShownWhole() {
-    // A full number field in base 16 has four times as many binary digits.
-    QLineEdit* number = Field("EditNum");
+    // Four binary digits for each hex digit, far past a line edit's usual 32,767 characters.
+    constexpr int kDigits = 50000;
     Field("EditOldBase")->setText(QStringLiteral("16"));
     Field("EditNewBase")->setText(QStringLiteral("2"));
-    number->setText(QString(number->maxLength(), u'F'));
+    Field("EditNum")->setText(QString(kDigits, u'F'));
     QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
     Settle();
-    QCOMPARE(Field("EditResult")->text(), QString(4 * number->maxLength(), u'1'));
+    QCOMPARE(Field("EditResult")->text(), QString(4 * kDigits, u'1'));
     VerifyBoxes(Expect::Nothing);
 }
 

@@ -24,6 +24,10 @@ private slots:
     void modifiedKeysThatTypeAreFiltered();
     void paste_data();
     void paste();
+    void hugePasteReachesTheEngine_data();
+    void hugePasteReachesTheEngine();
+    void doubleClickSelectsTheWholeNumber_data();
+    void doubleClickSelectsTheWholeNumber();
     void lookAlikesPastedOrDroppedReadAsLatin_data();
     void lookAlikesPastedOrDroppedReadAsLatin();
     void contextMenuPasteIsFiltered();
@@ -227,6 +231,69 @@ void FieldFilterTest::paste() {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(edit->text(), expected);
+}
+
+void FieldFilterTest::hugePasteReachesTheEngine_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("number") << "EditNum";
+    QTest::newRow("result") << "EditResult";
+}
+
+// Far past QLineEdit's own limit of 32,767 characters: every digit pasted is kept, and a number
+// converts whole. 2^100000 − 1 is 25,000 hex digits F; a number cut short ends otherwise.
+void FieldFilterTest::hugePasteReachesTheEngine() {
+    QFETCH(QString, field);
+    const QString ones(100000, u'1');
+    QLineEdit* edit = Field(field);
+    Focus(edit);
+    QGuiApplication::clipboard()->setText(ones);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), ones.size());
+    QCOMPARE(edit->text(), ones);
+    if (field != u"EditNum") {
+        return;
+    }
+    Field("EditOldBase")->setText(QStringLiteral("2"));
+    Field("EditNewBase")->setText(QStringLiteral("16"));
+    QTest::mouseClick(Button("BtnConvert"), Qt::LeftButton);
+    Settle();
+    VerifyBoxes(Expect::Nothing);
+    QCOMPARE(Field("EditResult")->text(), QString(25000, u'F'));
+}
+
+void FieldFilterTest::doubleClickSelectsTheWholeNumber_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("clickAt"); // a character the click lands on
+    QTest::newRow("number, integer part") << "EditNum"
+                                          << "1A,8F" << 0;
+    QTest::newRow("number, fraction") << "EditNum"
+                                      << "1A,8F" << 4;
+    QTest::newRow("result, fraction") << "EditResult"
+                                      << "11001,011" << 7;
+    QTest::newRow("result, integer part") << "EditResult"
+                                          << "11001,011" << 1;
+    QTest::newRow("base") << "EditOldBase"
+                          << "16" << 0;
+}
+
+// Word by word, a double-click would stop at the comma.
+void FieldFilterTest::doubleClickSelectsTheWholeNumber() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, clickAt);
+    QLineEdit* edit = Field(field);
+    edit->setText(text);
+    Focus(edit);
+    // The first point past the character's start: the click lands on it.
+    QPoint at(0, edit->height() / 2);
+    while (at.x() < edit->width() && edit->cursorPositionAt(at) <= clickAt) {
+        at.rx() += 1;
+    }
+    QVERIFY(at.x() < edit->width());
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit->selectedText(), text);
+    QCOMPARE(edit->text(), text);
 }
 
 void FieldFilterTest::lookAlikesPastedOrDroppedReadAsLatin_data() {

@@ -257,12 +257,11 @@ def run(title, expected_controls):
           f"result '{text_of(result)}' after Enter")
     check(fresh(number).getState().contains(pyatspi.STATE_FOCUSED),
           "the number field lost the focus")
-    check(fresh(result).description == "11111111 — точно",
+    check(fresh(result).description == "11111111 — точно\nF1 — показать решение",
           f"result described as '{result.description}'")
 
-    step("F1 in the result field: the window 'Решение', its drawing described by the steps, "
-         "closed by Esc")
-    focus(result)
+    step("F1 where the focus stayed, in the number field: the window 'Решение', its drawing "
+         "described by the steps, closed by Esc")
     keys("F1")
     solution = check_dialog(application, "Решение", ["frame", "window"])
     if solution is not None:

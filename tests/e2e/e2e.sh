@@ -62,22 +62,35 @@ start_first() {
 # Starts a copy that must hand over and end without a window of its own.
 start_second() {
     start
-    wait_for 10 sh -c "! kill -0 $started 2>/dev/null" || fail "second copy did not end"
+    wait_for 30 sh -c "! kill -0 $started 2>/dev/null" || fail "second copy did not end"
     wait "$started"
     local rc=$?
     [ "$rc" -eq 0 ] || fail "second copy ended with $rc"
 }
-click() { x_click_widget "$main" "$radixel_main_form" "$1"; sleep 0.2; }
+# The X server hands the program the click before any key sent after it, so typing may follow
+# at once: no pause is needed for the focus to move.
+click() { x_click_widget "$main" "$radixel_main_form" "$1"; }
 click_convert() { click BtnConvert; }
 click_old_base() { click EditOldBase; }
 click_new_base() { click EditNewBase; }
 click_number() { click EditNum; }
 click_result() { click EditResult; }
+# The focused field's whole text, copied by the program: the clipboard is first given a marker
+# of this script's, and the copy is waited for until the marker has gone. It doubles as a
+# barrier: once it returns, the program has handled every event sent before it.
+copied_marker="e2e-clipboard-marker-$$"
+clipboard() { xclip -selection clipboard -o 2>/dev/null; }
+copy_field() {
+    printf '%s' "$copied_marker" | xclip -selection clipboard -i
+    wait_for 30 sh -c "[ \"\$(xclip -selection clipboard -o 2>/dev/null)\" = '$copied_marker' ]"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    wait_for 30 sh -c "[ \"\$(xclip -selection clipboard -o 2>/dev/null)\" != '$copied_marker' ]" ||
+        { fail "the program copied nothing"; return 1; }
+    clipboard
+}
 result_text() {
     click_result
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    xclip -selection clipboard -o 2>/dev/null
+    copy_field
 }
 box_shown() { x_window_shown "$1"; }
 box_gone() { x_windows_are 0 "$1"; }
@@ -96,17 +109,17 @@ centred() {
     dy=$((Y - TOP + (HEIGHT + TOP + BOTTOM) / 2 - SCREEN_HEIGHT / 2))
     [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
-wait_for 5 centred || { centred; fail "not centred: off by $dx,$dy"; }
+wait_for 30 centred || { centred; fail "not centred: off by $dx,$dy"; }
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "window may be maximized"
-wait_for 5 x_active_is "$main" || fail "window not active after start"
+wait_for 30 x_active_is "$main" || fail "window not active after start"
 # Space presses the focused control: Convert, which reports that values are missing.
 xdotool key --window "$main" space
-wait_for 5 box_shown 'Внимание' || fail "Space did not run Convert"
+wait_for 30 box_shown 'Внимание' || fail "Space did not run Convert"
 xdotool key Return
-wait_for 5 box_gone 'Внимание' || fail "box stayed"
+wait_for 30 box_gone 'Внимание' || fail "box stayed"
 
 step "typing 16, 2, ff and pressing Convert gives 11111111"
-wait_for 5 x_active_is "$main"
+wait_for 30 x_active_is "$main"
 xdotool key --window "$main" Tab
 xdotool type --delay 40 16
 xdotool key Tab
@@ -136,7 +149,7 @@ beside() {
         [ "$sl" -ge 0 ] && [ "$st" -ge 0 ] && [ "$sr" -le "$SCREEN_WIDTH" ] &&
         [ "$sb" -le "$SCREEN_HEIGHT" ]
 }
-wait_for 5 beside ||
+wait_for 30 beside ||
     fail "«Решение» ($sl,$st-$sr,$sb) not beside the main window ($ml,$mt-$mr,$mb) on the screen"
 picture() { import -window "$solution" rgb:- 2>/dev/null | md5sum; }
 before=$(picture)
@@ -148,7 +161,7 @@ xdotool type --delay 40 fe
 click_convert
 [ "$(result_text)" = 11111110 ] || fail "no conversion with «Решение» open"
 x_window_shown 'Решение' || fail "«Решение» closed by the conversion"
-wait_for 5 sh -c "[ \"\$(import -window $solution rgb:- 2>/dev/null | md5sum)\" != '$before' ]" ||
+wait_for 30 sh -c "[ \"\$(import -window $solution rgb:- 2>/dev/null | md5sum)\" != '$before' ]" ||
     fail "«Решение» not redrawn after the conversion"
 xdotool windowactivate --sync "$solution" 2>/dev/null
 xdotool key --clearmodifiers ctrl+s
@@ -156,11 +169,11 @@ x_wait_window 10 'Сохранить решение' >/dev/null || fail "no save
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/solution.png"
 xdotool key Return
-wait_for 10 test -s "$work/solution.png" || fail "the solution was not saved"
+wait_for 30 test -s "$work/solution.png" || fail "the solution was not saved"
 head -c 4 "$work/solution.png" | grep -q PNG || fail "the saved file is no PNG"
 xdotool windowactivate --sync "$solution" 2>/dev/null
 xdotool key --clearmodifiers Escape
-wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Решение\$' >/dev/null" ||
+wait_for 30 sh -c "! xdotool search --onlyvisible --name '^Решение\$' >/dev/null" ||
     fail "Esc did not close «Решение»"
 # The number as the next steps expect it.
 xdotool windowactivate --sync "$main" 2>/dev/null
@@ -174,17 +187,18 @@ click_old_base
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 17
 click_new_base
-wait_for 5 box_shown 'Ошибка' || fail "no base error box"
+wait_for 30 box_shown 'Ошибка' || fail "no base error box"
 xdotool key Return
-wait_for 5 box_gone 'Ошибка'
+wait_for 30 box_gone 'Ошибка'
 step "a click on Convert runs the exit check first, and only that"
 click_old_base
 xdotool type --delay 40 17
 click_convert
-wait_for 5 box_shown 'Ошибка' || fail "no base error box on Convert"
+wait_for 30 box_shown 'Ошибка' || fail "no base error box on Convert"
 xdotool key Return
-wait_for 5 box_gone 'Ошибка'
-sleep 0.5
+wait_for 30 box_gone 'Ошибка'
+# Had Convert run, its box would be up before the program answers the copy.
+result_text >/dev/null
 box_shown 'Внимание' && fail "Convert ran after a failed exit check"
 click_old_base
 xdotool type --delay 40 16
@@ -198,32 +212,32 @@ other=$!
 x_track "$other"
 otherwin=$(x_wait_window 10 other) || fail "no other window"
 xdotool windowactivate --sync "$otherwin" 2>/dev/null
-wait_for 5 x_active_is "$otherwin" || fail "could not activate the other window"
+wait_for 30 x_active_is "$otherwin" || fail "could not activate the other window"
 start_second
-wait_for 5 x_active_is "$main" || fail "running window not activated"
+wait_for 30 x_active_is "$main" || fail "running window not activated"
 one_window || fail "$(window_count) windows after a second start"
 
 step "a minimized window is restored by a second start"
 xdotool windowminimize --sync "$main"
-wait_for 5 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
+wait_for 30 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
 start_second
-wait_for 5 x_map_state_is "$main" IsViewable || fail "not restored"
-wait_for 5 x_active_is "$main" || fail "restored window not active"
+wait_for 30 x_map_state_is "$main" IsViewable || fail "not restored"
+wait_for 30 x_active_is "$main" || fail "restored window not active"
 x_geometry "$main"
 is_main_size || fail "restored size ${WIDTH}x$HEIGHT"
 
 step "a second start from a launcher ends its startup notification and activates with its time"
 xdotool windowminimize --sync "$main"
-wait_for 5 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
+wait_for 30 x_map_state_is "$main" IsUnMapped || fail "did not minimize"
 "$startup_probe" 4 >"$work/startup.log" 2>&1 &
 listener=$!
 x_track "$listener"
-wait_for 5 grep -qx ready "$work/startup.log" || fail "the startup probe did not listen"
+wait_for 30 grep -qx ready "$work/startup.log" || fail "the startup probe did not listen"
 export DESKTOP_STARTUP_ID=radixel-test-1_TIME12345
 start_second
 unset DESKTOP_STARTUP_ID
-wait_for 5 x_map_state_is "$main" IsViewable || fail "not restored from a launcher"
-wait_for 5 x_active_is "$main" || fail "not active after a start from a launcher"
+wait_for 30 x_map_state_is "$main" IsViewable || fail "not restored from a launcher"
+wait_for 30 x_active_is "$main" || fail "not active after a start from a launcher"
 wait "$listener"
 grep -qxF "startup: remove: ID=radixel-test-1_TIME12345" "$work/startup.log" ||
     fail "the launch was not ended: $(tr '\n' '|' <"$work/startup.log")"
@@ -237,7 +251,7 @@ setxkbmap -layout ru,us
 click_old_base
 [ "$("$probe")" = 0 ] || fail "base field switched the layout"
 click_number
-wait_for 5 sh -c "[ \"\$('$probe')\" = 1 ]" || fail "number field did not switch to us"
+wait_for 30 sh -c "[ \"\$('$probe')\" = 1 ]" || fail "number field did not switch to us"
 click_new_base
 [ "$("$probe")" = 1 ] || fail "layout restored on leaving"
 
@@ -249,9 +263,7 @@ xdotool key --clearmodifiers ctrl+a BackSpace
 # а, ф, В, б and ф on them.
 "$xtest" 41 38 +40 59 38
 "$probe" 1
-xdotool key --clearmodifiers ctrl+a ctrl+c
-sleep 0.2
-typed=$(xclip -selection clipboard -o 2>/dev/null)
+typed=$(copy_field)
 [ "$typed" = "faD,a" ] || fail "typed in the ru group after the switch: '$typed'"
 
 step "without a US layout the number field reads A-F by key position"
@@ -262,43 +274,41 @@ setxkbmap -layout ru
 # Cyrillic_ef and Cyrillic_a sit on the keys of A and F, Cyrillic_pe on G.
 xdotool key Cyrillic_ef Cyrillic_a Cyrillic_pe
 setxkbmap -layout us
-xdotool key --clearmodifiers ctrl+a ctrl+c
-sleep 0.2
-typed=$(xclip -selection clipboard -o 2>/dev/null)
+typed=$(copy_field)
 [ "$typed" = af ] || fail "typed by position: '$typed'"
 
 step "after the copy exits, the next start opens a window"
 xdotool windowactivate --sync "$main" 2>/dev/null
 xdotool key --clearmodifiers alt+F4
-wait_for 10 sh -c "! kill -0 $first 2>/dev/null" || fail "window close did not end the program"
+wait_for 30 sh -c "! kill -0 $first 2>/dev/null" || fail "window close did not end the program"
 start_first || exit 1
 
 step "after the copy is killed with SIGKILL, the next start opens a window"
 kill -KILL "$first"
 wait "$first" 2>/dev/null
-wait_for 10 no_window
+wait_for 30 no_window
 # Arguments mean nothing to the program; it opens its window all the same.
 start_first 16 2 ff --no-such-option || exit 1
 # The new copy took the socket over: a second start reaches it.
 xdotool windowminimize --sync "$main"
-wait_for 5 x_map_state_is "$main" IsUnMapped
+wait_for 30 x_map_state_is "$main" IsUnMapped
 start_second
-wait_for 5 x_map_state_is "$main" IsViewable || fail "new copy not restored"
+wait_for 30 x_map_state_is "$main" IsViewable || fail "new copy not restored"
 one_window || fail "$(window_count) windows"
 
 step "a marker that cannot be created is reported and the program ends"
 kill "$first"
 wait "$first" 2>/dev/null
-wait_for 10 no_window
+wait_for 30 no_window
 # No runtime directory and a fallback whose parent is missing: no place for the marker.
 (unset XDG_RUNTIME_DIR; TMPDIR=$work/missing exec "$program") >>"$work/radixel.log" 2>&1 &
 refused=$!
 x_track "$refused"
-wait_for 20 one_window || fail "no message box"
+wait_for 30 one_window || fail "no message box"
 x_geometry "$(windows | head -n 1)"
 [ "$WIDTH" != "$form_width" ] || fail "a main window opened instead of the message box"
 xdotool key Return
-wait_for 10 sh -c "! kill -0 $refused 2>/dev/null" || fail "program did not end after the box"
+wait_for 30 sh -c "! kill -0 $refused 2>/dev/null" || fail "program did not end after the box"
 wait "$refused"
 [ $? -ne 0 ] || fail "refused start ended with 0"
 

@@ -52,7 +52,7 @@ mapped() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id' "$1" && grep -q 'wl_surface
 second_start() { # [VAR=VALUE...]
     env QT_QPA_PLATFORM=wayland "$@" "$program" >>"$work/second.log" 2>&1 &
     local pid=$!
-    wait_for 10 sh -c "! kill -0 $pid 2>/dev/null" || { fail "second copy did not end"; kill "$pid"; }
+    wait_for 30 sh -c "! kill -0 $pid 2>/dev/null" || { fail "second copy did not end"; kill "$pid"; }
     wait "$pid"
     local rc=$?
     [ "$rc" -eq 0 ] || fail "second copy ended with $rc"
@@ -165,7 +165,7 @@ else
         activations() { grep -c "xdg_activation_v1@[0-9]*\.activate(" "$log"; }
         token=radixel-e2e-$$-token
         second_start XDG_ACTIVATION_TOKEN=$token
-        wait_for 5 grep -q "xdg_activation_v1@[0-9]*\.activate(\"$token\", $surface)" "$log" ||
+        wait_for 30 grep -q "xdg_activation_v1@[0-9]*\.activate(\"$token\", $surface)" "$log" ||
             fail "no activate with the token on $surface: $(grep 'activate(' "$log")"
         kill -0 "$first" 2>/dev/null || fail "the running copy ended"
 

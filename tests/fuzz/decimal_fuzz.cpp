@@ -116,7 +116,7 @@ long WrittenExponent(TextView written) {
 void CheckWritten(const mpq_class& value, char16_t separator, const std::string& source) {
     const Text written = FloatToStr(value, separator);
     // StrToFloat takes written exponents up to kMaxDecimalExponent only, so beyond it the
-    // round trip ends in a refusal; the window's 32,767 digits stay far inside it.
+    // round trip ends in a refusal; no program reads a written exponent back.
     if (const long exponent = WrittenExponent(written);
         exponent > kMaxDecimalExponent || exponent < -kMaxDecimalExponent) {
         Check(!StrToFloat(written, separator), "StrToFloat refuses exponents beyond its bound",

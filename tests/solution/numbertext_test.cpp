@@ -45,13 +45,14 @@ TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
     for (const mpz_class& integer : LongIntegers()) {
         const mpz_class count = abs(integer);
         const std::string written = count.get_str();
-        const std::string expected = "≈" + written.substr(0, 1) + "," + written.substr(1, 2) +
-                                     "·10^" + std::to_string(written.size() - 1);
+        const std::string expected =
+            "≈" + written.substr(0, 1) + "," + written.substr(1, 2) + "·10" +
+            ToUtf8(Superscript(static_cast<std::int64_t>(written.size() - 1)));
         EXPECT_EQ(ToUtf8(CountText(count)), expected);
     }
     EXPECT_EQ(ToUtf8(CountText(Power(10, 18) - 1)), "999999999999999999");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 18))), "≈1,00·10^18");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1, u'.')), "≈9.99·10^18");
+    EXPECT_EQ(ToUtf8(CountText(Power(10, 18))), "≈1,00·10¹⁸");
+    EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1)), "≈9,99·10¹⁸");
 }
 
 // 0 < part/den < 1 by its first fifteen significant digits, cut off: the digits of an exact
@@ -65,8 +66,8 @@ std::string FirstDigitsExactly(const mpz_class& part, const mpz_class& den) {
     if (zeros <= 10) {
         return "≈0," + std::string(zeros, '0') + digits + "…";
     }
-    return "≈" + digits.substr(0, 1) + "," + digits.substr(1) + "…·10^-" +
-           std::to_string(zeros + 1);
+    return "≈" + digits.substr(0, 1) + "," + digits.substr(1) + "…·10" +
+           ToUtf8(Superscript(-static_cast<std::int64_t>(zeros) - 1));
 }
 
 TEST(DecimalText, FractionsOfLongTermsShowTheDigitsOfTheExactDivision) {

@@ -72,7 +72,7 @@ kill_copies() {
 # Ends them, and checks that no window of theirs is left, so that each check starts from none.
 end_copies() {
     kill_copies
-    wait_for 10 no_window ||
+    wait_for 30 no_window ||
         fail "windows left after ending the copies: $(ps -o pid,ppid,args -C radixel | tr '\n' ';')"
 }
 live_copies() {
@@ -98,14 +98,14 @@ start_first() {
 # and wait for the window to come back. Sets restore_ms.
 restore_probe() {
     xdotool windowminimize "$main" 2>/dev/null
-    wait_for 5 no_window || return 1
+    wait_for 30 no_window || return 1
     local begin=$(date +%s%N)
     "$program" >>"$work/radixel.log" 2>&1 &
     local second=$!
     copies+=($second)
-    wait_for 10 sh -c "! kill -0 $second 2>/dev/null" || return 1
+    wait_for 30 sh -c "! kill -0 $second 2>/dev/null" || return 1
     wait "$second" || return 1
-    wait_for 10 one_window || return 1
+    wait_for 30 one_window || return 1
     restore_ms=$((($(date +%s%N) - begin) / 1000000))
 }
 
@@ -142,7 +142,7 @@ done
 start_first || fail "no window after $kills copies were killed"
 { kill -9 "$first"; wait "$first"; } 2>/dev/null
 kills=$((kills + 1))
-wait_for 10 no_window
+wait_for 30 no_window
 start_first || fail "no window after killing the copy with a window"
 restore_probe || fail "the copy started after the kills does not answer a second copy"
 step "   copies killed with SIGKILL: $kills; next start: $(window_count) window, answers a second copy"
@@ -251,7 +251,7 @@ print("calls", calls, flush=True)
 PY
         squatter=$!
         x_track "$squatter"
-        wait_for 10 grep -q listening "$work/squat.out"
+        wait_for 30 grep -q listening "$work/squat.out"
     }
     # Starts the user's copy with the environment given, and tells what became of it.
     victim() { # VAR=VALUE...
@@ -302,7 +302,7 @@ hands_over() { # [env arguments: -u VAR, VAR=VALUE...]
     env "$@" "$program" >"$work/handover.out" 2>"$work/handover.err" &
     local second=$!
     copies+=($second)
-    wait_for 10 sh -c "! kill -0 $second 2>/dev/null" || { handover_why="still runs"; return 1; }
+    wait_for 30 sh -c "! kill -0 $second 2>/dev/null" || { handover_why="still runs"; return 1; }
     wait "$second"
     local rc=$?
     handover_ms=$((($(date +%s%N) - begin) / 1000000))
@@ -333,7 +333,7 @@ fi
 one_window || fail "$(window_count) windows on $DISPLAY after a start on $display2"
 # Minimised first: the window is shown again only if the message reached this display's copy.
 xdotool windowminimize "$main" 2>/dev/null
-wait_for 5 no_window || fail "the window on $DISPLAY did not minimise"
+wait_for 30 no_window || fail "the window on $DISPLAY did not minimise"
 if hands_over DISPLAY="$DISPLAY.0"; then
     step "   a start on $DISPLAY.0 handed over to the copy on $DISPLAY in $handover_ms ms"
 else
@@ -367,7 +367,7 @@ start_on_fallback() {
 }
 fallback_socket() { find "$fallback" -maxdepth 1 -type s -name "$marker-*" | head -n 1; }
 start_on_fallback || fail "no window on the fallback directory"
-wait_for 5 test -n "$(fallback_socket)"
+wait_for 30 test -n "$(fallback_socket)"
 socket_path=$(fallback_socket)
 # The owner puts its files back within milliseconds, even between two of rm -rf's steps (on two
 # cores, fifty tries in a row lost that race): the directory goes in one step, renamed aside.
@@ -436,12 +436,12 @@ s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.setblocking(False)
 sys.exit(0 if s.connect_ex(sys.argv[1]) == errno.EAGAIN else 1)' "$frozen_socket"
 }
-wait_for 10 queue_full || fail "the stopped owner's queue did not fill"
+wait_for 30 queue_full || fail "the stopped owner's queue did not fill"
 begin=$(date +%s%N)
 "$program" >>"$work/radixel.log" 2>"$work/frozen.err" &
 frozen_start=$!
 copies+=($frozen_start)
-wait_for 10 sh -c "! kill -0 $frozen_start 2>/dev/null"
+wait_for 30 sh -c "! kill -0 $frozen_start 2>/dev/null"
 wait "$frozen_start"
 frozen_rc=$?
 frozen_ms=$((($(date +%s%N) - begin) / 1000000))

@@ -51,7 +51,7 @@ first=$started
 wait_for 60 main_window || { fail "no window titled Radixel"; exit 1; }
 main=$(main_window)
 step "the window opened"
-sleep 2
+wait_for 30 x_map_state_is "$main" IsViewable || fail "the window is not viewable"
 
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 # The Convert button holds the focus; Tab visits the source base, the target base, the number.
@@ -62,7 +62,11 @@ xdotool type --delay 60 2
 xdotool key Tab
 xdotool type --delay 60 ff
 x_click_widget "$main" "$radixel_main_form" BtnConvert
-sleep 1
+# Into the result field, everything selected and copied; the copy is waited for.
+x_click_widget "$main" "$radixel_main_form" EditResult
+xdotool key ctrl+a ctrl+c
+wait_for 30 sh -c "[ \"\$(wine '$probe' clipboard 2>/dev/null | tr -d '\r')\" = 11111111 ]"
+result=$(probe clipboard)
 # The window with its frame after the conversion: the README's picture of it under wine.
 shot=${RADIXEL_WINDOWS_SHOT:-$work/radixel-wine.png}
 x_geometry "$main"
@@ -71,11 +75,6 @@ mkdir -p "$(dirname "$shot")"
 import -window root \
     -crop "$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))" \
     +repage "$shot" && step "picture: $shot"
-# Into the result field, everything selected and copied.
-x_click_widget "$main" "$radixel_main_form" EditResult
-xdotool key ctrl+a ctrl+c
-sleep 0.5
-result=$(probe clipboard)
 if [ "$result" = 11111111 ]; then
     step "16, 2, ff gives $result"
 else
@@ -99,23 +98,23 @@ fi
 
 # --- Restoring: the message does it, SetForegroundWindow alone does not --------------------
 probe minimize Radixel >/dev/null
-wait_for 10 state_is minimized || fail "the window did not minimise"
+wait_for 30 state_is minimized || fail "the window did not minimise"
 probe foreground Radixel >/dev/null
-sleep 2
-if state_is minimized; then
+# Something that must not happen: the window is watched for a while, not waited for.
+if holds_for 2 state_is minimized; then
     step "SetForegroundWindow alone leaves the minimised window minimised"
 else
     fail "SetForegroundWindow alone restored the window: the restore test would prove nothing"
 fi
 probe post Radixel >/dev/null
-if wait_for 10 state_is normal; then
+if wait_for 30 state_is normal; then
     step "WM_RESTOREAPP restores the minimised window"
 else
     fail "WM_RESTOREAPP did not restore the window"
 fi
 
 probe minimize Radixel >/dev/null
-wait_for 10 state_is minimized || fail "the window did not minimise again"
+wait_for 30 state_is minimized || fail "the window did not minimise again"
 start second
 second=$started
 if wait_for 30 sh -c "! kill -0 $second 2>/dev/null"; then
@@ -126,7 +125,7 @@ if wait_for 30 sh -c "! kill -0 $second 2>/dev/null"; then
 else
     fail "the second copy is still running"
 fi
-if wait_for 10 state_is normal; then
+if wait_for 30 state_is normal; then
     step "the second start restored the minimised first copy"
 else
     fail "the second start left the first copy $(probe window Radixel)"
@@ -138,9 +137,9 @@ main=$(main_window)
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 x_click_widget "$main" "$radixel_main_form" BtnAbout
 about_window() { xdotool search --onlyvisible --name '^О программе$' 2>/dev/null | head -n 1; }
-if wait_for 20 about_window; then
+if wait_for 30 about_window; then
     about=$(about_window)
-    sleep 1
+    wait_for 30 x_map_state_is "$about" IsViewable || fail "the About window is not viewable"
     x_click_widget "$about" "$about_form" LblProgSite
     opened=$WINEPREFIX/drive_c/opened-url.txt
     if wait_for 30 test -s "$opened" && [ "$(tr -d '\r\n' <"$opened")" = "$site_url" ]; then
@@ -149,7 +148,7 @@ if wait_for 20 about_window; then
         fail "the stand-in browser got '$(cat "$opened" 2>/dev/null)', not $site_url"
     fi
     xdotool key --window "$about" Escape
-    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^О программе$' | grep -q ." ||
+    wait_for 30 sh -c "! xdotool search --onlyvisible --name '^О программе$' | grep -q ." ||
         fail "Esc did not close the About window"
 else
     fail "the About window did not open"
@@ -164,7 +163,7 @@ else
     fail "the program did not end when its window closed"
     kill "$first" 2>/dev/null
 fi
-if wait_for 20 mapping_is "no mapping" && wait_for 20 state_is none; then
+if wait_for 30 mapping_is "no mapping" && wait_for 30 state_is none; then
     step "the mapping and the window are gone after the program ended"
 else
     fail "the mapping or the window outlived the program"
@@ -175,7 +174,7 @@ wait_for 60 main_window || { fail "no window after the restart"; tail -n 20 "$wo
 mapping_is "mapping exists" || fail "no mapping after the restart"
 kill -9 "$started"
 wait "$started" 2>/dev/null
-if wait_for 20 mapping_is "no mapping"; then
+if wait_for 30 mapping_is "no mapping"; then
     step "the mapping is gone after the program was killed"
 else
     fail "the mapping outlived the killed program"

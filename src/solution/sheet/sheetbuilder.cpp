@@ -32,8 +32,16 @@ void AddRoute(detail::SheetWriter& writer, const Explanation& e) {
 
 } // namespace
 
+bool UsesBitGroups(const Explanation& explanation) {
+    return detail::BitGroupsFit(explanation);
+}
+
 Sheet BuildSheet(const Explanation& explanation) {
-    detail::SheetWriter writer(explanation);
+    return BuildSheet(explanation, std::nullopt);
+}
+
+Sheet BuildSheet(const Explanation& explanation, const std::optional<StepMark>& mark) {
+    detail::SheetWriter writer(explanation, mark);
     AddRoute(writer, explanation);
     detail::Answer(writer);
     Sheet sheet = writer.Take();

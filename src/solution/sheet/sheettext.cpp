@@ -1,5 +1,7 @@
 #include "solution/sheet/sheettext.h"
 
+#include "solution/sheet/sheetgrid.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -58,14 +60,6 @@ std::string Scripted(const Run& run) {
         }
     }
     return out;
-}
-
-std::string RunsText(const Runs& runs) {
-    std::string text;
-    for (const Run& run : runs) {
-        text += run.script == Script::Normal ? run.text : Scripted(run);
-    }
-    return text;
 }
 
 // ---- The grid -------------------------------------------------------------------------------
@@ -128,30 +122,38 @@ std::string_view Junction(bool up, bool down, bool left, bool right) {
     return left && right ? "─" : " ";
 }
 
+// A cell's text; a marked cell is boxed in brackets, the text's way of drawing a frame round it.
+std::vector<std::string> CellText(const Cell& cell) {
+    const std::string text = RunsText(cell.runs);
+    return CodePoints(cell.marked ? "[" + text + "]" : text);
+}
+
+// A block's grid in character cells: the geometry is the solution's one (sheetgrid.h), with a
+// character for each vertical rule and one between columns.
 class GridText {
 public:
-    explicit GridText(const Block& block) : block_(block) {
-        const auto columns = static_cast<std::size_t>(block.columns);
-        widths_.assign(columns, 0);
-        slots_.assign(columns + 1, 0);
-        for (std::size_t c = 1; c < columns; ++c) {
-            slots_[c] = 1;
-        }
-        for (const Rule& rule : block.rules) {
-            if (rule.direction == Rule::Direction::Vertical && rule.at >= 0 &&
-                static_cast<std::size_t>(rule.at) <= columns) {
-                slots_[static_cast<std::size_t>(rule.at)] = 1;
+    explicit GridText(const Block& block)
+        : block_(block),
+          grid_(LayOutGrid(
+              block, [](const Cell& cell) { return static_cast<double>(CellText(cell).size()); },
+              {0, 1, 1})) {
+        std::size_t line = 0;
+        for (int row = 0; row < grid_.rows; ++row) {
+            lineOfRow_.push_back(line++);
+            if (grid_.ruleUnder[static_cast<std::size_t>(row)]) {
+                line++; // the rule line under the row
             }
         }
-        for (const Cell& cell : block.cells) {
-            texts_.push_back(CodePoints(RunsText(cell.runs)));
-        }
-        MeasureColumns();
-        PlaceLines();
+        lineCount_ = line;
+        arrowX_ = X(grid_.width) + 1;
+        width_ = arrowX_ + 2 * grid_.arrows.size();
     }
 
     void AppendTo(std::string& out) const {
-        Canvas canvas(lineOfRow_.empty() ? 0 : lineCount_, width_);
+        if (grid_.Empty()) {
+            return;
+        }
+        Canvas canvas(lineCount_, width_);
         DrawCells(canvas);
         DrawRules(canvas);
         DrawArrows(canvas);
@@ -159,123 +161,63 @@ public:
     }
 
 private:
-    void MeasureColumns() {
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (cell.columnSpan == 1 && InGrid(cell)) {
-                auto& width = widths_[static_cast<std::size_t>(cell.column)];
-                width = std::max(width, texts_[i].size());
-            }
-        }
-        // A spanning cell wider than its columns widens the last of them.
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (cell.columnSpan > 1 && InGrid(cell)) {
-                const std::size_t width = SpanWidth(cell);
-                if (texts_[i].size() > width) {
-                    widths_[LastColumn(cell)] += texts_[i].size() - width;
-                }
-            }
-        }
-        std::size_t x = kIndent.size();
-        for (std::size_t c = 0; c < widths_.size(); ++c) {
-            slotX_.push_back(x);
-            x += slots_[c];
-            columnX_.push_back(x);
-            x += widths_[c];
-        }
-        slotX_.push_back(x);
-        x += slots_.back();
-        arrowX_ = x + 1;
-        width_ = arrowX_ + 2 * block_.arrows.size();
+    static std::size_t X(double gridX) { return kIndent.size() + static_cast<std::size_t>(gridX); }
+    std::size_t ColumnX(int column) const {
+        return X(grid_.lefts[static_cast<std::size_t>(column)]);
     }
-
-    // Every row is a line of text; a row with a rule under it is followed by a rule line.
-    void PlaceLines() {
-        std::size_t line = 0;
-        for (int row = 0; row < block_.rows; ++row) {
-            lineOfRow_.push_back(line++);
-            if (HasRuleUnder(row)) {
-                line++;
-            }
-        }
-        lineCount_ = line;
+    std::size_t ColumnWidth(int column) const {
+        return static_cast<std::size_t>(grid_.widths[static_cast<std::size_t>(column)]);
     }
-
-    bool InGrid(const Cell& cell) const {
-        return cell.row >= 0 && cell.row < block_.rows && cell.column >= 0 &&
-               cell.column + cell.columnSpan <= block_.columns && cell.columnSpan >= 1;
-    }
-    std::size_t LastColumn(const Cell& cell) const {
-        return static_cast<std::size_t>(cell.column + cell.columnSpan - 1);
-    }
-    std::size_t SpanWidth(const Cell& cell) const {
-        const auto first = static_cast<std::size_t>(cell.column);
-        const std::size_t last = LastColumn(cell);
-        std::size_t width = 0;
-        for (std::size_t c = first; c <= last; ++c) {
-            width += widths_[c] + (c > first ? slots_[c] : 0);
-        }
-        return width;
-    }
-    bool HasRuleUnder(int row) const {
-        return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
-            return rule.direction == Rule::Direction::Horizontal && rule.at == row;
-        });
+    std::size_t EdgeX(int edge) const { return X(grid_.edges[static_cast<std::size_t>(edge)]); }
+    // An outer edge has a character only where a vertical rule runs along it.
+    bool HasRoom(int edge) const {
+        return (edge > 0 && edge < grid_.columns) ||
+               std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
+                   return rule.direction == Rule::Direction::Vertical && rule.at == edge;
+               });
     }
 
     void DrawCells(Canvas& canvas) const {
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (!InGrid(cell)) {
-                continue;
-            }
-            const std::size_t width = SpanWidth(cell);
-            const std::size_t room = width - std::min(width, texts_[i].size());
-            std::size_t x = columnX_[static_cast<std::size_t>(cell.column)];
-            if (cell.align == Align::Right) {
-                x += room;
-            } else if (cell.align == Align::Center) {
-                x += room / 2;
-            }
-            canvas.Write(lineOfRow_[static_cast<std::size_t>(cell.row)], x, texts_[i]);
+        for (const GridCell& placed : grid_.cells) {
+            canvas.Write(lineOfRow_[static_cast<std::size_t>(placed.row)], X(placed.textLeft),
+                         CellText(block_.cells[placed.index]));
         }
     }
 
     void DrawRules(Canvas& canvas) const {
         using Direction = Rule::Direction;
-        const auto vertical = [&](std::size_t slot, int row) {
-            return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
-                return Covers(rule, Direction::Vertical, static_cast<int>(slot), row);
+        const auto vertical = [&](int edge, int row) {
+            return std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
+                return Covers(rule, Direction::Vertical, edge, row);
             });
         };
         const auto horizontal = [&](int row, int column) {
-            return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
+            return std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
                 return Covers(rule, Direction::Horizontal, row, column);
             });
         };
-        for (int row = 0; row < block_.rows; ++row) {
+        for (int row = 0; row < grid_.rows; ++row) {
             const std::size_t line = lineOfRow_[static_cast<std::size_t>(row)];
-            const bool ruleLine = HasRuleUnder(row);
-            for (std::size_t c = 0; c < widths_.size(); ++c) {
-                if (ruleLine && horizontal(row, static_cast<int>(c))) {
-                    for (std::size_t x = 0; x < widths_[c]; ++x) {
-                        canvas.Set(line + 1, columnX_[c] + x, "─");
+            const bool ruleLine = grid_.ruleUnder[static_cast<std::size_t>(row)];
+            for (int c = 0; c < grid_.columns; ++c) {
+                if (ruleLine && horizontal(row, c)) {
+                    for (std::size_t x = 0; x < ColumnWidth(c); ++x) {
+                        canvas.Set(line + 1, ColumnX(c) + x, "─");
                     }
                 }
             }
-            for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-                if (slots_[slot] == 0) {
+            for (int edge = 0; edge <= grid_.columns; ++edge) {
+                if (!HasRoom(edge)) {
                     continue;
                 }
-                if (vertical(slot, row)) {
-                    canvas.Set(line, slotX_[slot], "│");
+                if (vertical(edge, row)) {
+                    canvas.Set(line, EdgeX(edge), "│");
                 }
                 if (ruleLine) {
-                    const auto c = static_cast<int>(slot);
-                    canvas.Set(line + 1, slotX_[slot],
-                               Junction(vertical(slot, row), vertical(slot, row + 1),
-                                        c > 0 && horizontal(row, c - 1), horizontal(row, c)));
+                    canvas.Set(line + 1, EdgeX(edge),
+                               Junction(vertical(edge, row), vertical(edge, row + 1),
+                                        edge > 0 && horizontal(row, edge - 1),
+                                        edge < grid_.columns && horizontal(row, edge)));
                 }
             }
         }
@@ -284,10 +226,9 @@ private:
     // An arrow is a bracket in its own lane of the right margin, from the row it leaves to the
     // row it points into.
     void DrawArrows(Canvas& canvas) const {
-        for (std::size_t i = 0; i < block_.arrows.size(); ++i) {
-            const Arrow& arrow = block_.arrows[i];
-            if (arrow.fromRow < 0 || arrow.toRow < 0 || arrow.fromRow >= block_.rows ||
-                arrow.toRow >= block_.rows || arrow.fromRow == arrow.toRow) {
+        for (std::size_t i = 0; i < grid_.arrows.size(); ++i) {
+            const Arrow& arrow = grid_.arrows[i];
+            if (arrow.fromRow == arrow.toRow) {
                 continue;
             }
             const std::size_t x = arrowX_ + 2 * i;
@@ -305,11 +246,7 @@ private:
     }
 
     const Block& block_;
-    std::vector<std::vector<std::string>> texts_;
-    std::vector<std::size_t> widths_;
-    std::vector<std::size_t> slots_; // the rule slot left of each column, and right of the last
-    std::vector<std::size_t> slotX_;
-    std::vector<std::size_t> columnX_;
+    Grid grid_;
     std::vector<std::size_t> lineOfRow_;
     std::size_t lineCount_ = 0;
     std::size_t arrowX_ = 0;
@@ -318,6 +255,14 @@ private:
 
 } // namespace
 
+std::string RunsText(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) {
+        text += run.script == Script::Normal ? run.text : Scripted(run);
+    }
+    return text;
+}
+
 std::string RenderText(const Sheet& sheet) {
     std::string out;
     for (const Block& block : sheet.blocks) {
@@ -325,9 +270,7 @@ std::string RenderText(const Sheet& sheet) {
             out += block.title;
             out += '\n';
         }
-        if (block.rows > 0 && block.columns > 0) {
-            GridText(block).AppendTo(out);
-        }
+        GridText(block).AppendTo(out);
         for (const Runs& line : block.lines) {
             out += kIndent;
             out += RunsText(line);

@@ -4,9 +4,11 @@
 // high-contrast palettes; and the monospace font judged by its glyphs.
 #include "app/solution/sheetpainter.h"
 #include "sheetfixture.h"
+#include "solution/sheet/sheettext.h"
 #include "windowfixture.h"
 
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace radixel;
@@ -78,6 +80,7 @@ private slots:
     void proseIsBrokenToTheWidth_data();
     void proseIsBrokenToTheWidth();
     void cellsOutOfTheGridWidenIt();
+    void bothViewsShareOneGrid();
     void tonesReadOnTheirBase_data();
     void tonesReadOnTheirBase();
     void desktopThemeIsApplied();
@@ -287,6 +290,74 @@ void SheetPainterTest::cellsOutOfTheGridWidenIt() {
     QVERIFY(layout.rules.empty());
     QVERIFY(layout.arrows.empty());
     QVERIFY(LayOutAt(sheet::Sheet{}, 1).texts.empty());
+}
+
+// The picture and the text view of one sheet agree on its grid: the same cells, each on its
+// row, and any two cells' left and right ends in the same order (equal where they line up),
+// with a spanning cell wider than its columns and a cell outside its block's stated grid.
+void SheetPainterTest::bothViewsShareOneGrid() {
+    sheet::Block block;
+    block.rows = 3;
+    block.columns = 2;
+    block.cells = {fixture::At(0, 0, "19"),
+                   fixture::At(0, 1, "2"),
+                   fixture::At(1, 0, "−18"),
+                   fixture::At(1, 1, "9"),
+                   fixture::At(2, 0, "… ещё 12 делений …"),
+                   fixture::At(3, 2, "42"),
+                   fixture::At(4, 1, "7")};
+    block.cells[4].columnSpan = 2;
+    block.cells[4].align = sheet::Align::Center;
+    block.cells[6].align = sheet::Align::Left;
+    block.rules = {{sheet::Rule::Direction::Vertical, 1, 0, 1},
+                   {sheet::Rule::Direction::Horizontal, 0, 1, 1}};
+    const sheet::Sheet sheet{{block}};
+
+    struct Ends {
+        qreal row = -1; // a line of text or a box's top
+        qreal left = 0;
+        qreal right = 0;
+    };
+    const QStringList lines = QString::fromStdString(sheet::RenderText(sheet)).split(u'\n');
+    const Layout layout = LayOutAt(sheet, 1);
+    std::vector<Ends> inText;
+    std::vector<Ends> inPicture;
+    for (const sheet::Cell& cell : block.cells) {
+        const QString text = QString::fromStdString(cell.runs.front().text);
+        // The number itself, not its digits inside another.
+        const QRegularExpression alone(
+            QStringLiteral("(?<![0-9−])%1(?![0-9])").arg(QRegularExpression::escape(text)));
+        Ends ends;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            if (const auto match = alone.match(lines[line]); match.hasMatch()) {
+                ends = {qreal(line), qreal(match.capturedStart()), qreal(match.capturedEnd())};
+            }
+        }
+        QVERIFY2(ends.row >= 0, qPrintable(text + QStringLiteral(" missing in the text view")));
+        inText.push_back(ends);
+        const auto placed =
+            std::find_if(layout.texts.begin(), layout.texts.end(), [&](const PlacedText& p) {
+                return p.kind == PlacedText::Kind::Cell && p.runs.front().text == text;
+            });
+        QVERIFY2(placed != layout.texts.end(), qPrintable(text + QStringLiteral(" not drawn")));
+        inPicture.push_back({placed->box.top(), placed->box.left(), placed->box.right()});
+    }
+    const auto order = [](qreal one, qreal other) {
+        return std::abs(one - other) < 0.5 ? 0 : one < other ? -1 : 1;
+    };
+    for (std::size_t i = 0; i < inText.size(); ++i) {
+        for (std::size_t j = 0; j < inText.size(); ++j) {
+            const QString pair = QStringLiteral("cells %1 and %2").arg(i).arg(j);
+            QCOMPARE(order(inPicture[i].row, inPicture[j].row),
+                     order(inText[i].row, inText[j].row));
+            QVERIFY2(order(inPicture[i].left, inPicture[j].left) ==
+                         order(inText[i].left, inText[j].left),
+                     qPrintable(pair + QStringLiteral(": left ends")));
+            QVERIFY2(order(inPicture[i].right, inPicture[j].right) ==
+                         order(inText[i].right, inText[j].right),
+                     qPrintable(pair + QStringLiteral(": right ends")));
+        }
+    }
 }
 
 void SheetPainterTest::tonesReadOnTheirBase_data() {
