@@ -87,7 +87,6 @@ private:
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
     std::optional<variants::KindRequest> variantKind_;
-    int frameChecks_ = 0;
 };
 
 } // namespace radixel
