@@ -702,12 +702,13 @@ TEST(SheetTextTest, DrawsRulesJunctionsScriptsAndArrows) {
     block.lines = {{{"x", Script::Normal}, {"2", Script::Super}, {"a", Script::Sub}}};
     Block empty;
     empty.title = "Пусто";
+    // The arrow joins the first cells of its rows: a bracket in the left margin.
     EXPECT_EQ(RenderText({{block, empty}}), "Проба\n"
-                                            "   19│2      ←┐\n"
-                                            "     ├──────  │\n"
-                                            "  −18│     9  │\n"
-                                            "  ───┘        │\n"
-                                            "    1 16⁻¹₁₀ ─┘\n"
+                                            "┌─→19│2\n"
+                                            "│    ├──────\n"
+                                            "│ −18│     9\n"
+                                            "│ ───┘\n"
+                                            "└───1 16⁻¹₁₀\n"
                                             "  x²_a\n"
                                             "Пусто\n");
 }

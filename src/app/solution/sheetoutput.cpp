@@ -204,8 +204,7 @@ struct PageWriter::Planner {
             extent |= row.extent;
         }
         for (const PlacedArrow& arrow : layout.arrows) {
-            const QRectF box =
-                arrow.head.boundingRect() | QRectF(arrow.shaft.p1(), arrow.shaft.p2()).normalized();
+            const QRectF box = arrow.head.boundingRect() | arrow.path.boundingRect();
             if (box.bottom() > top && box.top() < bottom) {
                 extent |= box;
             }
@@ -269,7 +268,7 @@ struct PageWriter::Planner {
     }
 
     static QRectF ArrowBox(const PlacedArrow& arrow) {
-        return arrow.head.boundingRect() | QRectF(arrow.shaft.p1(), arrow.shaft.p2()).normalized();
+        return arrow.head.boundingRect() | arrow.path.boundingRect();
     }
 
     // Where a row may be cut across: between its texts, after a space in a text, and, in a

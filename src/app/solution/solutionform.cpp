@@ -28,6 +28,8 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace radixel {
@@ -39,7 +41,10 @@ constexpr int kButtonFontPixels = 16;
 // As on the main window's buttons: about 24 px either side of the caption, 31 px high.
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
-constexpr QSize kMinimumSize(320, 200);
+// The narrowest still shows a column of the sheet beside its buttons, one under another.
+constexpr QSize kMinimumSize(240, 200);
+// At the sheet's scale of 1: lines of prose of about 70 characters.
+constexpr int kPreferredWidth = 640;
 constexpr int kFrameChecks = 50;
 constexpr int kFrameCheckDelayMs = 20;
 
@@ -68,8 +73,14 @@ TSolutionForm::TSolutionForm(QWidget* owner)
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<::Ui::TSolutionForm>()) {
     ui_->setupUi(this);
-    setMinimumSize(kMinimumSize);
     ApplyFonts();
+    int widestButton = 0;
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        widestButton = std::max(widestButton, button->minimumWidth());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumSize(
+        kMinimumSize.expandedTo(QSize(widestButton + margins.left() + margins.right(), 0)));
     // The sheet's paper goes on past a small sheet's edge.
     ui_->ScrollSolution->setBackgroundRole(QPalette::Base);
     ui_->ScrollSolution->installEventFilter(this);
@@ -111,15 +122,90 @@ void TSolutionForm::EnableButtons(bool enabled) {
 }
 
 void TSolutionForm::setVisible(bool visible) {
-    // Placed once, on the first showing; after that it stays where the user moved it.
-    const bool first = visible && !isVisible() && !std::exchange(placed_, true);
-    if (first) {
-        PlaceBesideOwner(*this);
+    // Placed each time it opens: the owner may have moved, and the sheet changed.
+    const bool opening = visible && !isVisible();
+    if (opening) {
+        StandAlone();
+        PlaceForSheet();
     }
     QWidget::setVisible(visible);
-    if (first) {
+    if (opening) {
+        frameChecks_ = 0;
         QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
     }
+}
+
+// A transient child is centred over its parent by some compositors (KWin) and keeps the
+// keyboard from it on others (weston); on Wayland this window is a toplevel of its own, which
+// its owner closes with itself.
+void TSolutionForm::StandAlone() {
+    if (!SystemPlacesWindows()) {
+        return;
+    }
+    create();
+    if (QWindow* handle = windowHandle()) {
+        handle->setTransientParent(nullptr);
+    }
+}
+
+// As wide as lines of prose read well, or as a wider block needs, and as tall as the sheet at
+// that width; then beside the owner, narrower where the room there is, and as tall again as the
+// sheet now needs.
+void TSolutionForm::PlaceForSheet() {
+    const int preferred = qRound(kPreferredWidth * ui_->SheetSolution->Scale());
+    const QSize wanted = SizeForSheet(SizeForSheet(preferred).width());
+    resize(wanted);
+    PlaceBesideOwner(*this);
+    if (width() != wanted.width()) {
+        resize(SizeForSheet(width()));
+        PlaceBesideOwner(*this);
+    }
+    ArrangeButtons();
+}
+
+QSize TSolutionForm::SizeForSheet(int width) {
+    const QMargins margins = layout()->contentsMargins();
+    const QScrollArea& scroll = *ui_->ScrollSolution;
+    const int chromeWidth = margins.left() + margins.right() + 2 * scroll.frameWidth() +
+                            scroll.verticalScrollBar()->sizeHint().width();
+    const int lineWidth = std::max(width - chromeWidth, 1);
+    ui_->SheetSolution->SetLineWidth(lineWidth);
+    const QSize sheet = ui_->SheetSolution->sizeHint();
+    // A block that does not break (a ladder, a long number) wants the width it has.
+    const int wantedWidth = std::max(width, sheet.width() + chromeWidth);
+    int buttonHeight = 0;
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        buttonHeight =
+            std::max({buttonHeight, button->minimumHeight(), button->sizeHint().height()});
+    }
+    const int spacing = ui_->LayoutButtons->spacing();
+    const int buttons = ButtonsFitInARow(width) ? buttonHeight : 3 * buttonHeight + 2 * spacing;
+    int height = margins.top() + margins.bottom() + 2 * scroll.frameWidth() + sheet.height() +
+                 layout()->spacing() + buttons;
+    if (sheet.width() > lineWidth) {
+        height += scroll.horizontalScrollBar()->sizeHint().height();
+    }
+    return {wantedWidth, height};
+}
+
+bool TSolutionForm::ButtonsFitInARow(int width) const {
+    const QMargins margins = layout()->contentsMargins();
+    int row = margins.left() + margins.right() + 2 * ui_->LayoutButtons->spacing();
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        row += std::max(button->minimumWidth(), button->sizeHint().width());
+    }
+    return width >= row;
+}
+
+// Too narrow for the three in a row, the buttons stand one under another.
+void TSolutionForm::ArrangeButtons() {
+    ui_->LayoutButtons->setDirection(ButtonsFitInARow(width()) ? QBoxLayout::LeftToRight
+                                                               : QBoxLayout::TopToBottom);
+}
+
+void TSolutionForm::resizeEvent(QResizeEvent* event) {
+    ArrangeButtons();
+    QWidget::resizeEvent(event);
 }
 
 // The frame is known only once the window manager has framed the window, and may be thicker
@@ -295,12 +381,16 @@ void TSolutionForm::BtnPrintClick() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    PrintPreview(printer)->exec();
+}
+
+std::unique_ptr<QPrintPreviewDialog> TSolutionForm::PrintPreview(QPrinter& printer) {
     printer.setDocName(DocumentName());
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+    auto preview = std::make_unique<QPrintPreviewDialog>(&printer, this);
+    connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* pages) { PrintTo(*pages); });
-    preview.installEventFilter(this);
-    preview.exec();
+    preview->installEventFilter(this);
+    return preview;
 }
 
 void TSolutionForm::ReportFailure(const QString& message) {

@@ -8,7 +8,9 @@
 
 class QKeyEvent;
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QPrinter;
+class QResizeEvent;
 
 namespace Ui {
 class TSolutionForm;
@@ -44,6 +46,9 @@ public:
     // (Qt names it only on X11, and only from the document's name).
     QString DocumentName() const;
     void NameOutputFile(QPrintDialog& dialog) const;
+    // What «Печать…» opens when there is a printer: the pages as they will print, whose print
+    // dialog (made when asked for) has its file named after the task.
+    std::unique_ptr<QPrintPreviewDialog> PrintPreview(QPrinter& printer);
 
     SheetWidget& Sheet() const;
 
@@ -51,6 +56,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,11 +66,16 @@ private:
     void BtnPrintClick();
     void ReportFailure(const QString& message);
     void PlaceInFrame();
+    void PlaceForSheet();
+    void StandAlone();
+    // The window's size that shows the whole sheet at a width, a wide block widening it.
+    QSize SizeForSheet(int width);
+    bool ButtonsFitInARow(int width) const;
+    void ArrangeButtons();
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
-    bool placed_ = false;
     int frameChecks_ = 0;
 };
 

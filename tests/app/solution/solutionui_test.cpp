@@ -28,6 +28,7 @@ private slots:
     void f1OpensTheSolution();
     void buttonInTheResultFieldOpensTheSolution();
     void solutionWindowCopiesAndClosesOnEsc();
+    void opensBesideTheMainWindowEveryTime();
     void mainWindowTakesInputWhileTheSolutionIsOpen();
     void longResultIsDrawnInLines();
     void editForgetsTheExplanation_data();
@@ -257,6 +258,45 @@ void SolutionUiTest::solutionWindowCopiesAndClosesOnEsc() {
     QCOMPARE(SolutionWindow(), window);
     QCOMPARE(ShownSteps(), shown);
     QCOMPARE(result->text(), QStringLiteral("0,000110"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+// Each time it opens, wherever the main window is now, and whatever the screen's scale: the
+// whole main window stays in sight.
+void SolutionUiTest::opensBesideTheMainWindowEveryTime() {
+    Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("25,375"));
+    const QRect area = form_->screen()->availableGeometry();
+    const auto verifyBeside = [&](const char* where) {
+        QTRY_VERIFY(SolutionShown());
+        const QRect solution = SolutionWindow()->frameGeometry();
+        const QRect main = form_->frameGeometry();
+        const QString shown = QStringLiteral("%1: %2,%3 %4×%5 and the main window %6,%7 %8×%9")
+                                  .arg(QLatin1StringView(where))
+                                  .arg(solution.x())
+                                  .arg(solution.y())
+                                  .arg(solution.width())
+                                  .arg(solution.height())
+                                  .arg(main.x())
+                                  .arg(main.y())
+                                  .arg(main.width())
+                                  .arg(main.height());
+        QVERIFY2(!solution.intersects(main), qPrintable(shown));
+        QVERIFY2(area.contains(solution), qPrintable(shown));
+    };
+    QTest::keyClick(Field("EditNum"), Qt::Key_F1);
+    verifyBeside("first");
+    SolutionWindow()->close();
+    QTRY_VERIFY(!SolutionShown());
+    // The main window moved to the screen's left edge, then to its top: opened again each
+    // time, the solution follows it.
+    for (const QPoint to : {QPoint(area.left(), form_->y()), QPoint(form_->x(), area.top())}) {
+        form_->move(to);
+        QTRY_COMPARE(form_->pos(), to);
+        QTest::keyClick(Field("EditNum"), Qt::Key_F1);
+        verifyBeside("moved");
+        SolutionWindow()->close();
+        QTRY_VERIFY(!SolutionShown());
+    }
     VerifyBoxes(Expect::Nothing);
 }
 
