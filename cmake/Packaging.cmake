@@ -5,7 +5,7 @@
 # Each directory installs its own programs and files; this adds the directories that hold
 # what a distribution package carries besides the programs, and the package itself.
 
-set(RADIXEL_MAINTAINER "${RADIXEL_PUBLISHER} <maintainers@radixel.example>")
+set(RADIXEL_MAINTAINER "${RADIXEL_PUBLISHER} <${RADIXEL_CONTACT_EMAIL}>")
 
 # The release history comes first: it gives the manual pages their date.
 add_subdirectory(packaging)

@@ -12,6 +12,8 @@ set(RADIXEL_APP_ID io.github.radixel.Radixel)
 # Who publishes the program: the package vendor, the Debian maintainer's name, the Windows
 # installer's publisher and the executables' company.
 set(RADIXEL_PUBLISHER "Radixel Project")
+# Where users write about a fault: the Debian maintainer's address and the end of --help.
+set(RADIXEL_CONTACT_EMAIL maintainers@radixel.example)
 # The sizes the icon is rendered at: the theme tree, the Windows .ico and the window icon.
 set(RADIXEL_ICON_SIZES 16 32 48 64 128 256)
 # The sizes handed to the window system with the window: what a title bar, a taskbar and a

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "cli/options.h"
+
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The command line of radixel-convert as coreutils have theirs: its options and operands, the
 // help, the version, and the form of every message it prints.
@@ -18,33 +22,37 @@ struct OutputMode {
     bool steps = false;
 };
 
+// A class set of variants asked for with --variants: the counts as given (the set's maker checks
+// their bounds), the kinds by name, in order.
+struct VariantsChoice {
+    enum class Format { Text, Gift };
+    std::int64_t variants = 0;
+    std::optional<std::int64_t> tasks;
+    std::vector<std::string> kinds;
+    std::optional<std::uint64_t> set; // none: a number drawn at random
+    Format format = Format::Text;
+};
+
 struct Invocation {
-    enum class Action { Convert, Help, Version };
+    enum class Action { Convert, Variants, Help, Version };
     Action action = Action::Convert;
     OutputMode mode;
     std::string oldBase;
     std::string newBase;
     // Nothing when the numbers come from standard input (no number, or "-").
     std::optional<std::string> number;
+    VariantsChoice variants;
 };
 
-// A command line that asks for nothing the program does: what is wrong with it, in Russian.
-struct UsageError {
-    std::string what;
-};
-
-// The options may stand anywhere before "--", after which every argument is an operand; the
-// first --help, --version or unknown option decides, as getopt_long's order does.
+// The options as getopt_long reads them (see SplitArguments); on Windows "/?" before "--" asks
+// for the help, as it does of the system's own programs.
 std::variant<Invocation, UsageError> ParseArguments(std::span<const std::string> arguments);
 
-std::string_view HelpText();
+// The usage, the options of the table with their help, the home page and where faults go.
+std::string HelpText();
 std::string_view VersionText();
 
 // The two lines on standard error for a usage error.
 std::string UsageMessage(std::string_view what);
-
-// A message on one line of its own: the line breaks of a message box become spaces, and any
-// other control character, which could only come from an argument, becomes "?".
-std::string OneLine(std::string message);
 
 } // namespace radixel::cli

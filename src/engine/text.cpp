@@ -1,5 +1,9 @@
 #include "engine/text.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+
 namespace radixel {
 
 char16_t AsciiUpper(char16_t c) {
@@ -62,6 +66,16 @@ char32_t DecodeOne(std::string_view utf8, std::size_t& pos) {
     return cp;
 }
 
+// The end of the run of ASCII units from pos: the digits of a long number are copied as a
+// block rather than a code point at a time.
+template <typename View> std::size_t AsciiRunEnd(View text, std::size_t pos) {
+    while (pos < text.size() &&
+           static_cast<std::make_unsigned_t<typename View::value_type>>(text[pos]) < 0x80U) {
+        ++pos;
+    }
+    return pos;
+}
+
 } // namespace
 
 Text FromUtf8(std::string_view utf8) {
@@ -69,6 +83,12 @@ Text FromUtf8(std::string_view utf8) {
     text.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (const std::size_t end = AsciiRunEnd(utf8, pos); end > pos) {
+            text.append(utf8.begin() + static_cast<std::ptrdiff_t>(pos),
+                        utf8.begin() + static_cast<std::ptrdiff_t>(end));
+            pos = end;
+            continue;
+        }
         const char32_t cp = DecodeOne(utf8, pos);
         if (cp >= 0x10000) {
             const char32_t offset = cp - 0x10000;
@@ -85,6 +105,16 @@ std::string ToUtf8(TextView text) {
     std::string utf8;
     utf8.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const std::size_t end = AsciiRunEnd(text, i); end > i) {
+            const std::size_t at = utf8.size();
+            utf8.resize(at + (end - i));
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(end),
+                           utf8.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t c) { return static_cast<char>(c); });
+            i = end - 1;
+            continue;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {

@@ -397,19 +397,25 @@ protected:
     Locale TestLocale() const override { return GetParam().locale; }
 };
 
+// The no-break spaces the worked solution keeps before its dashes and signs, read as spaces.
+std::string Spaced(std::string text) {
+    for (std::size_t at = text.find("\u00A0"); at != std::string::npos;
+         at = text.find("\u00A0", at)) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
 TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
     const OneCase& c = GetParam();
     const CliRun run = Convert(c.args, {}, c.locale);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(Spaced(run.out), c.out);
     EXPECT_EQ(run.err, c.err);
 }
 
-// The window's messages, each on one line: the break of the message box is a space.
-constexpr const char* kBaseError =
-    "Ошибка ввода системы счисления Основание должно быть между 2 и 16";
-constexpr const char* kNumberError = "Ошибка ввода числа. Цифры в записи числа должны "
-                                     "быть меньше основания системы счисления числа";
+// The command line's sentence for a source base of 17.
+constexpr const char* kBaseError = "основание «17» должно быть от 2 до 16.";
 // One number's failure: the message on one line after the program's name.
 std::string OneFailed(std::string_view message) {
     return "radixel-convert: " + std::string(message) + "\n";
@@ -433,43 +439,86 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("Введены не все параметры")},
-        OneCase{
-            "digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", OneFailed(kNumberError)},
+                OneFailed("не указано ЧИСЛО: аргумент пуст.")},
+        OneCase{"digit_above_base",
+                {"2", "10", "12"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «12» цифра «2» не меньше основания 2.")},
+        OneCase{"letter_above_base",
+                {"11", "10", "1,BA"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «1,BA» цифра «B» не меньше основания 11.")},
+        // A long number is named by its beginning, and the wrong digit by its place.
+        OneCase{"digit_in_a_long_number",
+                {"2", "10", std::string(100, '1') + "2"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «" + std::string(30, '1') +
+                          "…» цифра «2» (знак 101) не меньше основания 2.")},
+        // Editors and shells put blanks around a value; inside a number a blank is wrong.
+        OneCase{"blanks_around_the_arguments",
+                {" 16\t", "\t2 ", " ff\t"},
+                Locale::Russian,
+                0,
+                "11111111\n",
+                ""},
+        OneCase{"blank_inside_the_number",
+                {"16", "2", "f f"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «f f» знак « » — не цифра.")},
         // Only the window's paste reads a Cyrillic look-alike as its Latin letter.
         OneCase{"cyrillic_look_alike_digit",
                 {"16", "2", "1\u0410"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «1А» знак «А» — не цифра.")},
         OneCase{"two_commas_decimal",
                 {"10", "2", "1,2,3"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("'1,2,3' is not a valid floating point value.")},
+                OneFailed("в числе «1,2,3» две запятые.")},
         OneCase{"two_commas_binary",
                 {"2", "10", "1,0,1"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("'1,0,1' is not a valid floating point value.")},
+                OneFailed("в числе «1,0,1» две запятые.")},
+        OneCase{"five_commas_dots_typed_as_commas",
+                {"8", "2", "1.2.3,4.5.6"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «1,2,3,4,5,6» 5 запятых.")},
         // After "--" a number may begin with "-"; it is then the number's digits that are wrong.
         OneCase{"negative_number_after_double_dash",
                 {"--", "10", "2", "-5"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «-5» знак «-» — не цифра.")},
         OneCase{"double_dash_between_the_operands",
                 {"10", "2", "--", "-5"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «-5» знак «-» — не цифра.")},
         OneCase{"options_before_double_dash",
                 {"--exact", "--", "10", "2", "0,1"},
+                Locale::Russian,
+                0,
+                "0,0(0011)\n",
+                ""},
+        OneCase{"abbreviated_option",
+                {"--ex", "10", "2", "0,1"},
                 Locale::Russian,
                 0,
                 "0,0(0011)\n",
@@ -497,31 +546,39 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «12» цифра «2» не меньше основания 2.")},
         // The result, then the worked solution as the classroom writes it, one of each form.
         OneCase{"steps_ladder_19_to_2",
                 {"--steps", "10", "2", "19"},
                 Locale::Russian,
                 0,
                 R"(10011
+Задача
+  Перевести число 19 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
    19│2
      ├──
   −18│ 9│2
   ───┘  ├──
-    1 −8│ 4│2    ←┐
-      ──┘  ├──    │
-       1 −4│ 2│2  │
-         ──┘  ├─  │
-          0 −2│1 ─┘
-            ──┘
-             0
+┌──→1 −8│ 4│2
+│     ──┘  ├──
+│      1 −4│ 2│2
+│        ──┘  ├─
+│         0 −2│1 ─┐
+│           ──┘   │
+│            0    │
+└─────────────────┘
   Делим 19 на 2: частное пишем под чертой, и оно становится следующим делимым — на столбец правее и на строку ниже. Делим, пока частное не станет меньше 2.
   Остатки и последнее частное — цифры числа; читаем их от последнего частного к первому остатку: 19₁₀ = 10011₂.
 2. Ответ
   19₁₀ = 10011₂
-  Точная запись: 10011₂
+  Точная запись: 10011₂.
   Ответ точный.
+3. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  10011₂ = 1·2⁴ + 0·2³ + 0·2² + 1·2¹ + 1·2⁰ = 16 + 0 + 0 + 2 + 1 = 19₁₀
+  Получили исходное число: ответ верен.
 )",
                 ""},
         OneCase{"steps_column_with_a_period",
@@ -529,37 +586,44 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(0,000110
+Задача
+  Перевести число 0,1 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком, дробную часть умножаем на 2 столбиком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
   Целая часть равна 0, в системе с основанием 2 она тоже 0.
 2. Дробная часть: умножение на 2 столбиком
   0,│1
     │× 2
     ├───
-   0│2   ─┐←┐
-    │× 2  │ │
-    ├───  │ │
-   0│4    │ │
-    │× 2  │ │
-    ├───  │ │
-   0│8    │ │
-    │× 2  │ │
-    ├───  │ │
-   1│6    │ │
-    │× 2  │ │
-    ├───  │ │
-   1│2    │─┘
-    │× 2  │
-    ├───  │
-   0│4   ←┘
+┌──0│2 ←──┐
+│   │× 2  │
+│   ├───  │
+│  0│4    │
+│   │× 2  │
+│   ├───  │
+│  0│8    │
+│   │× 2  │
+│   ├───  │
+│  1│6    │
+│   │× 2  │
+│   ├───  │
+│  1│2 ───┘
+│   │× 2
+│   ├───
+└─→0│4
   Умножаем на 2 только дробную часть, справа от черты. Целая часть произведения, слева от черты, — очередная цифра; дробную часть умножаем дальше.
   Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.
-  В строке 6 дробная часть та же, что в строке 2: дальше цифры повторяются, период 0011.
-  Дробная часть точно: 0,1₁₀ = 0,0(0011)₂.
+  После 5-го умножения дробная часть снова 0,2, как после 1-го умножения: дальше цифры повторяются, период 0011.
+  Значит, точно: 0,1₁₀ = 0,0(0011)₂.
   Читаем цифры слева от черты сверху вниз: 0,000110₂.
 3. Ответ
   0,1₁₀ = 0,000110₂
-  Точная запись: 0,0(0011)₂
-  Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. Ошибка меньше 2⁻⁶ = 0,015625.
+  Точная запись: 0,0(0011)₂.
+  Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. Погрешность меньше 2⁻⁶ = 0,015625.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  0,000110₂ = 0·2⁰ + 0·2⁻¹ + 0·2⁻² + 0·2⁻³ + 1·2⁻⁴ + 1·2⁻⁵ + 0·2⁻⁶ = 0 + 0 + 0 + 0 + 0,0625 + 0,03125 + 0 = 0,09375₁₀
+  Ответ отличается от исходного числа на 0,1 − 0,09375 = 0,00625₁₀: это погрешность, и она меньше 2⁻⁶ = 0,015625, как сказано в ответе.
 )",
                 ""},
         OneCase{"steps_expanded_form",
@@ -567,15 +631,20 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(26,5
+Задача
+  Перевести число 1A,8 из шестнадцатеричной системы счисления в десятичную.
+  План: переводим число в десятичную систему развёрнутой записью и записываем его так, как его пишет ответ; в конце ответ проверяем.
 1. Перевод в десятичную систему: развёрнутая запись
   1 0   −1
   1 A , 8
-  Над каждой цифрой — номер её разряда: 0 у последней цифры целой части, −1, −2 … после запятой. Каждую цифру умножаем на 16 в степени номера разряда и всё складываем:
+  Над каждой цифрой — номер её разряда: 0 у последней цифры целой части, −1, −2 и так далее после запятой. Каждую цифру умножаем на 16 в степени номера разряда и всё складываем:
   1A,8₁₆ = 1·16¹ + 10·16⁰ + 8·16⁻¹ = 16 + 10 + 0,5 = 26,5₁₀
 2. Ответ
   1A,8₁₆ = 26,5₁₀
-  Точная запись: 26,5₁₀
+  Точная запись: 26,5₁₀.
   Ответ точный.
+3. Проверка
+  Ответ совпадает с точным значением исходного числа из шага 1: ответ верен.
 )",
                 ""},
         OneCase{"steps_bit_groups_through_binary",
@@ -583,13 +652,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(327
-1. Из 16 в 2: каждая цифра — 4 двоичные цифры
+Задача
+  Перевести число D7 из шестнадцатеричной системы счисления в восьмеричную.
+  План: оба основания — степени двойки (16 = 2⁴, 8 = 2³), поэтому переводим через двоичную систему без деления: каждую цифру заменяем тетрадой (четырьмя двоичными цифрами), затем двоичные цифры делим на группы и каждую группу заменяем цифрой; в конце ответ проверяем.
+1. Из 16 в 2: каждая цифра — 4 двоичные цифры (тетрада)
    D    7
   ─────────
   1101 0111
   Основание 16 = 2⁴, поэтому каждую цифру заменяем её двоичной записью из 4 цифр, с нулями впереди. Нули в начале целой части и в конце дробной отбрасываем:
   D7₁₆ = 11010111₂
-2. Из 2 в 8: группы по 3 двоичные цифры
+2. Из 2 в 8: группы по 3 двоичные цифры (триады)
   011 010 111
   ───────────
    3   2   7
@@ -597,8 +669,14 @@ INSTANTIATE_TEST_SUITE_P(
   11010111₂ = 327₈
 3. Ответ
   D7₁₆ = 327₈
-  Точная запись: 327₈
+  Точная запись: 327₈.
   Ответ точный.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  327₈ = 3·8² + 2·8¹ + 7·8⁰ = 192 + 16 + 7 = 215₁₀
+  Исходное число тоже переводим в десятичную систему:
+  D7₁₆ = 13·16¹ + 7·16⁰ = 208 + 7 = 215₁₀
+  Получили точное значение исходного числа, 215₁₀: ответ верен.
 )",
                 ""},
         OneCase{"steps_with_the_locale_point",
@@ -606,38 +684,49 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::C,
                 0,
                 R"(1100,11
+Задача
+  Перевести число 12,75 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком, дробную часть умножаем на 2 столбиком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
    12│2
      ├──
   −12│ 6│2
   ───┘  ├──
-    0 −6│ 3│2 ←┐
-      ──┘  ├─  │
-       0 −2│1 ─┘
-         ──┘
-          1
+┌──→0 −6│ 3│2
+│     ──┘  ├─
+│      0 −2│1 ─┐
+│        ──┘   │
+│         1    │
+└──────────────┘
   Делим 12 на 2: частное пишем под чертой, и оно становится следующим делимым — на столбец правее и на строку ниже. Делим, пока частное не станет меньше 2.
   Остатки и последнее частное — цифры числа; читаем их от последнего частного к первому остатку: 12₁₀ = 1100₂.
 2. Дробная часть: умножение на 2 столбиком
-  0.│75
+  0,│75
     │× 2
     ├───
-   1│5   ─┐
-    │× 2  │
-    ├───  │
-   1│0   ←┘
+┌──1│5
+│   │× 2
+│   ├───
+└─→1│0
   Умножаем на 2 только дробную часть, справа от черты. Целая часть произведения, слева от черты, — очередная цифра; дробную часть умножаем дальше.
   Дробная часть стала равна 0: дробь конечная, перевод закончен.
   Читаем цифры слева от черты сверху вниз: 0,11₂.
 3. Ответ
-  12.75₁₀ = 1100,11₂
-  Точная запись: 1100,11₂
+  12,75₁₀ = 1100,11₂
+  Точная запись: 1100,11₂.
   Ответ точный.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  1100,11₂ = 1·2³ + 1·2² + 0·2¹ + 0·2⁰ + 1·2⁻¹ + 1·2⁻² = 8 + 4 + 0 + 0 + 0,5 + 0,25 = 12,75₁₀
+  Получили исходное число: ответ верен.
 )",
                 ""}),
     [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
 
 constexpr int kExitUsage = 2;
+// The second line of a usage error.
+constexpr const char* kHelpPointer =
+    "\nПо команде «radixel-convert --help» можно получить дополнительную информацию.\n";
 
 // A command line the program cannot follow: the program's name and what is wrong on one line,
 // the pointer to --help on another, status 2, nothing on standard output and nothing read.
@@ -658,54 +747,200 @@ TEST_P(CliUsageTest, NamesWhatIsWrongOnOneLine) {
     const CliRun run = Convert(c.args, "ff\n");
     EXPECT_EQ(run.status, kExitUsage);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "radixel-convert: " + c.what + "\nПодробнее: radixel-convert --help\n");
+    EXPECT_EQ(run.err, "radixel-convert: " + c.what + kHelpPointer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CliUsageTest,
     testing::Values(
-        UsageCase{"no_arguments", {}, "не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ"},
-        UsageCase{"one_base", {"16"}, "не указано НОВОЕ_ОСНОВАНИЕ после «16»"},
-        UsageCase{"extra_operand", {"10", "2", "5", "6"}, "лишний аргумент «6»"},
+        UsageCase{"no_arguments", {}, "не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ."},
+        UsageCase{"one_base", {"16"}, "не указано НОВОЕ_ОСНОВАНИЕ после «16»."},
+        UsageCase{"extra_operand", {"10", "2", "5", "6"}, "лишний аргумент «6»."},
         UsageCase{
-            "unknown_long_option", {"--bogus", "10", "2", "5"}, "неизвестный параметр «--bogus»"},
-        UsageCase{"unknown_short_option", {"-h"}, "неизвестный параметр «-h»"},
+            "unknown_long_option", {"--bogus", "10", "2", "5"}, "неизвестный параметр «--bogus»."},
+        UsageCase{"unknown_short_option", {"-q"}, "неизвестный параметр «-q»."},
         UsageCase{"unknown_option_after_the_operands",
                   {"10", "2", "5", "-x"},
-                  "неизвестный параметр «-x»"},
+                  "неизвестный параметр «-x»."},
         UsageCase{
-            "unknown_option_before_help", {"--bogus", "--help"}, "неизвестный параметр «--bogus»"},
+            "unknown_option_before_help", {"--bogus", "--help"}, "неизвестный параметр «--bogus»."},
         UsageCase{
-            "negative_number_without_double_dash", {"10", "2", "-5"}, "неизвестный параметр «-5»"},
+            "negative_number_without_double_dash", {"10", "2", "-5"}, "неизвестный параметр «-5»."},
         UsageCase{"option_with_a_value",
                   {"--exact=1", "10", "2", "5"},
-                  "параметр «--exact» не принимает значения"},
+                  "параметр «--exact» не принимает значения."},
         UsageCase{"option_after_double_dash_is_an_operand",
                   {"10", "2", "--", "--steps", "1"},
-                  "лишний аргумент «1»"},
+                  "лишний аргумент «1»."},
         UsageCase{"second_double_dash_is_an_operand",
                   {"--", "--", "2", "1"},
-                  "''--'' is not a valid integer value."},
+                  "основание «--» — не целое число."},
         // The bases hold for the whole run: checked before the number, and once.
         UsageCase{"source_base_out_of_range", {"17", "2", "1"}, kBaseError},
-        UsageCase{"target_base_out_of_range", {"2", "1", "1"}, kBaseError},
+        UsageCase{"target_base_out_of_range",
+                  {"2", "1", "1"},
+                  "новое основание «1» должно быть от 2 до 16."},
         UsageCase{"base_before_missing_number", {"17", "2", ""}, kBaseError},
         UsageCase{"bad_base_in_batch_mode", {"17", "2"}, kBaseError},
-        UsageCase{"bad_base_from_standard_input", {"16", "0", "-"}, kBaseError},
-        UsageCase{"empty_base", {"", "2", "1"}, "Введены не все параметры"},
+        UsageCase{"bad_base_from_standard_input",
+                  {"16", "0", "-"},
+                  "новое основание «0» должно быть от 2 до 16."},
+        UsageCase{"base_beyond_the_integers",
+                  {"99999999999", "2", "1"},
+                  "основание «99999999999» должно быть от 2 до 16."},
         UsageCase{
-            "source_base_not_integer", {"x", "2", "1"}, "''x'' is not a valid integer value."},
+            "negative_base", {"--", "-2", "2", "1"}, "основание «-2» должно быть от 2 до 16."},
+        UsageCase{"empty_base", {"", "2", "1"}, "не указано ОСНОВАНИЕ: аргумент пуст."},
+        UsageCase{"blank_base", {"17", " ", "1"}, "не указано НОВОЕ_ОСНОВАНИЕ: аргумент пуст."},
+        UsageCase{"source_base_not_integer", {"x", "2", "1"}, "основание «x» — не целое число."},
         UsageCase{
-            "source_base_with_dot", {"1.5", "2", "1"}, "''1,5'' is not a valid integer value."},
-        UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "''1?2'' is not a valid integer value."},
-        UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»"}),
+            "target_base_not_integer", {"2", "x", "1"}, "новое основание «x» — не целое число."},
+        UsageCase{"source_base_with_dot", {"1.5", "2", "1"}, "основание «1.5» — не целое число."},
+        UsageCase{"blank_inside_a_base", {" 1 0 ", "2", "1"}, "основание «1 0» — не целое число."},
+        UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "основание «1?2» — не целое число."},
+        UsageCase{"abbreviated_option_with_a_value",
+                  {"--ste=1", "10", "2", "5"},
+                  "параметр «--steps» не принимает значения."},
+        UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»."},
+        // A set of variants that cannot be made writes nothing.
+        UsageCase{"no_variants",
+                  {"--variants=0", "--kind=10-2"},
+                  "число вариантов должно быть от 1 до 40, а не 0."},
+        UsageCase{"too_many_variants",
+                  {"--variants=41", "--kind=10-2"},
+                  "число вариантов должно быть от 1 до 40, а не 41."},
+        UsageCase{"too_many_tasks",
+                  {"--variants=2", "--kind=10-2", "--tasks=11"},
+                  "число задач в варианте должно быть от 1 до 10, а не 11."},
+        UsageCase{"variants_beyond_any_count",
+                  {"--variants=99999999999999999999", "--kind=10-2"},
+                  "после --variants нужно целое неотрицательное число, а не "
+                  "«99999999999999999999»."},
+        UsageCase{"too_few_numbers_of_a_kind",
+                  {"--variants=40", "--tasks=10", "--kind=10-2"},
+                  "вид задач «10-2» даёт только 125 разных чисел, а нужно 400: уменьшите число "
+                  "вариантов или задач этого вида."},
+        UsageCase{"unknown_kind",
+                  {"--variants=2", "--kind=10-2:bogus"},
+                  "неизвестный вид задач «10-2:bogus»: виды пишутся как 10-2, 2-10, "
+                  "10-2:fraction, 10-2:period, 2-16, 7-3 или 10-2:25,375 (такие же, как 25,375)."},
+        UsageCase{"no_kind", {"--variants=2"}, "с --variants нужен хотя бы один --kind."},
+        UsageCase{"kind_without_variants",
+                  {"--kind=10-2", "10", "2", "5"},
+                  "--kind действует только вместе с --variants."},
+        UsageCase{"variants_with_bases",
+                  {"--variants=2", "--kind=10-2", "10", "2"},
+                  "с --variants не нужны основания и число, а дан аргумент «10»."},
+        UsageCase{"variants_with_steps",
+                  {"--variants=2", "--kind=10-2", "--steps"},
+                  "--steps не сочетается с --variants."},
+        UsageCase{"unknown_format",
+                  {"--variants=2", "--kind=10-2", "--format=pdf"},
+                  "формат «pdf» неизвестен: есть text и gift."}),
     [](const testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
+
+// Every task of a set, as the set's text writes it ("  2. 101₂ = …₁₀"), and its answers in the key.
+struct PrintedTask {
+    std::string from;
+    std::string to;
+    std::string number;
+};
+
+std::string Unsubscripted(std::string_view text) {
+    static constexpr std::array<std::string_view, 10> kSub = {"₀", "₁", "₂", "₃", "₄",
+                                                              "₅", "₆", "₇", "₈", "₉"};
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        bool found = false;
+        for (std::size_t d = 0; d < kSub.size(); ++d) {
+            if (text.substr(i, kSub[d].size()) == kSub[d]) {
+                plain += static_cast<char>('0' + d);
+                i += kSub[d].size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            plain += text[i++];
+        }
+    }
+    return plain;
+}
+
+// "  1. 218₁₀ = …₂" read back: the number, its base and the new base.
+std::vector<PrintedTask> PrintedTasks(const std::string& text) {
+    std::vector<PrintedTask> tasks;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t dot = line.find(". ");
+        const std::size_t equals = line.find(" = …");
+        if (!line.starts_with("  ") || dot == std::string::npos || equals == std::string::npos) {
+            continue;
+        }
+        const std::string left = line.substr(dot + 2, equals - dot - 2);
+        const std::string right = Unsubscripted(line.substr(equals + std::string(" = …").size()));
+        const std::size_t sub = left.find("\xE2\x82");
+        tasks.push_back({Unsubscripted(left.substr(sub)), right, left.substr(0, sub)});
+    }
+    return tasks;
+}
+
+TEST_F(CliTest, VariantsAreWrittenWithTheirKeyAndComeBackFromTheirNumber) {
+    const std::vector<std::string> args{"--variants=3", "--kind=10-2", "--kind=2-16",
+                                        "--kind=10-2:period"};
+    std::vector<std::string> numbered = args;
+    numbered.push_back("--set=77");
+    const CliRun run = Convert(numbered);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Набор 77: 3 варианта по 3 задачи\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Convert(numbered).out, run.out);
+
+    // Each task's answers in the key are what the Convert command gives for it.
+    const std::vector<PrintedTask> tasks = PrintedTasks(run.out);
+    ASSERT_EQ(tasks.size(), 9U) << run.out;
+    const std::string key = run.out.substr(run.out.find("\nОтветы\n"));
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const PrintedTask& task = tasks[i];
+        const std::string result = Convert({task.from, task.to, task.number}).out;
+        const std::string exact = Convert({"--exact", task.from, task.to, task.number}).out;
+        ASSERT_FALSE(result.empty()) << task.number;
+        std::string answer = ") " + exact.substr(0, exact.size() - 1) + task.to;
+        if (result != exact) {
+            answer += " ≈ " + result.substr(0, result.size() - 1) + task.to;
+        }
+        EXPECT_NE(Unsubscripted(key).find(answer), std::string::npos) << answer << " in " << key;
+    }
+
+    // Without a number the set draws one and says which.
+    const CliRun drawn = Convert(args);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::size_t at = drawn.out.find("Набор ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string number =
+        drawn.out.substr(at + std::string("Набор ").size(),
+                         drawn.out.find(':', at) - at - std::string("Набор ").size());
+    std::vector<std::string> again = args;
+    again.push_back("--set=" + number);
+    EXPECT_EQ(Convert(again).out, drawn.out);
+}
+
+TEST_F(CliTest, VariantsAsAGiftQuestionBank) {
+    const CliRun run =
+        Convert({"--variants=2", "--kind=10-2:period", "--tasks=2", "--set=5", "--format=gift"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("// ")) << run.out;
+    EXPECT_NE(run.out.find("$CATEGORY: $course$/top/Radixel/Набор 5/Вариант 2\n\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("::Набор 5, Вариант 2, задача 2::Переведите число "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(") ="), std::string::npos) << "the period's answer is accepted";
+}
 
 // A bad base is one message, whatever the input holds, and the input is not read at all: one
 // that fails each read changes nothing.
 TEST_F(CliTest, ABadBaseIsReportedOnceAndNothingIsRead) {
-    const std::string expected =
-        std::string("radixel-convert: ") + kBaseError + "\nПодробнее: radixel-convert --help\n";
+    const std::string expected = std::string("radixel-convert: ") + kBaseError + kHelpPointer;
     const CliRun lines = Convert({"17", "2"}, "1\n10\nx\n\n");
     EXPECT_EQ(lines.status, kExitUsage);
     EXPECT_EQ(lines.out, "");
@@ -724,11 +959,36 @@ TEST_F(CliTest, HelpListsTheOptionsOnStandardOutput) {
     EXPECT_NE(help.out.find("  --exact "), std::string::npos);
     EXPECT_NE(help.out.find("\"--\""), std::string::npos);
     EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.ends_with("\nДомашняя страница Radixel: <" RADIXEL_SITE_URL ">\n"
+                                   "Об ошибках сообщайте по адресу <" RADIXEL_CONTACT_EMAIL ">.\n"))
+        << help.out;
     // --help decides where it stands: nothing after it is looked at.
     EXPECT_EQ(Convert({"--steps", "--help", "--bogus", "1"}).out, help.out);
+    std::vector<std::vector<std::string>> alsoHelp = {{"-h"}, {"--hel"}, {"--h", "--bogus"}};
+#ifdef _WIN32
+    alsoHelp.push_back({"10", "/?"});
+#endif
+    for (const auto& args : alsoHelp) {
+        const CliRun run = Convert(args);
+        EXPECT_EQ(run.status, 0) << args.front();
+        EXPECT_EQ(run.out, help.out) << args.front();
+    }
+}
+
+// Only Windows' programs read "/?" as a question; elsewhere it is a base.
+TEST_F(CliTest, SlashQuestionMarkIsAnOperandBeyondWindows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows \"/?\" shows the help";
+#else
+    const CliRun run = Convert({"/?"});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err, std::string("radixel-convert: не указано НОВОЕ_ОСНОВАНИЕ после «/?».") +
+                           kHelpPointer);
+#endif
 }
 
 TEST_F(CliTest, VersionHasNameCopyrightAndLicence) {
+    EXPECT_EQ(Convert({"-V"}).out, Convert({"--vers"}).out);
     const CliRun run = Convert({"--version", "--bogus"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -750,11 +1010,24 @@ TEST_F(CliTest, BatchWritesALinePerInputAndReportsBadLines) {
         const CliRun run = Convert(args, input);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "11111111\n10010\n\n\n1010,1\n\n\n1100,11\n");
-        EXPECT_EQ(run.err, "строка 3: Введены не все параметры\n"
-                           "строка 4: '1,2,3' is not a valid floating point value.\n"
-                           "строка 6: " +
-                               std::string(kNumberError) + "\nстрока 7: " + kNumberError + "\n");
+        EXPECT_EQ(run.err, "radixel-convert: строка 3: в строке нет числа.\n"
+                           "radixel-convert: строка 4: в числе «1,2,3» две запятые.\n"
+                           "radixel-convert: строка 6: в числе «x?» знак «x» — не цифра.\n"
+                           "radixel-convert: строка 7: в числе «?1» знак «?» — не цифра.\n");
     }
+}
+
+// A byte-order mark at the start, as Notepad writes it, and blanks around a line's number are
+// none of the numbers; a blank inside a number, or a mark on a later line, is wrong.
+TEST_F(CliTest, BatchAsEditorsWriteIt) {
+    const CliRun run = Convert({"16", "2"}, "\xEF\xBB\xBF"
+                                            "ff\r\n 1 \n\t10\t\r\n1 1\n \n\xEF\xBB\xBF"
+                                            "1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "11111111\n1\n10000\n\n\n\n");
+    EXPECT_EQ(run.err, "radixel-convert: строка 4: в числе «1 1» знак « » — не цифра.\n"
+                       "radixel-convert: строка 5: в строке нет числа.\n"
+                       "radixel-convert: строка 6: в числе «\uFEFF1» знак «\uFEFF» — не цифра.\n");
 }
 
 TEST_F(CliTest, BatchOfGoodLinesExitsWithZero) {
@@ -784,7 +1057,8 @@ std::vector<std::string> Blocks(const std::string& out) {
 TEST_F(CliTest, StepsWithTheExactValueInPlaceOfTheResult) {
     const CliRun exact = Convert({"10", "2", "0,1", "--steps", "--exact"});
     EXPECT_EQ(exact.status, 0);
-    EXPECT_TRUE(exact.out.starts_with("0,0(0011)\n1. Целая часть: деление на 2 уголком\n"))
+    EXPECT_TRUE(Spaced(exact.out).starts_with("0,0(0011)\nЗадача\n  Перевести число 0,1 из "
+                                              "десятичной системы счисления в двоичную.\n"))
         << exact.out;
     EXPECT_EQ(exact.out.find("\n\n"), std::string::npos);
 }
@@ -792,16 +1066,18 @@ TEST_F(CliTest, StepsWithTheExactValueInPlaceOfTheResult) {
 TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
     const CliRun run = Convert({"--steps", "16", "2"}, "ff\nx\n\nA,8\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "строка 2: " + std::string(kNumberError) + "\nстрока 3: Введены не все параметры\n");
+    EXPECT_EQ(run.err, "radixel-convert: строка 2: в числе «x» знак «x» — не цифра.\n"
+                       "radixel-convert: строка 3: в строке нет числа.\n");
     const std::vector<std::string> blocks = Blocks(run.out);
     ASSERT_EQ(blocks.size(), 4U) << run.out;
-    EXPECT_TRUE(blocks[0].starts_with("11111111\n1. Из 16 в 2: ")) << blocks[0];
-    EXPECT_TRUE(blocks[0].ends_with("\n  Ответ точный.\n")) << blocks[0];
+    EXPECT_TRUE(Spaced(blocks[0]).starts_with("11111111\nЗадача\n")) << blocks[0];
+    EXPECT_TRUE(Spaced(blocks[0]).ends_with("\n  Получили точное значение исходного числа, 255₁₀: "
+                                            "ответ верен.\n"))
+        << blocks[0];
     EXPECT_EQ(blocks[1], "");
     EXPECT_EQ(blocks[2], "");
-    EXPECT_TRUE(blocks[3].starts_with("1010,1\n1. Из 16 в 2: ")) << blocks[3];
-    EXPECT_NE(blocks[3].find("\n  A,8₁₆ = 1010,1₂\n"), std::string::npos) << blocks[3];
+    EXPECT_TRUE(Spaced(blocks[3]).starts_with("1010,1\nЗадача\n")) << blocks[3];
+    EXPECT_NE(Spaced(blocks[3]).find("\n  A,8₁₆ = 1010,1₂\n"), std::string::npos) << blocks[3];
 }
 
 TEST_F(CliTest, BatchExactWritesALinePerInput) {
@@ -932,7 +1208,8 @@ TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
         Locale::Russian, {"/usr/bin/prlimit", "--as=100000000"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "11111111\n\n1010,1\n");
-    EXPECT_EQ(run.err, "строка 2: недостаточно памяти, чтобы перевести это число\n");
+    EXPECT_EQ(run.err,
+              "radixel-convert: строка 2: недостаточно памяти, чтобы перевести это число.\n");
 
     // Without the limit the same line converts.
     const CliRun free = Convert({"16", "2"}, "F" + std::string(1'000'000, 'F') + "\n");

@@ -43,8 +43,8 @@ offered() {
 }
 
 bases=$(seq 2 16 | sort | tr '\n' ' ' | sed 's/ $//')
-options=$("$program" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' ' | sort | tr '\n' ' ' |
-    sed 's/ $//')
+options=$("$program" --help | grep -oE '^ +(-[[:alnum:]], +)?--[a-z][a-z-]*' |
+    grep -oE -- '--[a-z][a-z-]*' | sort | tr '\n' ' ' | sed 's/ $//')
 [ -n "$options" ] || fail "$program --help lists no options"
 without() { tr ' ' '\n' <<<"$options" | grep -vx -- "$1" | tr '\n' ' ' | sed 's/ $//'; }
 
@@ -67,7 +67,12 @@ check "radixel-convert --steps 16 2 f" ""
 check "radixel-convert 17" ""
 check "radixel-convert -" "$options"
 check "radixel-convert --" "$options"
-check "radixel-convert --s" "--steps"
+check "radixel-convert --s" "--set --steps"
+check "radixel-convert --st" "--steps"
+check "radixel-convert --format " "gift text"
+check "radixel-convert --variants 3 --kind 2-1" "2-10 2-16"
+check "radixel-convert --variants 3 --kind 10-2 " ""
+check "radixel-convert --variants=3 " ""
 check "radixel-convert 16 2 ff --e" "--exact"
 check "radixel-convert --steps --" "$(without --steps)"
 check "radixel-convert --help " ""

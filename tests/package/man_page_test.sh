@@ -36,9 +36,13 @@ done
 
 [ -n "$program" ] || exit 0
 # Options are the tags of the options section, set at its indent.
+# A tag may give the short form first ("-h, --help") and a value ("--tasks=K"); it stands alone
+# on its line or, when short, before its text. The long name is compared.
 page_options=$(awk '/^[^ ]/ { inside = ($0 == "OPTIONS" || $0 == "ПАРАМЕТРЫ"); next }
-    inside && /^       --[a-z]/ { print $1 }' "$rendered" | sort)
-help_options=$("$program" --help | grep -oE '^ +--[a-z][a-z-]*' | tr -d ' ' | sort)
+    inside && /^       (-[[:alnum:]], )?--[a-z][a-z-]*(=[^ ]+)?(  .*)?$/ {
+        match($0, /--[a-z][a-z-]*/); print substr($0, RSTART, RLENGTH) }' "$rendered" | sort)
+help_options=$("$program" --help | grep -oE '^ +(-[[:alnum:]], +)?--[a-z][a-z-]*' |
+    grep -oE -- '--[a-z][a-z-]*' | sort)
 [ -n "$help_options" ] || fail "$program --help lists no options"
 if [ "$page_options" != "$help_options" ]; then
     fail "the options differ from $program --help:

@@ -22,6 +22,19 @@ Explanation Explain(const Text& oldBase, const Text& newBase, const Text& number
     return testing_explained::Explain(oldBase, newBase, number, separator).explanation;
 }
 
+// No-break spaces, where the sheet keeps a sign or a dash from starting a line, read as spaces.
+std::string Spaced(std::string text) {
+    for (std::size_t at = text.find("\u00A0"); at != std::string::npos;
+         at = text.find("\u00A0", at)) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
+std::string SpacedText(const Sheet& sheet) {
+    return Spaced(RenderText(sheet));
+}
+
 // The text of a cell as the runs spell it, a superscript after "^", a subscript after "_".
 std::string Plain(const Runs& runs) {
     std::string text;
@@ -29,7 +42,7 @@ std::string Plain(const Runs& runs) {
         text += run.script == Script::Super ? "^" : run.script == Script::Sub ? "_" : "";
         text += run.text;
     }
-    return text;
+    return Spaced(text);
 }
 
 const Cell* CellAt(const Block& block, int row, int column) {
@@ -77,11 +90,11 @@ class SheetTest : public testing::TestWithParam<SheetCase> {};
 TEST_P(SheetTest, LaysTheStepsOutAsTheClassroomWritesThem) {
     const SheetCase& c = GetParam();
     const Sheet sheet = BuildSheet(Explain(c.oldBase, c.newBase, c.number, c.separator));
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
 
     ASSERT_EQ(sheet.blocks.size(), c.titles.size()) << Titles(sheet);
     for (std::size_t i = 0; i < c.titles.size(); ++i) {
-        EXPECT_EQ(sheet.blocks[i].title, c.titles[i]);
+        EXPECT_EQ(Spaced(sheet.blocks[i].title), c.titles[i]);
     }
     for (const CellCheck& check : c.cells) {
         const Block& block = sheet.blocks.at(check.block);
@@ -113,21 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
                   u"2",
                   u"19",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком", "2. Ответ"},
-                  {{0, 0, 0, "19"},
-                   {0, 0, 1, "2"},
-                   {0, 1, 0, "−18"},
-                   {0, 2, 0, "1", Tone::Read},
-                   {0, 1, 1, "9"},
-                   {0, 1, 2, "2"},
-                   {0, 2, 1, "−8"},
-                   {0, 3, 1, "1", Tone::Read},
-                   {0, 2, 2, "4"},
-                   {0, 4, 3, "−2"},
-                   {0, 5, 3, "0", Tone::Read},
+                  {"Задача", "1. Целая часть: деление на 2 уголком", "2. Ответ", "3. Проверка"},
+                  {{1, 0, 0, "19"},
+                   {1, 0, 1, "2"},
+                   {1, 1, 0, "−18"},
+                   {1, 2, 0, "1", Tone::Read},
+                   {1, 1, 1, "9"},
+                   {1, 1, 2, "2"},
+                   {1, 2, 1, "−8"},
+                   {1, 3, 1, "1", Tone::Read},
+                   {1, 2, 2, "4"},
+                   {1, 4, 3, "−2"},
+                   {1, 5, 3, "0", Tone::Read},
                    // The last quotient, below the base, is the top digit.
-                   {0, 4, 4, "1", Tone::Read},
-                   {1, 0, 0, "19_10 = 10011_2", Tone::Answer}},
+                   {1, 4, 4, "1", Tone::Read},
+                   {2, 0, 0, "19_10 = 10011_2", Tone::Answer}},
                   {"читаем их от последнего частного к первому остатку: 19₁₀ = 10011₂.",
                    "Ответ точный."}},
         SheetCase{"ladder_and_column_25p375_to_2",
@@ -135,20 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
                   u"2",
                   u"25,375",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{0, 0, 0, "25"},
-                   {0, 1, 1, "12"},
-                   {0, 2, 2, "6"},
-                   {1, 0, 0, "0,"},
-                   {1, 0, 1, "375"},
-                   {1, 1, 1, "× 2"},
-                   {1, 2, 0, "0", Tone::Read},
-                   {1, 2, 1, "75"},
-                   {1, 4, 0, "1", Tone::Read},
-                   {1, 4, 1, "5"},
-                   {1, 6, 0, "1", Tone::Read},
-                   {1, 6, 1, "0"}},
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
+                  {{1, 0, 0, "25"},
+                   {1, 1, 1, "12"},
+                   {1, 2, 2, "6"},
+                   {2, 0, 0, "0,"},
+                   {2, 0, 1, "375"},
+                   {2, 1, 1, "× 2"},
+                   {2, 2, 0, "0", Tone::Read},
+                   {2, 2, 1, "75"},
+                   {2, 4, 0, "1", Tone::Read},
+                   {2, 4, 1, "5"},
+                   {2, 6, 0, "1", Tone::Read},
+                   {2, 6, 1, "0"}},
                   {"25₁₀ = 11001₂.", "Дробная часть стала равна 0: дробь конечная",
                    "Читаем цифры слева от черты сверху вниз: 0,011₂.", "25,375₁₀ = 11001,011₂",
                    "Точная запись: 11001,011₂", "Ответ точный."}},
@@ -157,37 +170,38 @@ INSTANTIATE_TEST_SUITE_P(
                   u"2",
                   u"0,1",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
                   {// Fraction rows 1 to 7: 0,1 0,2 0,4 0,8 0,6 0,2 0,4.
-                   {1, 0, 1, "1", Tone::Normal},
-                   {1, 2, 1, "2", Tone::Period},
-                   {1, 4, 1, "4", Tone::Normal},
-                   {1, 8, 1, "6", Tone::Normal},
-                   {1, 10, 1, "2", Tone::Period},
-                   {1, 12, 1, "4", Tone::Normal},
-                   {1, 12, 0, "0", Tone::Read}},
+                   {2, 0, 1, "1", Tone::Normal},
+                   {2, 2, 1, "2", Tone::Period},
+                   {2, 4, 1, "4", Tone::Normal},
+                   {2, 8, 1, "6", Tone::Normal},
+                   {2, 10, 1, "2", Tone::Period},
+                   {2, 12, 1, "4", Tone::Normal},
+                   {2, 12, 0, "0", Tone::Read}},
                   {"Целая часть равна 0, в системе с основанием 2 она тоже 0.",
                    "Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.",
-                   "В строке 6 дробная часть та же, что в строке 2: дальше цифры повторяются, "
-                   "период 0011.",
-                   "Дробная часть точно: 0,1₁₀ = 0,0(0011)₂.", "0,1₁₀ = 0,000110₂",
+                   "После 5-го умножения дробная часть снова 0,2, как после 1-го умножения: "
+                   "дальше цифры повторяются, период 0011.",
+                   "Значит, точно: 0,1₁₀ = 0,0(0011)₂.", "0,1₁₀ = 0,000110₂",
                    "Точная запись: 0,0(0011)₂",
                    "Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. "
-                   "Ошибка меньше 2⁻⁶ = 0,015625."}},
+                   "Погрешность меньше 2⁻⁶ = 0,015625."}},
         SheetCase{"expanded_form_1Ap8_to_10",
                   u"16",
                   u"10",
                   u"1A,8",
                   u',',
-                  {"1. Перевод в десятичную систему: развёрнутая запись", "2. Ответ"},
-                  {{0, 0, 0, "1", Tone::Muted},
-                   {0, 0, 1, "0", Tone::Muted},
-                   {0, 0, 3, "−1", Tone::Muted},
-                   {0, 1, 0, "1"},
-                   {0, 1, 1, "A"},
-                   {0, 1, 2, ","},
-                   {0, 1, 3, "8"}},
+                  {"Задача", "1. Перевод в десятичную систему: развёрнутая запись", "2. Ответ",
+                   "3. Проверка"},
+                  {{1, 0, 0, "1", Tone::Muted},
+                   {1, 0, 1, "0", Tone::Muted},
+                   {1, 0, 3, "−1", Tone::Muted},
+                   {1, 1, 0, "1"},
+                   {1, 1, 1, "A"},
+                   {1, 1, 2, ","},
+                   {1, 1, 3, "8"}},
                   {"1A,8₁₆ = 1·16¹ + 10·16⁰ + 8·16⁻¹ = 16 + 10 + 0,5 = 26,5₁₀", "1A,8₁₆ = 26,5₁₀",
                    "Ответ точный."}},
         SheetCase{"expanded_form_drops_the_zeros_of_a_long_number",
@@ -195,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                   u"10",
                   u"10000000000000000000001",
                   u',',
-                  {"1. Перевод в десятичную систему: развёрнутая запись", "2. Ответ"},
-                  {{0, 0, 0, "22"}, {0, 0, 22, "0"}},
+                  {"Задача", "1. Перевод в десятичную систему: развёрнутая запись", "2. Ответ",
+                   "3. Проверка"},
+                  {{1, 0, 0, "22"}, {1, 0, 22, "0"}},
                   {"10000000000000000000001₂ = 1·2²² + 1·2⁰ = 4194305₁₀",
                    "Нулевые слагаемые (их 21) не пишем."}},
         SheetCase{"bit_groups_binary_to_hex",
@@ -204,94 +219,100 @@ INSTANTIATE_TEST_SUITE_P(
                   u"16",
                   u"101101,1",
                   u',',
-                  {"1. Из 2 в 16: группы по 4 двоичные цифры", "2. Ответ"},
-                  {{0, 0, 0, "0010"},
-                   {0, 0, 1, "1101"},
-                   {0, 0, 2, ","},
-                   {0, 0, 3, "1000"},
-                   {0, 1, 0, "2", Tone::Read},
-                   {0, 1, 1, "D", Tone::Read},
-                   {0, 1, 3, "8", Tone::Read}},
+                  {"Задача", "1. Из 2 в 16: группы по 4 двоичные цифры (тетрады)", "2. Ответ",
+                   "3. Проверка"},
+                  {{1, 0, 0, "0010"},
+                   {1, 0, 1, "1101"},
+                   {1, 0, 2, ","},
+                   {1, 0, 3, "1000"},
+                   {1, 1, 0, "2", Tone::Read},
+                   {1, 1, 1, "D", Tone::Read},
+                   {1, 1, 3, "8", Tone::Read}},
                   {"101101,1₂ = 2D,8₁₆", "101101,1₂ = 2D,8₁₆", "Ответ точный."}},
         SheetCase{"bit_groups_hex_to_octal_through_binary",
                   u"16",
                   u"8",
                   u"D7",
                   u',',
-                  {"1. Из 16 в 2: каждая цифра — 4 двоичные цифры",
-                   "2. Из 2 в 8: группы по 3 двоичные цифры", "3. Ответ"},
-                  {{0, 0, 0, "D"},
-                   {0, 1, 0, "1101"},
-                   {0, 1, 1, "0111"},
-                   {1, 0, 0, "011"},
-                   {1, 0, 1, "010"},
-                   {1, 0, 2, "111"},
-                   {1, 1, 0, "3"},
-                   {1, 1, 1, "2"},
-                   {1, 1, 2, "7"}},
+                  {"Задача", "1. Из 16 в 2: каждая цифра — 4 двоичные цифры (тетрада)",
+                   "2. Из 2 в 8: группы по 3 двоичные цифры (триады)", "3. Ответ", "4. Проверка"},
+                  {{1, 0, 0, "D"},
+                   {1, 1, 0, "1101"},
+                   {1, 1, 1, "0111"},
+                   {2, 0, 0, "011"},
+                   {2, 0, 1, "010"},
+                   {2, 0, 2, "111"},
+                   {2, 1, 0, "3"},
+                   {2, 1, 1, "2"},
+                   {2, 1, 2, "7"}},
                   {"Основание 16 = 2⁴", "D7₁₆ = 11010111₂", "11010111₂ = 327₈", "D7₁₆ = 327₈"}},
         SheetCase{"bit_groups_octal_fraction_to_hex",
                   u"8",
                   u"16",
                   u"17,7",
                   u',',
-                  {"1. Из 8 в 2: каждая цифра — 3 двоичные цифры",
-                   "2. Из 2 в 16: группы по 4 двоичные цифры", "3. Ответ"},
-                  {{1, 0, 0, "1111"}, {1, 0, 2, "1110"}, {1, 1, 2, "E"}},
+                  {"Задача", "1. Из 8 в 2: каждая цифра — 3 двоичные цифры (триада)",
+                   "2. Из 2 в 16: группы по 4 двоичные цифры (тетрады)", "3. Ответ", "4. Проверка"},
+                  {{2, 0, 0, "1111"}, {2, 0, 2, "1110"}, {2, 1, 2, "E"}},
                   {"17,7₈ = 1111,111₂", "1111,111₂ = F,E₁₆"}},
         SheetCase{"bit_groups_cut_by_the_writer",
                   u"2",
                   u"8",
                   u",000000000000000000001",
                   u',',
-                  {"1. Из 2 в 8: группы по 3 двоичные цифры", "2. Ответ"},
-                  {{0, 0, 0, "0"}, {0, 0, 8, "001"}, {0, 1, 8, "1"}},
-                  {"0,000000000000000000001₂ = 0,0000001₈", ",000000000000000000001₂ = 0,000000₈",
-                   "Точная запись: 0,0000001₈", "Ответ обрезан: после запятой 6 цифр",
-                   "Ошибка меньше 8⁻⁶ = 0,000003814697265625."}},
+                  {"Задача", "1. Из 2 в 8: группы по 3 двоичные цифры (триады)", "2. Ответ",
+                   "3. Проверка"},
+                  {{1, 0, 0, "0"}, {1, 0, 8, "001"}, {1, 1, 8, "1"}},
+                  {"0,000000000000000000001₂ = 0,0000001₈",
+                   "В ответ идут только первые 6 цифр после запятой, остальные отбрасываем без "
+                   "округления: 0,000000₈.",
+                   ",000000000000000000001₂ = 0,000000₈", "Точная запись: 0,0000001₈",
+                   "Ответ обрезан: после запятой 6 цифр",
+                   "Погрешность меньше 8⁻⁶ = 0,000003814697265625."}},
         SheetCase{"period_from_the_first_row_in_base_3",
                   u"10",
                   u"3",
                   u"0,2",
                   u',',
-                  {"1. Целая часть: деление на 3 уголком",
-                   "2. Дробная часть: умножение на 3 столбиком", "3. Ответ"},
-                  {{1, 0, 1, "2", Tone::Period},
-                   {1, 2, 1, "6", Tone::Normal},
-                   {1, 8, 1, "2", Tone::Period},
-                   {1, 2, 0, "0", Tone::Read},
-                   {1, 4, 0, "1", Tone::Read},
-                   {1, 6, 0, "2", Tone::Read}},
-                  {"В строке 5 дробная часть та же, что в строке 1: дальше цифры повторяются, "
-                   "период 0121.",
-                   "Дробная часть точно: 0,2₁₀ = 0,(0121)₃.", "0,2₁₀ = 0,012101₃",
+                  {"Задача", "1. Целая часть: деление на 3 уголком",
+                   "2. Дробная часть: умножение на 3 столбиком", "3. Ответ", "4. Проверка"},
+                  {{2, 0, 1, "2", Tone::Period},
+                   {2, 2, 1, "6", Tone::Normal},
+                   {2, 8, 1, "2", Tone::Period},
+                   {2, 2, 0, "0", Tone::Read},
+                   {2, 4, 0, "1", Tone::Read},
+                   {2, 6, 0, "2", Tone::Read}},
+                  {"После 4-го умножения дробная часть снова 0,2, как в начале: дальше цифры "
+                   "повторяются, период 0121.",
+                   "Значит, точно: 0,2₁₀ = 0,(0121)₃.", "0,2₁₀ = 0,012101₃",
                    "Точная запись: 0,(0121)₃", "3⁻⁶ = 1/729."}},
         SheetCase{"hex_digits_cut_after_six",
                   u"10",
                   u"16",
                   u"5,3",
                   u',',
-                  {"1. Целая часть: деление на 16 уголком",
-                   "2. Дробная часть: умножение на 16 столбиком", "3. Ответ"},
-                  {{0, 0, 0, "5", Tone::Read},
-                   {1, 2, 0, "4", Tone::Read},
-                   {1, 2, 1, "8", Tone::Period},
-                   {1, 4, 0, "12 (C)", Tone::Read},
-                   {1, 4, 1, "8", Tone::Period},
-                   {1, 6, 1, "8", Tone::Normal}},
+                  {"Задача", "1. Целая часть: деление на 16 уголком",
+                   "2. Дробная часть: умножение на 16 столбиком", "3. Ответ", "4. Проверка"},
+                  {{1, 0, 0, "5", Tone::Read},
+                   {2, 2, 0, "4", Tone::Read},
+                   {2, 2, 1, "8", Tone::Period},
+                   {2, 4, 0, "12 (C)", Tone::Read},
+                   {2, 4, 1, "8", Tone::Period},
+                   {2, 6, 1, "8", Tone::Normal}},
                   {"5 < 16: делить не нужно, целая часть — одна цифра 5.",
                    "Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.",
-                   "В строке 3 дробная часть та же, что в строке 2", "период C.",
-                   "Читаем цифры слева от черты сверху вниз: 0,4CCCCC₁₆.", "5,3₁₀ = 5,4CCCCC₁₆",
-                   "Точная запись: 5,4(C)₁₆", "Ошибка меньше 16⁻⁶ = 0,000000059604644775390625."}},
+                   "После 2-го умножения дробная часть снова 0,8, как после 1-го умножения",
+                   "период C.", "Читаем цифры слева от черты сверху вниз: 0,4CCCCC₁₆.",
+                   "5,3₁₀ = 5,4CCCCC₁₆", "Точная запись: 5,4(C)₁₆",
+                   "Погрешность меньше 16⁻⁶ = 0,000000059604644775390625."}},
         SheetCase{"stop_at_the_threshold",
                   u"10",
                   u"2",
                   u"0,5000000001",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{1, 0, 1, "5000000001"}, {1, 2, 0, "1", Tone::Read}, {1, 2, 1, "0000000002"}},
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
+                  {{2, 0, 1, "5000000001"}, {2, 2, 0, "1", Tone::Read}, {2, 2, 1, "0000000002"}},
                   {"Осталась дробная часть 0,0000000002, это не больше 10⁻⁸: дальше цифры не "
                    "пишем.",
                    "0,5000000001₁₀ = 0,1₂", "Ответ обрезан: после запятой 1 цифра"}},
@@ -300,43 +321,44 @@ INSTANTIATE_TEST_SUITE_P(
                   u"2",
                   u"0,000000001",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{1, 0, 0, "0,"}, {1, 0, 1, "000000001"}},
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
+                  {{2, 0, 0, "0,"}, {2, 0, 1, "000000001"}},
                   {"Дробная часть 0,000000001, это не больше 10⁻⁸: дальше цифры не пишем.",
                    "0,000000001₁₀ = 0,₂", "Ответ обрезан: после запятой 0 цифр",
-                   "Ошибка меньше 2⁰ = 1."}},
+                   "Погрешность не больше 10⁻⁸ = 0,00000001."}},
         SheetCase{"long_decimal_fraction_by_its_exact_ends",
                   u"10",
                   u"2",
                   u"0,0000001234567890123456789012345678901234567890123",
                   u',',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{1, 0, 1, "000000123456…234567890123"}, {1, 2, 1, "000000246913…469135780246"}},
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
+                  {{2, 0, 1, "000000123456…234567890123"}, {2, 2, 1, "000000246913…469135780246"}},
                   {}},
         SheetCase{"remainders_above_nine_by_their_letter",
                   u"10",
                   u"16",
                   u"255",
                   u',',
-                  {"1. Целая часть: деление на 16 уголком", "2. Ответ"},
-                  {{0, 0, 0, "255"},
-                   {0, 0, 1, "16"},
-                   {0, 1, 0, "−240"},
-                   {0, 2, 0, "15 (F)", Tone::Read},
-                   {0, 1, 1, "15 (F)", Tone::Read}},
+                  {"Задача", "1. Целая часть: деление на 16 уголком", "2. Ответ", "3. Проверка"},
+                  {{1, 0, 0, "255"},
+                   {1, 0, 1, "16"},
+                   {1, 1, 0, "−240"},
+                   {1, 2, 0, "15 (F)", Tone::Read},
+                   {1, 1, 1, "15 (F)", Tone::Read}},
                   {"255₁₀ = FF₁₆"}},
         SheetCase{"every_other_pair_goes_through_base_10",
                   u"3",
                   u"2",
                   u"1,1",
                   u',',
-                  {"1. Перевод в десятичную систему: развёрнутая запись",
+                  {"Задача", "1. Перевод в десятичную систему: развёрнутая запись",
                    "2. Целая часть: деление на 2 уголком",
-                   "3. Дробная часть: умножение на 2 столбиком", "4. Ответ"},
-                  {{2, 0, 0, "0"}, {2, 0, 1, "1/3", Tone::Period}, {2, 2, 1, "2/3"}},
-                  {"1,1₃ = 1·3⁰ + 1·3⁻¹ = 1 + 1/3 = 1 1/3₁₀",
+                   "3. Дробная часть: умножение на 2 столбиком", "4. Ответ", "5. Проверка"},
+                  {{3, 0, 0, "0"}, {3, 0, 1, "1/3", Tone::Period}, {3, 2, 1, "2/3"}},
+                  {// A common fraction has no base written under it.
+                   "1,1₃ = 1·3⁰ + 1·3⁻¹ = 1 + 1/3 = 1 1/3\n",
                    "1 < 2: делить не нужно, целая часть — одна цифра 1.",
                    "Точная запись: 1,(01)₂"}},
         SheetCase{"rounded_decimal_result",
@@ -344,51 +366,59 @@ INSTANTIATE_TEST_SUITE_P(
                   u"10",
                   u"1,2",
                   u',',
-                  {"1. Перевод в десятичную систему: развёрнутая запись",
-                   "2. Запись в десятичной системе", "3. Ответ"},
+                  {"Задача", "1. Перевод в десятичную систему: развёрнутая запись",
+                   "2. Запись в десятичной системе", "3. Ответ", "4. Проверка"},
                   {},
-                  {"1,2₃ = 1·3⁰ + 2·3⁻¹ = 1 + 2/3 = 1 2/3₁₀",
+                  {"1,2₃ = 1·3⁰ + 2·3⁻¹ = 1 + 2/3 = 1 2/3\n",
                    "В ответ идут 15 значащих цифр: 166666666666666; следующая цифра 6 ≥ 5, "
-                   "поэтому последнюю из них увеличиваем на 1: 166666666666667.",
+                   "поэтому последнюю из них увеличиваем на 1, а все следующие отбрасываем: "
+                   "166666666666667.",
                    "1,2₃ = 1,66666666666667₁₀", "Точная запись: 1,(6)₁₀",
-                   "Ответ округлён до 15 значащих цифр. Ошибка не больше 0,5·10⁻¹⁴."}},
+                   "Ответ округлён до 15 значащих цифр. Погрешность не больше 0,5·10⁻¹⁴."}},
         SheetCase{"scientific_form",
                   u"16",
                   u"10",
                   u",000001",
                   u',',
-                  {"1. Перевод в десятичную систему: развёрнутая запись",
-                   "2. Запись в десятичной системе", "3. Ответ"},
-                  {{0, 0, 1, "−1"}, {0, 1, 0, ","}, {0, 1, 6, "1"}},
+                  {"Задача", "1. Перевод в десятичную систему: развёрнутая запись",
+                   "2. Запись в десятичной системе", "3. Ответ", "4. Проверка"},
+                  {{1, 0, 1, "−1"}, {1, 1, 0, ","}, {1, 1, 6, "1"}},
                   {"1·16⁻⁶ = 0,000000059604644775390625₁₀",
                    "в экспоненциальной форме: 5,96046447753906·10⁻⁸ = 5,96046447753906E-8.",
-                   "Ошибка не больше 0,5·10⁻²²."}},
+                   "Погрешность не больше 0,5·10⁻²²."}},
         SheetCase{"decimal_on_both_sides",
                   u"10",
                   u"10",
                   u"1000000000000000",
                   u',',
-                  {"1. Запись в десятичной системе", "2. Ответ"},
+                  {"Задача", "1. Запись в десятичной системе", "2. Ответ", "3. Проверка"},
                   {},
-                  {"Число уже записано в десятичной системе: 1000000000000000.", "1·10¹⁵ = 1E15.",
+                  {"Число уже записано в десятичной системе: 1000000000000000₁₀.", "1·10¹⁵ = 1E15.",
                    "1000000000000000₁₀ = 1E15₁₀", "Ответ точный."}},
         SheetCase{"locale_point_in_decimal_text",
                   u"10",
                   u"2",
                   u"0,5",
                   u'.',
-                  {"1. Целая часть: деление на 2 уголком",
-                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{1, 0, 0, "0."}, {1, 0, 1, "5"}},
-                  {"0.5₁₀ = 0,1₂"}}),
+                  {"Задача", "1. Целая часть: деление на 2 уголком",
+                   "2. Дробная часть: умножение на 2 столбиком", "3. Ответ", "4. Проверка"},
+                  // One separator on the whole sheet: the "," typed, whatever the locale's.
+                  {{2, 0, 0, "0,"}, {2, 0, 1, "5"}},
+                  {"0,5₁₀ = 0,1₂"}}),
     [](const testing::TestParamInfo<SheetCase>& row) { return std::string(row.param.name); });
 
-TEST(SheetTest, DecimalPointIsNeverCalledAComma) {
-    // The words about the decimal fraction follow its separator; "после запятой" stays only
-    // where a base other than 10 writes its ",".
-    const std::string text = RenderText(BuildSheet(Explain(u"10", u"2", u"12,75", u'.')));
-    EXPECT_EQ(text.find("запят"), std::string::npos) << text;
-    EXPECT_NE(text.find("0.│75"), std::string::npos) << text;
+TEST(SheetTest, LocalePointStaysInTheResultFieldAndOffTheSheet) {
+    // Under a locale that writes "12.75" the sheet still writes every number with the ","
+    // typed, so that no equation mixes the two, and says how the field shows the result.
+    const std::string there = SpacedText(BuildSheet(Explain(u"10", u"2", u"12,75", u'.')));
+    EXPECT_EQ(there.find('.' + std::string("75")), std::string::npos) << there;
+    EXPECT_NE(there.find("0,│75"), std::string::npos) << there;
+    EXPECT_NE(there.find("12,75₁₀ = 1100,11₂"), std::string::npos) << there;
+
+    const std::string back = SpacedText(BuildSheet(Explain(u"2", u"10", u"1100,11", u'.')));
+    EXPECT_NE(back.find("1100,11₂ = 12,75₁₀"), std::string::npos) << back;
+    EXPECT_NE(back.find("В поле «Результат» это число записано как 12.75"), std::string::npos)
+        << back;
 }
 
 TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
@@ -396,7 +426,7 @@ TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
     const mpq_class value(-1, 10);
     const Sheet sheet =
         BuildSheet(ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)}));
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
     EXPECT_NE(text.find("Число отрицательное: переводим его модуль, а минус ставим перед "
                         "ответом."),
               std::string::npos)
@@ -428,7 +458,7 @@ class LadderTest : public testing::TestWithParam<std::pair<const char16_t*, int>
 TEST_P(LadderTest, EachQuotientIsTheNextDividendOneColumnRightAndOneRowDown) {
     const auto [number, base] = GetParam();
     const Sheet sheet = BuildSheet(Explain(u"10", IntToStr(base), number));
-    const Block& ladder = sheet.blocks.front();
+    const Block& ladder = sheet.blocks.at(1);
     ASSERT_TRUE(ladder.title.ends_with("уголком")) << ladder.title;
     int k = 0;
     for (; CellAt(ladder, k, k + 1) != nullptr && k + 1 < ladder.columns; ++k) {
@@ -471,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LadderTest,
 TEST(LadderTest, LongLadderKeepsItsEndsAroundARowThatSaysHowManyWereLeftOut) {
     // 2^40: forty divisions by 2 and the last quotient 1.
     const Sheet sheet = BuildSheet(Explain(u"10", u"2", u"1099511627776"));
-    const Block& ladder = sheet.blocks.front();
+    const Block& ladder = sheet.blocks.at(1);
     const auto gap = std::find_if(ladder.cells.begin(), ladder.cells.end(), [](const Cell& c) {
         return Plain(c.runs).find("ещё") != std::string::npos;
     });
@@ -491,7 +521,7 @@ TEST(LadderTest, LongLadderKeepsItsEndsAroundARowThatSaysHowManyWereLeftOut) {
 
 TEST(ColumnTest, RepeatingFractionArrowLeadsBackToWhereThePeriodBegins) {
     const Sheet sheet = BuildSheet(Explain(u"10", u"2", u"0,1"));
-    const Block& column = sheet.blocks.at(1);
+    const Block& column = sheet.blocks.at(2);
     ASSERT_EQ(column.arrows.size(), 2U);
     // Reading: the left column from top to bottom.
     EXPECT_EQ(column.arrows[0].fromRow, 2);
@@ -550,13 +580,13 @@ void ExpectWellFormed(const Sheet& sheet, const std::string& what) {
                 << what << ": " << block.title;
         }
     }
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
     EXPECT_TRUE(text.ends_with("\n"));
     EXPECT_EQ(text.find("\n\n"), std::string::npos) << what << "\n" << text;
     EXPECT_FALSE(text.starts_with("\n"));
 }
 
-TEST(SheetTest, EveryPairOfBasesGivesAWellFormedSheetEndingInItsAnswer) {
+TEST(SheetTest, EveryPairOfBasesGivesAWellFormedSheetFromItsTaskToItsCheck) {
     std::mt19937 random(1616);
     for (int from = kMinBase; from <= kMaxBase; ++from) {
         for (int to = kMinBase; to <= kMaxBase; ++to) {
@@ -571,9 +601,22 @@ TEST(SheetTest, EveryPairOfBasesGivesAWellFormedSheetEndingInItsAnswer) {
                     Explain(IntToStr(from), IntToStr(to), FromAscii(number));
                 const Sheet sheet = BuildSheet(explanation);
                 ExpectWellFormed(sheet, what);
-                ASSERT_FALSE(sheet.blocks.empty()) << what;
-                const Block& answer = sheet.blocks.back();
+                ASSERT_GE(sheet.blocks.size(), 3U) << what;
+                EXPECT_EQ(sheet.blocks.front().title, "Задача") << what;
+                const Block& answer = sheet.blocks.at(sheet.blocks.size() - 2);
                 EXPECT_TRUE(answer.title.ends_with("Ответ")) << what;
+                // The check ends with its verdict: right for an exact answer, the difference
+                // within the bound for one that is not.
+                const Block& check = sheet.blocks.back();
+                EXPECT_TRUE(check.title.ends_with("Проверка")) << what;
+                ASSERT_FALSE(check.lines.empty()) << what;
+                const std::string verdict = Plain(check.lines.back());
+                EXPECT_EQ(verdict.ends_with("ответ верен."),
+                          explanation.accuracy == Accuracy::Exact)
+                    << what << ": " << verdict;
+                EXPECT_EQ(verdict.ends_with("как сказано в ответе."),
+                          explanation.accuracy != Accuracy::Exact)
+                    << what << ": " << verdict;
                 ASSERT_FALSE(answer.cells.empty()) << what;
                 EXPECT_NE(Plain(answer.cells.front().runs).find(" = " + ToUtf8(explanation.result)),
                           std::string::npos)
@@ -595,7 +638,7 @@ TEST_P(LongNumberTest, IsSummarisedToAFewCellsWithExactEnds) {
     const Explanation explanation =
         Explain(IntToStr(oldBase), IntToStr(newBase), FromAscii(number));
     const Sheet sheet = BuildSheet(explanation);
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
 
     std::size_t cells = 0;
     for (const Block& block : sheet.blocks) {
@@ -625,11 +668,11 @@ TEST(LongNumberTest, LadderCellsShowTheExactEndsOfTheirDividends) {
     // 10^100000 + 7: its leading digits are 1000…, its last ones …0007.
     const std::string number = "1" + std::string(99'999, '0') + "7";
     const Sheet sheet = BuildSheet(Explain(u"10", u"2", FromAscii(number)));
-    const Block& ladder = sheet.blocks.front();
+    const Block& ladder = sheet.blocks.at(1);
     EXPECT_EQ(Plain(CellAt(ladder, 0, 0)->runs), "100000…000007");
     EXPECT_EQ(Plain(CellAt(ladder, 1, 0)->runs), "−100000…000006");
     EXPECT_EQ(Plain(CellAt(ladder, 1, 1)->runs), "500000…000003");
-    EXPECT_NE(RenderText(sheet).find("Длинные числа в уголке показаны первыми и последними "
+    EXPECT_NE(SpacedText(sheet).find("Длинные числа в уголке показаны первыми и последними "
                                      "цифрами."),
               std::string::npos);
 }
@@ -659,12 +702,13 @@ TEST(SheetTextTest, DrawsRulesJunctionsScriptsAndArrows) {
     block.lines = {{{"x", Script::Normal}, {"2", Script::Super}, {"a", Script::Sub}}};
     Block empty;
     empty.title = "Пусто";
+    // The arrow joins the first cells of its rows: a bracket in the left margin.
     EXPECT_EQ(RenderText({{block, empty}}), "Проба\n"
-                                            "   19│2      ←┐\n"
-                                            "     ├──────  │\n"
-                                            "  −18│     9  │\n"
-                                            "  ───┘        │\n"
-                                            "    1 16⁻¹₁₀ ─┘\n"
+                                            "┌─→19│2\n"
+                                            "│    ├──────\n"
+                                            "│ −18│     9\n"
+                                            "│ ───┘\n"
+                                            "└───1 16⁻¹₁₀\n"
                                             "  x²_a\n"
                                             "Пусто\n");
 }

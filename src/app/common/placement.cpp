@@ -1,5 +1,6 @@
 #include "app/common/placement.h"
 
+#include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -69,20 +70,17 @@ void CentreOverOwner(QWidget& window) {
     QRect placed(QPoint(), window.size());
     placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
     if (const QScreen* screen = owner->screen(); screen != nullptr) {
-        // The frame is taken to be the owner's; the window's is not known before showing.
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        const QRect area = screen->availableGeometry().marginsRemoved(frame);
+        const QRect area = screen->availableGeometry().marginsRemoved(FrameOf(*owner));
         placed.setSize(placed.size().boundedTo(area.size()).expandedTo(window.minimumSize()));
         placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-        placed.moveLeft(std::clamp(placed.left(), area.left(),
-                                   std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
+        placed.moveLeft(Clamped(placed.left(), area.left(), area.right() - placed.width() + 1));
+        placed.moveTop(Clamped(placed.top(), area.top(), area.bottom() - placed.height() + 1));
     }
     window.setGeometry(placed);
+}
+
+bool SystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
 void PlaceBesideOwner(QWidget& window) {
@@ -96,11 +94,16 @@ void PlaceBesideOwner(QWidget& window) {
     // wear a thicker one than its owner); until then the owner's.
     const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
     const QMargins frame = FrameOf(framed ? window : *owner);
-    const QRect ownerOuter = owner->frameGeometry();
     const QRect area = screen->availableGeometry();
     const QSize wanted = window.size().grownBy(frame);
-    // The layout's minimum counts too: Qt keeps the window from shrinking below it.
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(frame);
+    const QSize least = window.minimumSize().grownBy(frame);
+    if (SystemPlacesWindows()) {
+        // The positions Qt reports there are its own guesses: the room beside the owner is
+        // unknown, the screen is not.
+        window.resize(wanted.boundedTo(area.size()).expandedTo(least).shrunkBy(frame));
+        return;
+    }
+    const QRect ownerOuter = owner->frameGeometry();
     const auto areaOf = [](const QSize& size) {
         return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
     };

@@ -36,6 +36,8 @@ struct Cell {
     Runs runs;
     Align align = Align::Right;
     Tone tone = Tone::Normal;
+    // The step a checked answer went wrong at: both views draw the cell boxed.
+    bool marked = false;
 };
 
 // A straight line along the grid. A horizontal rule runs under row `at` from the left edge of

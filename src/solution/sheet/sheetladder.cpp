@@ -1,3 +1,4 @@
+#include "engine/exact.h"
 #include "solution/sheet/sheetcells.h"
 #include "solution/sheet/sheetforms.h"
 
@@ -9,15 +10,22 @@ namespace radixel::sheet::detail {
 
 namespace {
 
-// A ladder longer than a screen keeps the ends of the explanation's step list, which keeps at
-// least these.
-constexpr RunEnds kLadderRun{40, kStepEnds};
 // Numbers in a cell of a ladder: short enough that a staircase of twenty stays readable.
 constexpr RunEnds kCellNumber{20, 6};
 
 // A long number in a cell keeps its ends only; the lines under the ladder give its length.
 Text CellNumber(const mpz_class& value) {
     return DigitEnds(value, kCellNumber);
+}
+
+// Whether the first dividend, the longest number of the ladder, is cut in its cell. GMP's count
+// of its digits may be one too many, which only a comparison tells.
+bool CellsCut(const mpz_class& whole) {
+    const std::size_t estimate = mpz_sizeinbase(whole.get_mpz_t(), 10);
+    if (estimate != kCellNumber.limit + 1) {
+        return !kCellNumber.Whole(estimate);
+    }
+    return whole >= Power(10, static_cast<unsigned long>(kCellNumber.limit));
 }
 
 } // namespace
@@ -40,7 +48,8 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
     }
     const DivisionStep& top = steps.shown.back();
     if (total == 1) {
-        Put(block, TextCell(0, 0, DigitName(top.remainder), Align::Right, Tone::Read));
+        Put(block, writer.Mark(TextCell(0, 0, DigitName(top.remainder), Align::Right, Tone::Read),
+                               StepMark::Kind::Division, top.index));
         block.lines.push_back(
             Line(ToUtf8(whole + u" < " + divisor + u": делить не нужно, целая часть — одна цифра " +
                         Text(1, static_cast<char16_t>(DigitChar(top.remainder))) + u".")));
@@ -61,9 +70,6 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
         if (step.index + 1 == total) {
             break;
         }
-        if (!kLadderRun.Shown(step.index, total)) {
-            continue;
-        }
         if (step.index != next) {
             const int gapRow = lastRow + 1;
             gaps.push_back(
@@ -82,10 +88,15 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
         Put(block, TextCell(row, column + 1, divisor, Align::Left));
         Put(block, TextCell(row + 1, column,
                             FromUtf8(kMinus) + CellNumber(step.dividend - step.remainder)));
-        Put(block, TextCell(row + 2, column, DigitName(step.remainder), Align::Right, Tone::Read));
-        Put(block, TextCell(row + 1, column + 1,
-                            last ? DigitName(top.remainder) : CellNumber(step.quotient),
-                            last ? Align::Left : Align::Right, last ? Tone::Read : Tone::Normal));
+        Put(block, writer.Mark(TextCell(row + 2, column, DigitName(step.remainder), Align::Right,
+                                        Tone::Read),
+                               StepMark::Kind::Division, step.index));
+        Cell quotient = TextCell(
+            row + 1, column + 1, last ? DigitName(top.remainder) : CellNumber(step.quotient),
+            last ? Align::Left : Align::Right, last ? Tone::Read : Tone::Normal);
+        // The last quotient is the top digit, the last division's, which the ladder does not write.
+        Put(block, last ? writer.Mark(std::move(quotient), StepMark::Kind::Division, top.index)
+                        : std::move(quotient));
         block.rules.push_back(Vertical(column + 1, row, row + 1));
         block.rules.push_back(Horizontal(row, column + 1, column + 1));
         block.rules.push_back(Horizontal(row + 1, column, column));
@@ -108,15 +119,15 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
                                u"последнего частного к первому остатку: "));
     AppendNumber(reading, whole, kDecimalBase);
     AppendText(reading, " = ");
-    AppendNumber(reading, DigitRunText(e.exact.integer, writer.Separator()), base);
+    AppendNumber(reading, DigitRunText(e.exact.integer), base);
     AppendText(reading, ".");
     block.lines.push_back(std::move(reading));
-    if (!kLadderRun.Whole(total)) {
+    if (!kStepRun.Whole(total)) {
         block.lines.push_back(
             Line(ToUtf8(u"Всего " + CountOf(total - 1, u"деление", u"деления", u"делений") +
                         u"; показаны первые и последние.")));
     }
-    if (!kCellNumber.Whole(mpz_sizeinbase(e.integerPart.get_mpz_t(), 10))) {
+    if (CellsCut(e.integerPart)) {
         block.lines.push_back(
             Line("Длинные числа в уголке показаны первыми и последними цифрами."));
     }

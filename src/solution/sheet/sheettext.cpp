@@ -1,10 +1,13 @@
 #include "solution/sheet/sheettext.h"
 
+#include "solution/sheet/sheetgrid.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace radixel::sheet {
@@ -58,14 +61,6 @@ std::string Scripted(const Run& run) {
         }
     }
     return out;
-}
-
-std::string RunsText(const Runs& runs) {
-    std::string text;
-    for (const Run& run : runs) {
-        text += run.script == Script::Normal ? run.text : Scripted(run);
-    }
-    return text;
 }
 
 // ---- The grid -------------------------------------------------------------------------------
@@ -128,30 +123,40 @@ std::string_view Junction(bool up, bool down, bool left, bool right) {
     return left && right ? "─" : " ";
 }
 
+// A cell's text; a marked cell is boxed in brackets, the text's way of drawing a frame round it.
+std::vector<std::string> CellText(const Cell& cell) {
+    const std::string text = RunsText(cell.runs);
+    return CodePoints(cell.marked ? "[" + text + "]" : text);
+}
+
+// A block's grid in character cells: the geometry is the solution's one (sheetgrid.h), with a
+// character for each vertical rule and one between columns.
 class GridText {
 public:
-    explicit GridText(const Block& block) : block_(block) {
-        const auto columns = static_cast<std::size_t>(block.columns);
-        widths_.assign(columns, 0);
-        slots_.assign(columns + 1, 0);
-        for (std::size_t c = 1; c < columns; ++c) {
-            slots_[c] = 1;
-        }
-        for (const Rule& rule : block.rules) {
-            if (rule.direction == Rule::Direction::Vertical && rule.at >= 0 &&
-                static_cast<std::size_t>(rule.at) <= columns) {
-                slots_[static_cast<std::size_t>(rule.at)] = 1;
+    explicit GridText(const Block& block)
+        : block_(block),
+          grid_(LayOutGrid(
+              block, [](const Cell& cell) { return static_cast<double>(CellText(cell).size()); },
+              {0, 1, 1})) {
+        std::size_t line = 0;
+        for (int row = 0; row < grid_.rows; ++row) {
+            lineOfRow_.push_back(line++);
+            if (grid_.ruleUnder[static_cast<std::size_t>(row)]) {
+                line++; // the rule line under the row
             }
         }
-        for (const Cell& cell : block.cells) {
-            texts_.push_back(CodePoints(RunsText(cell.runs)));
-        }
-        MeasureColumns();
-        PlaceLines();
+        lineCount_ = line;
+        // The left margin widens for a second lane there and on.
+        left_ = kIndent.size() + 2 * static_cast<std::size_t>(std::max(grid_.leftLanes - 1, 0));
+        arrowX_ = X(grid_.width) + 1;
+        width_ = arrowX_ + 2 * static_cast<std::size_t>(grid_.rightLanes);
     }
 
     void AppendTo(std::string& out) const {
-        Canvas canvas(lineOfRow_.empty() ? 0 : lineCount_, width_);
+        if (grid_.Empty()) {
+            return;
+        }
+        Canvas canvas(lineCount_ + static_cast<std::size_t>(grid_.lowLanes), width_);
         DrawCells(canvas);
         DrawRules(canvas);
         DrawArrows(canvas);
@@ -159,164 +164,165 @@ public:
     }
 
 private:
-    void MeasureColumns() {
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (cell.columnSpan == 1 && InGrid(cell)) {
-                auto& width = widths_[static_cast<std::size_t>(cell.column)];
-                width = std::max(width, texts_[i].size());
-            }
-        }
-        // A spanning cell wider than its columns widens the last of them.
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (cell.columnSpan > 1 && InGrid(cell)) {
-                const std::size_t width = SpanWidth(cell);
-                if (texts_[i].size() > width) {
-                    widths_[LastColumn(cell)] += texts_[i].size() - width;
-                }
-            }
-        }
-        std::size_t x = kIndent.size();
-        for (std::size_t c = 0; c < widths_.size(); ++c) {
-            slotX_.push_back(x);
-            x += slots_[c];
-            columnX_.push_back(x);
-            x += widths_[c];
-        }
-        slotX_.push_back(x);
-        x += slots_.back();
-        arrowX_ = x + 1;
-        width_ = arrowX_ + 2 * block_.arrows.size();
+    static std::size_t X(double gridX) { return kIndent.size() + static_cast<std::size_t>(gridX); }
+    std::size_t ColumnX(int column) const {
+        return X(grid_.lefts[static_cast<std::size_t>(column)]);
     }
-
-    // Every row is a line of text; a row with a rule under it is followed by a rule line.
-    void PlaceLines() {
-        std::size_t line = 0;
-        for (int row = 0; row < block_.rows; ++row) {
-            lineOfRow_.push_back(line++);
-            if (HasRuleUnder(row)) {
-                line++;
-            }
-        }
-        lineCount_ = line;
+    std::size_t ColumnWidth(int column) const {
+        return static_cast<std::size_t>(grid_.widths[static_cast<std::size_t>(column)]);
     }
-
-    bool InGrid(const Cell& cell) const {
-        return cell.row >= 0 && cell.row < block_.rows && cell.column >= 0 &&
-               cell.column + cell.columnSpan <= block_.columns && cell.columnSpan >= 1;
-    }
-    std::size_t LastColumn(const Cell& cell) const {
-        return static_cast<std::size_t>(cell.column + cell.columnSpan - 1);
-    }
-    std::size_t SpanWidth(const Cell& cell) const {
-        const auto first = static_cast<std::size_t>(cell.column);
-        const std::size_t last = LastColumn(cell);
-        std::size_t width = 0;
-        for (std::size_t c = first; c <= last; ++c) {
-            width += widths_[c] + (c > first ? slots_[c] : 0);
-        }
-        return width;
-    }
-    bool HasRuleUnder(int row) const {
-        return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
-            return rule.direction == Rule::Direction::Horizontal && rule.at == row;
-        });
+    std::size_t EdgeX(int edge) const { return X(grid_.edges[static_cast<std::size_t>(edge)]); }
+    // An outer edge has a character only where a vertical rule runs along it.
+    bool HasRoom(int edge) const {
+        return (edge > 0 && edge < grid_.columns) ||
+               std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
+                   return rule.direction == Rule::Direction::Vertical && rule.at == edge;
+               });
     }
 
     void DrawCells(Canvas& canvas) const {
-        for (std::size_t i = 0; i < block_.cells.size(); ++i) {
-            const Cell& cell = block_.cells[i];
-            if (!InGrid(cell)) {
-                continue;
-            }
-            const std::size_t width = SpanWidth(cell);
-            const std::size_t room = width - std::min(width, texts_[i].size());
-            std::size_t x = columnX_[static_cast<std::size_t>(cell.column)];
-            if (cell.align == Align::Right) {
-                x += room;
-            } else if (cell.align == Align::Center) {
-                x += room / 2;
-            }
-            canvas.Write(lineOfRow_[static_cast<std::size_t>(cell.row)], x, texts_[i]);
+        for (const GridCell& placed : grid_.cells) {
+            canvas.Write(lineOfRow_[static_cast<std::size_t>(placed.row)], X(placed.textLeft),
+                         CellText(block_.cells[placed.index]));
         }
     }
 
     void DrawRules(Canvas& canvas) const {
         using Direction = Rule::Direction;
-        const auto vertical = [&](std::size_t slot, int row) {
-            return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
-                return Covers(rule, Direction::Vertical, static_cast<int>(slot), row);
+        const auto vertical = [&](int edge, int row) {
+            return std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
+                return Covers(rule, Direction::Vertical, edge, row);
             });
         };
         const auto horizontal = [&](int row, int column) {
-            return std::any_of(block_.rules.begin(), block_.rules.end(), [&](const Rule& rule) {
+            return std::any_of(grid_.rules.begin(), grid_.rules.end(), [&](const Rule& rule) {
                 return Covers(rule, Direction::Horizontal, row, column);
             });
         };
-        for (int row = 0; row < block_.rows; ++row) {
+        for (int row = 0; row < grid_.rows; ++row) {
             const std::size_t line = lineOfRow_[static_cast<std::size_t>(row)];
-            const bool ruleLine = HasRuleUnder(row);
-            for (std::size_t c = 0; c < widths_.size(); ++c) {
-                if (ruleLine && horizontal(row, static_cast<int>(c))) {
-                    for (std::size_t x = 0; x < widths_[c]; ++x) {
-                        canvas.Set(line + 1, columnX_[c] + x, "─");
+            const bool ruleLine = grid_.ruleUnder[static_cast<std::size_t>(row)];
+            for (int c = 0; c < grid_.columns; ++c) {
+                if (ruleLine && horizontal(row, c)) {
+                    for (std::size_t x = 0; x < ColumnWidth(c); ++x) {
+                        canvas.Set(line + 1, ColumnX(c) + x, "─");
                     }
                 }
             }
-            for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-                if (slots_[slot] == 0) {
+            for (int edge = 0; edge <= grid_.columns; ++edge) {
+                if (!HasRoom(edge)) {
                     continue;
                 }
-                if (vertical(slot, row)) {
-                    canvas.Set(line, slotX_[slot], "│");
+                if (vertical(edge, row)) {
+                    canvas.Set(line, EdgeX(edge), "│");
                 }
                 if (ruleLine) {
-                    const auto c = static_cast<int>(slot);
-                    canvas.Set(line + 1, slotX_[slot],
-                               Junction(vertical(slot, row), vertical(slot, row + 1),
-                                        c > 0 && horizontal(row, c - 1), horizontal(row, c)));
+                    canvas.Set(line + 1, EdgeX(edge),
+                               Junction(vertical(edge, row), vertical(edge, row + 1),
+                                        edge > 0 && horizontal(row, edge - 1),
+                                        edge < grid_.columns && horizontal(row, edge)));
                 }
             }
         }
     }
 
-    // An arrow is a bracket in its own lane of the right margin, from the row it leaves to the
-    // row it points into.
+    // Where the text at a place of the grid begins and ends (an empty place: its column).
+    std::pair<std::size_t, std::size_t> TextAt(int row, int column) const {
+        for (const GridCell& placed : grid_.cells) {
+            if (placed.row == row && placed.first <= column && column <= placed.last) {
+                const std::size_t left = X(placed.textLeft);
+                return {left, left + static_cast<std::size_t>(placed.textWidth)};
+            }
+        }
+        return {ColumnX(column), ColumnX(column) + ColumnWidth(column)};
+    }
+    std::size_t LeftLaneX(int lane) const { return left_ - 2 - 2 * static_cast<std::size_t>(lane); }
+    std::size_t RightLaneX(int lane) const {
+        return arrowX_ + 2 * static_cast<std::size_t>(lane) + 1;
+    }
+    std::size_t LineOf(int row) const { return lineOfRow_[static_cast<std::size_t>(row)]; }
+
+    static void Level(Canvas& canvas, std::size_t line, std::size_t from, std::size_t to) {
+        for (std::size_t x = from; x <= to; ++x) {
+            canvas.Set(line, x, "─");
+        }
+    }
+    static void Upright(Canvas& canvas, std::size_t x, std::size_t from, std::size_t to) {
+        for (std::size_t line = std::min(from, to) + 1; line < std::max(from, to); ++line) {
+            canvas.Set(line, x, "│");
+        }
+    }
+
+    // An arrow runs in the margins, each in its own lanes (sheetgrid.h): a bracket beside the
+    // rows it joins, or around the grid, under its last row; its head touches the text it
+    // points at.
     void DrawArrows(Canvas& canvas) const {
-        for (std::size_t i = 0; i < block_.arrows.size(); ++i) {
-            const Arrow& arrow = block_.arrows[i];
-            if (arrow.fromRow < 0 || arrow.toRow < 0 || arrow.fromRow >= block_.rows ||
-                arrow.toRow >= block_.rows || arrow.fromRow == arrow.toRow) {
-                continue;
+        for (const GridArrow& routed : grid_.arrows) {
+            const Arrow& arrow = routed.arrow;
+            const std::size_t from = LineOf(arrow.fromRow);
+            const std::size_t to = LineOf(arrow.toRow);
+            const auto [fromLeft, fromRight] = TextAt(arrow.fromRow, arrow.fromColumn);
+            const auto [toLeft, toRight] = TextAt(arrow.toRow, arrow.toColumn);
+            const bool down = to > from;
+            switch (routed.route) {
+            case ArrowRoute::Left: {
+                const std::size_t lane = LeftLaneX(routed.leftLane);
+                Upright(canvas, lane, from, to);
+                canvas.Set(from, lane, down ? "┌" : "└");
+                Level(canvas, from, lane + 1, fromLeft - 1);
+                canvas.Set(to, lane, down ? "└" : "┌");
+                Level(canvas, to, lane + 1, toLeft - 1);
+                canvas.Set(to, toLeft - 1, "→");
+                break;
             }
-            const std::size_t x = arrowX_ + 2 * i;
-            const std::size_t from = lineOfRow_[static_cast<std::size_t>(arrow.fromRow)];
-            const std::size_t to = lineOfRow_[static_cast<std::size_t>(arrow.toRow)];
-            const bool up = to < from;
-            for (std::size_t line = std::min(from, to) + 1; line < std::max(from, to); ++line) {
-                canvas.Set(line, x + 1, "│");
+            case ArrowRoute::Right: {
+                const std::size_t lane = RightLaneX(routed.rightLane);
+                Upright(canvas, lane, from, to);
+                Level(canvas, from, fromRight + 1, lane - 1);
+                canvas.Set(from, lane, down ? "┐" : "┘");
+                Level(canvas, to, toRight + 1, lane - 1);
+                canvas.Set(to, toRight + 1, "←");
+                canvas.Set(to, lane, down ? "┘" : "┐");
+                break;
             }
-            canvas.Set(from, x, "─");
-            canvas.Set(from, x + 1, up ? "┘" : "┐");
-            canvas.Set(to, x, "←");
-            canvas.Set(to, x + 1, up ? "┐" : "┘");
+            case ArrowRoute::Around: {
+                const std::size_t right = RightLaneX(routed.rightLane);
+                const std::size_t left = LeftLaneX(routed.leftLane);
+                const std::size_t low = lineCount_ + static_cast<std::size_t>(routed.lowLane);
+                Level(canvas, from, fromRight + 1, right - 1);
+                canvas.Set(from, right, "┐");
+                Upright(canvas, right, from, low);
+                canvas.Set(low, right, "┘");
+                Level(canvas, low, left + 1, right - 1);
+                canvas.Set(low, left, "└");
+                Upright(canvas, left, to, low);
+                canvas.Set(to, left, "┌");
+                Level(canvas, to, left + 1, toLeft - 1);
+                canvas.Set(to, toLeft - 1, "→");
+                break;
+            }
+            }
         }
     }
 
     const Block& block_;
-    std::vector<std::vector<std::string>> texts_;
-    std::vector<std::size_t> widths_;
-    std::vector<std::size_t> slots_; // the rule slot left of each column, and right of the last
-    std::vector<std::size_t> slotX_;
-    std::vector<std::size_t> columnX_;
+    Grid grid_;
     std::vector<std::size_t> lineOfRow_;
     std::size_t lineCount_ = 0;
+    std::size_t left_ = kIndent.size(); // where the grid begins
     std::size_t arrowX_ = 0;
     std::size_t width_ = 0;
 };
 
 } // namespace
+
+std::string RunsText(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) {
+        text += run.script == Script::Normal ? run.text : Scripted(run);
+    }
+    return text;
+}
 
 std::string RenderText(const Sheet& sheet) {
     std::string out;
@@ -325,9 +331,7 @@ std::string RenderText(const Sheet& sheet) {
             out += block.title;
             out += '\n';
         }
-        if (block.rows > 0 && block.columns > 0) {
-            GridText(block).AppendTo(out);
-        }
+        GridText(block).AppendTo(out);
         for (const Runs& line : block.lines) {
             out += kIndent;
             out += RunsText(line);

@@ -11,4 +11,8 @@ namespace radixel::sheet {
 // brackets in the right margin that point into the row they lead to.
 std::string RenderText(const Sheet& sheet);
 
+// A line of runs as the sheet's text writes it: powers and bases in Unicode superscript and
+// subscript digits.
+std::string RunsText(const Runs& runs);
+
 } // namespace radixel::sheet
