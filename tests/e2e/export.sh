@@ -19,7 +19,7 @@ pdf="$work/25,375 из 10 в 2.pdf"
 "$radixel" --export "$pdf" 10 2 25.375 2>"$work/err" || fail "PDF: status $?: $(cat "$work/err")"
 [[ ! -s $work/err ]] || fail "PDF: said $(cat "$work/err")"
 text=$(pdftotext -enc UTF-8 "$pdf" -)
-for says in "Целая часть" "11001,011" "Страница 1 из 1"; do
+for says in "Задача" "Целая часть" "11001,011" "Проверка" "Страница 1 из "; do
     grep -qF "$says" <<<"$text" || fail "PDF: no «$says» in: $text"
 done
 "$radixel" --export "$work/sheet.png" 16 2 1A,8 || fail "PNG: status $?"

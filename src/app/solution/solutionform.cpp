@@ -1,6 +1,8 @@
 #include "app/solution/solutionform.h"
 
 #include "app/common/enterkey.h"
+#include "app/common/fonts.h"
+#include "app/common/framewait.h"
 #include "app/common/placement.h"
 #include "app/msgbox.h"
 #include "app/solution/sheetoutput.h"
@@ -27,7 +29,6 @@
 #include <QShortcut>
 #include <QSize>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -36,8 +37,6 @@ namespace radixel {
 
 namespace {
 
-constexpr int kFormFontPixels = 11;
-constexpr int kButtonFontPixels = 16;
 // As on the main window's buttons: about 24 px either side of the caption, 31 px high.
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
@@ -45,14 +44,6 @@ constexpr int kButtonHeight = 31;
 constexpr QSize kMinimumSize(240, 200);
 // At the sheet's scale of 1: lines of prose of about 70 characters.
 constexpr int kPreferredWidth = 640;
-constexpr int kFrameChecks = 50;
-constexpr int kFrameCheckDelayMs = 20;
-
-QFont PixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // The save dialog's filters; a name typed without an extension takes the chosen filter's.
 struct FileKind {
@@ -130,8 +121,7 @@ void TSolutionForm::setVisible(bool visible) {
     }
     QWidget::setVisible(visible);
     if (opening) {
-        frameChecks_ = 0;
-        QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+        WhenFramed(*this, [this] { PlaceInFrame(); });
     }
 }
 
@@ -208,27 +198,19 @@ void TSolutionForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-// The frame is known only once the window manager has framed the window, and may be thicker
-// than the owner's that the first placement took: placed again in its own. Looked for a bounded
-// time, since a window manager may draw no frame at all.
+// The frame may be thicker than the owner's that the first placement took: placed again in its
+// own once the window manager has drawn it.
 void TSolutionForm::PlaceInFrame() {
-    if (!isVisible()) {
-        return;
+    if (isVisible()) {
+        PlaceBesideOwner(*this);
     }
-    if (frameGeometry() == geometry()) {
-        if (++frameChecks_ < kFrameChecks) {
-            QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
-        }
-        return;
-    }
-    PlaceBesideOwner(*this);
 }
 
 // The buttons speak the main window's fonts.
 void TSolutionForm::ApplyFonts() {
-    setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
+    setFont(PixelFont(Face::Form, kFormFontPixels));
     for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
-        button->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
+        button->setFont(PixelFont(Face::Control, kControlFontPixels));
         const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
     }

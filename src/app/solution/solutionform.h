@@ -76,7 +76,6 @@ private:
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
-    int frameChecks_ = 0;
 };
 
 } // namespace radixel

@@ -183,6 +183,28 @@ void SetAccuracy(Explanation& explanation) {
     }
 }
 
+// The magnitude of the result, from the steps that wrote it rather than from its text: the
+// integer part and the digits of the products, or the rounded significant digits.
+mpq_class ValueWritten(const Explanation& explanation, const RadixWriting& writing) {
+    mpq_class value = explanation.integerPart;
+    mpq_class unit = 1;
+    for (const MultiplicationStep& step : writing.multiplications) {
+        unit /= explanation.newBase;
+        value += step.digit * unit;
+    }
+    return value;
+}
+
+mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting& writing) {
+    if (!writing.rounding) {
+        return 0;
+    }
+    const DecimalRounding& rounding = *writing.rounding;
+    return mpz_class(rounding.digits, 10) *
+           SignedPower(10,
+                       rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size()));
+}
+
 } // namespace
 
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
@@ -208,12 +230,6 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
             .substr(!conversion.result.empty() && conversion.result.front() == u'-' ? 1 : 0);
     if (explanation.newBase != kDecimalBase) {
         explanation.resultReading = ReadPlaces(magnitude);
-        explanation.resultValue = ConvertToDec(magnitude, explanation.newBase);
-    } else {
-        explanation.resultValue = StrToFloat(magnitude, request.decimalSeparator).value_or(0);
-    }
-    if (sgn(conversion.value) < 0) {
-        explanation.resultValue = -explanation.resultValue;
     }
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
     if (explanation.newBase == kDecimalBase) {
@@ -222,6 +238,12 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
         explanation.writing = WriteInBase(explanation);
     }
     SetAccuracy(explanation);
+    explanation.resultValue =
+        std::visit([&](const auto& writing) { return ValueWritten(explanation, writing); },
+                   explanation.writing);
+    if (sgn(conversion.value) < 0) {
+        explanation.resultValue = -explanation.resultValue;
+    }
     return explanation;
 }
 
