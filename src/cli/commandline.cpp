@@ -33,6 +33,11 @@ OptionError ShowExact(Invocation& invocation, std::string_view /*value*/) {
     return std::nullopt;
 }
 
+OptionError CheckAnswers(Invocation& invocation, std::string_view /*value*/) {
+    invocation.mode.check = true;
+    return std::nullopt;
+}
+
 OptionError AskForHelp(Invocation& invocation, std::string_view /*value*/) {
     invocation.action = Invocation::Action::Help;
     return std::nullopt;
@@ -53,6 +58,11 @@ constexpr std::array kOptions = {
            "вместо результата показать точную запись числа с периодом\n"
            "в скобках: 0,1 из 10 в 2 даёт 0,0(0011)",
            ShowExact},
+    Option{{"check"},
+           "проверить ОТВЕТ ученика к ЧИСЛУ: «Верно» или первая неверная\n"
+           "цифра, шаг решения, который её даёт, и обычная ошибка; код 0 —\n"
+           "верно, 1 — неверно; без ЧИСЛА и ОТВЕТА читает строки «ЧИСЛО ОТВЕТ»",
+           CheckAnswers},
     Option{{"help", 'h', {}, true}, "показать эту справку", AskForHelp},
     Option{{"version", 'V', {}, true}, "показать версию и лицензию", AskForVersion},
 };
@@ -70,6 +80,7 @@ const std::vector<OptionName>& OptionNames() {
 
 constexpr std::string_view kUsage =
     "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]\n"
+    "  или:         radixel-convert --check ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО ОТВЕТ]\n"
     "Переводит ЧИСЛО из системы счисления с основанием ОСНОВАНИЕ в систему\n"
     "с основанием НОВОЕ_ОСНОВАНИЕ (от 2 до 16). Дробная часть отделяется \",\".\n"
     "Без ЧИСЛА или с \"-\" числа читаются со стандартного ввода, по одному в строке.\n"
@@ -128,8 +139,35 @@ std::string OptionsHelp() {
     return help;
 }
 
+// With --check: the bases, then the number and the answer, or neither (lines of both on
+// standard input).
+std::variant<Invocation, UsageError> WithCheckOperands(Invocation invocation,
+                                                       const std::vector<std::string>& operands) {
+    if (invocation.mode.exact) {
+        return UsageError{"параметры «--check» и «--exact» вместе не работают."};
+    }
+    switch (operands.size()) {
+    case 2:
+        break;
+    case 3:
+        return UsageError{"не указан ОТВЕТ после " + Quoted(operands[2]) + "."};
+    case 4:
+        invocation.number = operands[2];
+        invocation.answer = operands[3];
+        break;
+    default:
+        return UsageError{"лишний аргумент " + Quoted(operands[4]) + "."};
+    }
+    invocation.oldBase = operands[0];
+    invocation.newBase = operands[1];
+    return invocation;
+}
+
 std::variant<Invocation, UsageError> WithOperands(Invocation invocation,
                                                   const std::vector<std::string>& operands) {
+    if (invocation.mode.check && operands.size() >= 2) {
+        return WithCheckOperands(std::move(invocation), operands);
+    }
     switch (operands.size()) {
     case 0:
         return UsageError{"не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ."};
