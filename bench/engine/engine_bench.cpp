@@ -184,15 +184,18 @@ void EngineLong(benchmark::State& state, const std::shared_ptr<const LongInput>&
 void Utf8Long(benchmark::State& state, const std::shared_ptr<const LongInput>& input) {
     const Text oldBase = radixel::FromAscii(std::to_string(input->pair.from));
     const Text newBase = radixel::FromAscii(std::to_string(input->pair.to));
-    const radixel::Utf8ConvertRequest request{oldBase, newBase, input->ascii, u','};
-    const auto first = radixel::RunConvertUtf8(request);
+    // The command is made for each number, as for a single number on the command line.
+    const auto convert = [&] {
+        return radixel::Utf8Command(oldBase, newBase, u',').Convert(input->ascii);
+    };
+    const auto first = convert();
     if (!std::holds_alternative<std::string>(first) ||
         std::get<std::string>(first) != GmpConvert(*input)) {
         state.SkipWithError("the command line's entry and GMP disagree on this input");
         return;
     }
     for (auto _ : state) {
-        auto outcome = radixel::RunConvertUtf8(request);
+        auto outcome = convert();
         benchmark::DoNotOptimize(outcome);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input->ascii.size()));

@@ -1,9 +1,11 @@
-// The main block: one running copy; a second start hands over to it and ends.
+// The main block: one running copy; a second start hands over to it and ends. Started with
+// --export, it writes a sheet to a file and ends, without a window and whatever copy runs.
 #include "app/application.h"
 #include "app/common/appconstants.h"
 #include "app/common/fonts.h"
 #include "app/mainform.h"
 #include "app/msgbox.h"
+#include "app/sheetexport.h"
 #include "platform/keyboardlayout.h"
 #include "platform/singleinstance.h"
 
@@ -13,6 +15,9 @@
 int main(int argc, char* argv[]) {
     using namespace radixel;
 
+    if (IsExportCommand(argc, argv)) {
+        return RunExport(argc, argv);
+    }
     platform::InstanceLookup lookup =
         platform::FindRunningInstance(AppTitle.toString(), InstanceMapName.toString());
     if (const auto* running = std::get_if<std::unique_ptr<platform::RunningWindow>>(&lookup)) {

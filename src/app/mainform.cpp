@@ -14,6 +14,7 @@
 #include "platform/keyboardlayout.h"
 #include "platform/restoremessage.h"
 #include "platform/windowactivation.h"
+#include "solution/explanation/explaintext.h"
 #include "ui_mainform.h"
 
 #include <QAccessible>
@@ -335,7 +336,7 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
 
 void TMainForm::ShowSheetOf(const Explanation& explanation) {
     SolutionSheet solution = SolutionSheetOf(explanation);
-    solutionForm_->ShowSheet(std::move(solution.sheet), solution.text);
+    solutionForm_->ShowSheet(std::move(solution.sheet), solution.text, solution.name);
 }
 
 // The result shown may still be the old one; the tooltip says when its solution comes back.

@@ -3,7 +3,7 @@
 #include "app/msgbox.h"
 #include "engine/convertcommand.h"
 #include "platform/restoremessage.h"
-#include "solution/explain.h"
+#include "solution/explanation/explanation.h"
 
 #include <QWidget>
 #include <memory>

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +41,71 @@ OptionError CheckAnswers(Invocation& invocation, std::string_view /*value*/) {
     return std::nullopt;
 }
 
+// A count or number given to an option: decimal digits only.
+std::optional<std::uint64_t> ReadCount(std::string_view value) {
+    std::uint64_t count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+std::string NotACount(std::string_view option, std::string_view value) {
+    return "после " + std::string(option) + " нужно целое неотрицательное число, а не " +
+           Quoted(value) + ".";
+}
+
+// Counts beyond any the set's maker takes stay beyond them, so that its message names them.
+std::int64_t AsSigned(std::uint64_t count) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(
+        count, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
+}
+
+OptionError AskForVariants(Invocation& invocation, std::string_view value) {
+    const std::optional<std::uint64_t> count = ReadCount(value);
+    if (!count) {
+        return NotACount("--variants", value);
+    }
+    invocation.action = Invocation::Action::Variants;
+    invocation.variants.variants = AsSigned(*count);
+    return std::nullopt;
+}
+
+OptionError SetTasks(Invocation& invocation, std::string_view value) {
+    const std::optional<std::uint64_t> count = ReadCount(value);
+    if (!count) {
+        return NotACount("--tasks", value);
+    }
+    invocation.variants.tasks = AsSigned(*count);
+    return std::nullopt;
+}
+
+OptionError AddKind(Invocation& invocation, std::string_view value) {
+    invocation.variants.kinds.emplace_back(value);
+    return std::nullopt;
+}
+
+OptionError SetSetNumber(Invocation& invocation, std::string_view value) {
+    const std::optional<std::uint64_t> number = ReadCount(value);
+    if (!number) {
+        return NotACount("--set", value);
+    }
+    invocation.variants.set = *number;
+    return std::nullopt;
+}
+
+OptionError SetFormat(Invocation& invocation, std::string_view value) {
+    if (value == "text") {
+        invocation.variants.format = VariantsChoice::Format::Text;
+    } else if (value == "gift") {
+        invocation.variants.format = VariantsChoice::Format::Gift;
+    } else {
+        return "формат " + Quoted(value) + " неизвестен: есть text и gift.";
+    }
+    return std::nullopt;
+}
+
 OptionError AskForHelp(Invocation& invocation, std::string_view /*value*/) {
     invocation.action = Invocation::Action::Help;
     return std::nullopt;
@@ -63,6 +131,27 @@ constexpr std::array kOptions = {
            "цифра, шаг решения, который её даёт, и обычная ошибка; код 0 —\n"
            "верно, 1 — неверно; без ЧИСЛА и ОТВЕТА читает строки «ЧИСЛО ОТВЕТ»",
            CheckAnswers},
+    Option{{"variants", '\0', "N"},
+           "вместо перевода составить N вариантов проверочной работы\n"
+           "(от 1 до 40) и ответы к ним; без оснований и числа",
+           AskForVariants},
+    Option{{"kind", '\0', "ВИД"},
+           "вид задачи: 10-2, 2-10, 10-2:fraction (конечная дробь),\n"
+           "10-2:period (периодическая), 2-16 (группами), 7-3 (через 10),\n"
+           "10-2:25,375 (такие же, как 25,375); каждый --kind добавляет\n"
+           "задачу в каждый вариант",
+           AddKind},
+    Option{{"tasks", '\0', "K"},
+           "задач в варианте (от 1 до 10): виды повторяются по порядку;\n"
+           "без него по задаче каждого вида",
+           SetTasks},
+    Option{{"set", '\0', "НОМЕР"},
+           "номер набора (до 999999999): тот же номер даёт те же варианты;\n"
+           "без него номер выбирается случайно и печатается",
+           SetSetNumber},
+    Option{{"format", '\0', "ФОРМАТ"},
+           "text (по умолчанию) или gift: банк вопросов Moodle в формате GIFT",
+           SetFormat},
     Option{{"help", 'h', {}, true}, "показать эту справку", AskForHelp},
     Option{{"version", 'V', {}, true}, "показать версию и лицензию", AskForVersion},
 };
@@ -80,11 +169,15 @@ const std::vector<OptionName>& OptionNames() {
 
 constexpr std::string_view kUsage =
     "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]\n"
-    "  или:         radixel-convert --check ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО ОТВЕТ]\n"
+    "          или: radixel-convert --check ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО ОТВЕТ]\n"
+    "          или: radixel-convert --variants=N --kind=ВИД... [--tasks=K] [--set=НОМЕР]\n"
+    "                               [--format=gift]\n"
     "Переводит ЧИСЛО из системы счисления с основанием ОСНОВАНИЕ в систему\n"
     "с основанием НОВОЕ_ОСНОВАНИЕ (от 2 до 16). Дробная часть отделяется \",\".\n"
     "Без ЧИСЛА или с \"-\" числа читаются со стандартного ввода, по одному в строке.\n"
-    "Всё после \"--\" — не параметры, даже если начинается с \"-\".\n";
+    "Всё после \"--\" — не параметры, даже если начинается с \"-\".\n"
+    "С --variants составляет варианты проверочной работы с задачами одинаковой\n"
+    "трудности и ответы к ним: текстом или банком вопросов Moodle (GIFT).\n";
 
 constexpr std::string_view kAbbreviations =
     "Длинный параметр можно сократить, если сокращение однозначно: --ex вместо --exact.\n";
@@ -163,6 +256,35 @@ std::variant<Invocation, UsageError> WithCheckOperands(Invocation invocation,
     return invocation;
 }
 
+// The options of a set of variants, which a conversion does not take, and the conversion's,
+// which a set does not.
+std::optional<UsageError> CheckVariantOptions(const Invocation& invocation,
+                                              const SplitCommandLine& given) {
+    const bool variants = invocation.action == Invocation::Action::Variants;
+    for (const GivenOption& option : given.options) {
+        const Option& entry = kOptions[option.index];
+        const bool ofVariants = entry.apply == AddKind || entry.apply == SetTasks ||
+                                entry.apply == SetSetNumber || entry.apply == SetFormat;
+        const bool ofConversion =
+            entry.apply == ShowSteps || entry.apply == ShowExact || entry.apply == CheckAnswers;
+        if (!variants && ofVariants) {
+            return UsageError{"--" + std::string(entry.name.name) +
+                              " действует только вместе с --variants."};
+        }
+        if (variants && ofConversion) {
+            return UsageError{"--" + std::string(entry.name.name) + " не сочетается с --variants."};
+        }
+    }
+    if (variants && !given.operands.empty()) {
+        return UsageError{"с --variants не нужны основания и число, а дан аргумент " +
+                          Quoted(given.operands.front()) + "."};
+    }
+    if (variants && invocation.variants.kinds.empty()) {
+        return UsageError{"с --variants нужен хотя бы один --kind."};
+    }
+    return std::nullopt;
+}
+
 std::variant<Invocation, UsageError> WithOperands(Invocation invocation,
                                                   const std::vector<std::string>& operands) {
     if (invocation.mode.check && operands.size() >= 2) {
@@ -213,6 +335,12 @@ std::variant<Invocation, UsageError> ParseArguments(std::span<const std::string>
         }
     }
     if (!given.options.empty() && kOptions[given.options.back().index].name.endsTheOptions) {
+        return invocation;
+    }
+    if (auto error = CheckVariantOptions(invocation, given)) {
+        return std::move(*error);
+    }
+    if (invocation.action == Invocation::Action::Variants) {
         return invocation;
     }
     return WithOperands(std::move(invocation), given.operands);

@@ -2,11 +2,13 @@
 
 #include "cli/options.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The command line of radixel-convert as coreutils have theirs: its options and operands, the
 // help, the version, and the form of every message it prints.
@@ -21,8 +23,19 @@ struct OutputMode {
     bool check = false; // a student's answer checked instead of the result printed
 };
 
+// A class set of variants asked for with --variants: the counts as given (the set's maker checks
+// their bounds), the kinds by name, in order.
+struct VariantsChoice {
+    enum class Format { Text, Gift };
+    std::int64_t variants = 0;
+    std::optional<std::int64_t> tasks;
+    std::vector<std::string> kinds;
+    std::optional<std::uint64_t> set; // none: a number drawn at random
+    Format format = Format::Text;
+};
+
 struct Invocation {
-    enum class Action { Convert, Help, Version };
+    enum class Action { Convert, Variants, Help, Version };
     Action action = Action::Convert;
     OutputMode mode;
     std::string oldBase;
@@ -32,6 +45,7 @@ struct Invocation {
     // With --check: the answer to the number; nothing when lines of both come from standard
     // input.
     std::optional<std::string> answer;
+    VariantsChoice variants;
 };
 
 // The options as getopt_long reads them (see SplitArguments); on Windows "/?" before "--" asks

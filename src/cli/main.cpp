@@ -7,17 +7,20 @@
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
-#include "engine/messages.h"
 #include "engine/text.h"
 #include "solution/explain.h"
+#include "solution/variants/variantoutput.h"
+#include "solution/variants/variantset.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gmp.h>
 #include <new>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,19 +93,6 @@ void* GmpReallocate(void* block, std::size_t /*oldSize*/, std::size_t newSize) {
 
 void GmpFree(void* block, std::size_t /*size*/) {
     std::free(block);
-}
-
-// The bases hold for the whole run, so they are checked once, before any number is read, in
-// the order the command checks them: both given, then each in field order.
-std::optional<radixel::Rejection> CheckBases(TextView oldBase, TextView newBase) {
-    if (oldBase.empty() || newBase.empty()) {
-        return radixel::Rejection{radixel::Rejection::Kind::MissingInput, std::nullopt,
-                                  Text(radixel::messages::kMissingInput)};
-    }
-    if (auto rejection = radixel::CheckBaseField(radixel::Field::OldBase, oldBase)) {
-        return rejection;
-    }
-    return radixel::CheckBaseField(radixel::Field::NewBase, newBase);
 }
 
 // The worked solution printed after the result with --steps.
@@ -340,6 +330,38 @@ int UsageError(Streams& streams, std::string_view what) {
     return streams.Finish(kExitUsage);
 }
 
+// A number for a set asked for without one; it is printed with the set, which it gives again.
+std::uint64_t RandomSetNumber() {
+    std::random_device device;
+    return 1 + (static_cast<std::uint64_t>(device()) << 32U | device()) %
+                   radixel::variants::kMaxSetNumber;
+}
+
+// The set and its key, or its question bank, made whole before a byte of it is written.
+int WriteVariants(Streams& streams, const radixel::cli::VariantsChoice& choice) {
+    radixel::variants::SetRequest request{
+        {}, choice.variants, choice.tasks, choice.set.value_or(0)};
+    for (const std::string& name : choice.kinds) {
+        auto kind = radixel::variants::ParseKind(name);
+        if (const auto* error = std::get_if<radixel::variants::VariantError>(&kind)) {
+            return UsageError(streams, radixel::cli::OneLine(error->message) + ".");
+        }
+        request.kinds.push_back(std::get<radixel::variants::KindRequest>(kind));
+    }
+    if (!choice.set) {
+        request.number = RandomSetNumber();
+    }
+    const auto made = radixel::variants::MakeVariantSet(request);
+    if (const auto* error = std::get_if<radixel::variants::VariantError>(&made)) {
+        return UsageError(streams, radixel::cli::OneLine(error->message) + ".");
+    }
+    const auto& set = std::get<radixel::variants::VariantSet>(made);
+    streams.out.Write(choice.format == radixel::cli::VariantsChoice::Format::Gift
+                          ? radixel::variants::GiftText(set)
+                          : radixel::variants::SetText(set));
+    return streams.Finish(kExitOk);
+}
+
 int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
     switch (invocation.action) {
     case radixel::cli::Invocation::Action::Help:
@@ -348,12 +370,15 @@ int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
     case radixel::cli::Invocation::Action::Version:
         streams.out.Write(radixel::cli::VersionText());
         return streams.Finish(kExitOk);
+    case radixel::cli::Invocation::Action::Variants:
+        return WriteVariants(streams, invocation.variants);
     case radixel::cli::Invocation::Action::Convert:
         break;
     }
     const Text oldBase = AsTyped(invocation.oldBase);
     const Text newBase = AsTyped(invocation.newBase);
-    if (const auto rejection = CheckBases(oldBase, newBase)) {
+    // The bases hold for the whole run: checked once, before any number is read.
+    if (const auto rejection = radixel::CheckBases(oldBase, newBase)) {
         return UsageError(streams, MessageLine(radixel::ShownMessage(*rejection)));
     }
     if (invocation.mode.check) {

@@ -208,9 +208,12 @@ Utf8Outcome Utf8Command::Convert(std::string_view number) const {
     return result;
 }
 
-Utf8Outcome RunConvertUtf8(const Utf8ConvertRequest& request) {
-    return Utf8Command(request.oldBase, request.newBase, request.decimalSeparator)
-        .Convert(request.number);
+std::optional<Rejection> CheckBases(TextView oldBaseText, TextView newBaseText) {
+    Step<Bases> bases = ReadBases(oldBaseText, newBaseText);
+    if (auto* rejection = std::get_if<Rejection>(&bases)) {
+        return std::move(*rejection);
+    }
+    return std::nullopt;
 }
 
 } // namespace radixel

@@ -80,13 +80,9 @@ private:
     char16_t decimalSeparator_;
 };
 
-struct Utf8ConvertRequest {
-    TextView oldBase;
-    TextView newBase;
-    std::string_view number;
-    char16_t decimalSeparator = u',';
-};
-Utf8Outcome RunConvertUtf8(const Utf8ConvertRequest& request);
+// The command's checks of the two bases alone, for a front end that reads them once before many
+// numbers: both given, then each in field order; nothing when both are accepted.
+std::optional<Rejection> CheckBases(TextView oldBaseText, TextView newBaseText);
 
 // The check when a base field is left: nothing for an empty field or an accepted base.
 std::optional<Rejection> CheckBaseField(Field field, TextView baseText);

@@ -249,7 +249,7 @@ Text FloatToStr(const mpq_class& value, char16_t decimalSeparator) {
     // The separator is written as a placeholder and replaced by the caller's code unit below,
     // since a locale separator need not be ASCII.
     constexpr char kPlaceholder = ',';
-    const bool scientific = exponent > kDecimalDigits || exponent < -3;
+    const bool scientific = WrittenScientific(exponent);
     Text text = sgn(value) < 0 ? u"-" : u"";
     text += FromAscii(scientific ? ScientificForm(digits, exponent, kPlaceholder)
                                  : FixedForm(digits, exponent, kPlaceholder));

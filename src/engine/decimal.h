@@ -44,6 +44,11 @@ struct DecimalRounding {
 };
 DecimalRounding RoundToSignificantDigits(const mpq_class& magnitude);
 
+// Whether a value whose rounding has this digitsExponent is written in scientific form.
+constexpr bool WrittenScientific(std::int64_t digitsExponent) {
+    return digitsExponent > kDecimalDigits || digitsExponent < -3;
+}
+
 // Writes a value with 15 significant digits, rounding on the sixteenth, in fixed form for
 // decimal exponents -3..15 and in scientific form ("1E15", "9E-5") outside them.
 Text FloatToStr(const mpq_class& value, char16_t decimalSeparator);

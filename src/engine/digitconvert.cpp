@@ -77,13 +77,6 @@ ReadValue<mpz_class> GmpValue(const PartsOf<char>& parts, Base base) {
     return value;
 }
 
-// Bits per digit of a base that is a power of two, 0 for any other base.
-unsigned BitsPerDigit(Base base) {
-    return std::has_single_bit(static_cast<unsigned>(base))
-               ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)))
-               : 0;
-}
-
 // Regrouping when every digit written takes a whole number of digits read (2 to 16, 2 to 8,
 // 2 to 4, 4 to 16): a fixed count of digits per output digit, from the last up, with no bits
 // carried over. The groups never outnumber count (the top digit is not zero); with digits below

@@ -1,7 +1,6 @@
 #include "engine/inputrules.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <type_traits>
 
@@ -15,15 +14,6 @@ CharSet SetOf(std::string_view characters) {
         set.set(static_cast<unsigned char>(c));
     }
     return set;
-}
-
-std::array<CharSet, kMaxBase + 1> MakeBaseDigits() {
-    std::array<CharSet, kMaxBase + 1> sets{};
-    for (Base base = kMinBase; base <= kMaxBase; ++base) {
-        sets[base] = SetOf(kDigitAlphabet.substr(0, base));
-        sets[base].set(static_cast<unsigned char>(kSeparator));
-    }
-    return sets;
 }
 
 } // namespace
@@ -40,11 +30,6 @@ const CharSet& BaseKeys() {
 const CharSet& NumberKeys() {
     static const CharSet keys = SetOf("\b,.0123456789ABCDEFabcdef");
     return keys;
-}
-
-const CharSet& BaseDigits(Base base) {
-    static const auto sets = MakeBaseDigits();
-    return sets.at(base);
 }
 
 char16_t FilterKey(char16_t key, const CharSet& allowed) {

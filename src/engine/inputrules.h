@@ -21,8 +21,6 @@ bool Contains(const CharSet& set, char16_t c);
 const CharSet& BaseKeys();
 // What the number and result fields admit: BaseKeys plus "A"-"F" and "a"-"f".
 const CharSet& NumberKeys();
-// "," and the digits below the base (upper case). The base must lie from 2 to 16.
-const CharSet& BaseDigits(Base base);
 
 // The key filter: a key outside the set becomes kDroppedKey, and "." becomes ",".
 char16_t FilterKey(char16_t key, const CharSet& allowed);

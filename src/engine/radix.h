@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 
+#include <bit>
 #include <cstdint>
 #include <gmpxx.h>
 #include <string>
@@ -30,6 +31,14 @@ inline constexpr char16_t kSeparator = u',';
 inline constexpr int kMaxFractionDigits = 6;
 // The writer also stops once what is left of the fraction is at or below 10^-kFractionCutExponent.
 inline constexpr unsigned long kFractionCutExponent = 8;
+
+// Binary digits per digit of a base that is a power of two (1 for 2, 4 for 16), 0 for any other
+// base: between two such bases a number's bits are regrouped rather than converted.
+constexpr unsigned BitsPerDigit(Base base) {
+    return std::has_single_bit(unsigned{base})
+               ? static_cast<unsigned>(std::countr_zero(unsigned{base}))
+               : 0;
+}
 
 // The value of a digit "0"-"9", "A"-"F" or "a"-"f", or -1 for any other code unit.
 int DigitValue(char16_t c);

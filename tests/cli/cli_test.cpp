@@ -397,11 +397,20 @@ protected:
     Locale TestLocale() const override { return GetParam().locale; }
 };
 
+// The no-break spaces the worked solution keeps before its dashes and signs, read as spaces.
+std::string Spaced(std::string text) {
+    for (std::size_t at = text.find("\u00A0"); at != std::string::npos;
+         at = text.find("\u00A0", at)) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
 TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
     const OneCase& c = GetParam();
     const CliRun run = Convert(c.args, {}, c.locale);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(Spaced(run.out), c.out);
     EXPECT_EQ(run.err, c.err);
 }
 
@@ -526,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
   Остатки и последнее частное — цифры числа; читаем их от последнего частного к первому остатку: 19₁₀ = 10011₂.
 2. Ответ
   19₁₀ = 10011₂
-  Точная запись: 10011₂
+  Точная запись: 10011₂.
   Ответ точный.
 )",
                 ""},
@@ -559,13 +568,13 @@ INSTANTIATE_TEST_SUITE_P(
    0│4   ←┘
   Умножаем на 2 только дробную часть, справа от черты. Целая часть произведения, слева от черты, — очередная цифра; дробную часть умножаем дальше.
   Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.
-  В строке 6 дробная часть та же, что в строке 2: дальше цифры повторяются, период 0011.
-  Дробная часть точно: 0,1₁₀ = 0,0(0011)₂.
+  После 5-го умножения дробная часть снова 0,2, как после 1-го умножения: дальше цифры повторяются, период 0011.
+  Значит, точно: 0,1₁₀ = 0,0(0011)₂.
   Читаем цифры слева от черты сверху вниз: 0,000110₂.
 3. Ответ
   0,1₁₀ = 0,000110₂
-  Точная запись: 0,0(0011)₂
-  Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. Ошибка меньше 2⁻⁶ = 0,015625.
+  Точная запись: 0,0(0011)₂.
+  Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. Погрешность меньше 2⁻⁶ = 0,015625.
 )",
                 ""},
         OneCase{"steps_expanded_form",
@@ -576,11 +585,11 @@ INSTANTIATE_TEST_SUITE_P(
 1. Перевод в десятичную систему: развёрнутая запись
   1 0   −1
   1 A , 8
-  Над каждой цифрой — номер её разряда: 0 у последней цифры целой части, −1, −2 … после запятой. Каждую цифру умножаем на 16 в степени номера разряда и всё складываем:
+  Над каждой цифрой — номер её разряда: 0 у последней цифры целой части, −1, −2 и так далее после запятой. Каждую цифру умножаем на 16 в степени номера разряда и всё складываем:
   1A,8₁₆ = 1·16¹ + 10·16⁰ + 8·16⁻¹ = 16 + 10 + 0,5 = 26,5₁₀
 2. Ответ
   1A,8₁₆ = 26,5₁₀
-  Точная запись: 26,5₁₀
+  Точная запись: 26,5₁₀.
   Ответ точный.
 )",
                 ""},
@@ -589,13 +598,13 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(327
-1. Из 16 в 2: каждая цифра — 4 двоичные цифры
+1. Из 16 в 2: каждая цифра — 4 двоичные цифры (тетрада)
    D    7
   ─────────
   1101 0111
   Основание 16 = 2⁴, поэтому каждую цифру заменяем её двоичной записью из 4 цифр, с нулями впереди. Нули в начале целой части и в конце дробной отбрасываем:
   D7₁₆ = 11010111₂
-2. Из 2 в 8: группы по 3 двоичные цифры
+2. Из 2 в 8: группы по 3 двоичные цифры (триады)
   011 010 111
   ───────────
    3   2   7
@@ -603,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(
   11010111₂ = 327₈
 3. Ответ
   D7₁₆ = 327₈
-  Точная запись: 327₈
+  Точная запись: 327₈.
   Ответ точный.
 )",
                 ""},
@@ -625,7 +634,7 @@ INSTANTIATE_TEST_SUITE_P(
   Делим 12 на 2: частное пишем под чертой, и оно становится следующим делимым — на столбец правее и на строку ниже. Делим, пока частное не станет меньше 2.
   Остатки и последнее частное — цифры числа; читаем их от последнего частного к первому остатку: 12₁₀ = 1100₂.
 2. Дробная часть: умножение на 2 столбиком
-  0.│75
+  0,│75
     │× 2
     ├───
    1│5   ─┐
@@ -636,8 +645,8 @@ INSTANTIATE_TEST_SUITE_P(
   Дробная часть стала равна 0: дробь конечная, перевод закончен.
   Читаем цифры слева от черты сверху вниз: 0,11₂.
 3. Ответ
-  12.75₁₀ = 1100,11₂
-  Точная запись: 1100,11₂
+  12,75₁₀ = 1100,11₂
+  Точная запись: 1100,11₂.
   Ответ точный.
 )",
                 ""}),
@@ -720,8 +729,141 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"check_with_the_exact_value",
                   {"--check", "--exact", "10", "2", "25", "11001"},
                   "параметры «--check» и «--exact» вместе не работают."},
-        UsageCase{"check_with_a_bad_base", {"--check", "10", "17", "25", "1"}, kBaseError}),
+        UsageCase{"check_with_a_bad_base", {"--check", "10", "17", "25", "1"}, kBaseError},
+        // A set of variants that cannot be made writes nothing.
+        UsageCase{"no_variants",
+                  {"--variants=0", "--kind=10-2"},
+                  "число вариантов должно быть от 1 до 40, а не 0."},
+        UsageCase{"too_many_variants",
+                  {"--variants=41", "--kind=10-2"},
+                  "число вариантов должно быть от 1 до 40, а не 41."},
+        UsageCase{"too_many_tasks",
+                  {"--variants=2", "--kind=10-2", "--tasks=11"},
+                  "число задач в варианте должно быть от 1 до 10, а не 11."},
+        UsageCase{"variants_beyond_any_count",
+                  {"--variants=99999999999999999999", "--kind=10-2"},
+                  "после --variants нужно целое неотрицательное число, а не "
+                  "«99999999999999999999»."},
+        UsageCase{"too_few_numbers_of_a_kind",
+                  {"--variants=40", "--tasks=10", "--kind=10-2"},
+                  "вид задач «10-2» даёт только 125 разных чисел, а нужно 400: уменьшите число "
+                  "вариантов или задач этого вида."},
+        UsageCase{"unknown_kind",
+                  {"--variants=2", "--kind=10-2:bogus"},
+                  "неизвестный вид задач «10-2:bogus»: виды пишутся как 10-2, 2-10, "
+                  "10-2:fraction, 10-2:period, 2-16, 7-3 или 10-2:25,375 (такие же, как 25,375)."},
+        UsageCase{"no_kind", {"--variants=2"}, "с --variants нужен хотя бы один --kind."},
+        UsageCase{"kind_without_variants",
+                  {"--kind=10-2", "10", "2", "5"},
+                  "--kind действует только вместе с --variants."},
+        UsageCase{"variants_with_bases",
+                  {"--variants=2", "--kind=10-2", "10", "2"},
+                  "с --variants не нужны основания и число, а дан аргумент «10»."},
+        UsageCase{"variants_with_steps",
+                  {"--variants=2", "--kind=10-2", "--steps"},
+                  "--steps не сочетается с --variants."},
+        UsageCase{"unknown_format",
+                  {"--variants=2", "--kind=10-2", "--format=pdf"},
+                  "формат «pdf» неизвестен: есть text и gift."}),
     [](const testing::TestParamInfo<UsageCase>& row) { return std::string(row.param.name); });
+
+// Every task of a set, as the set's text writes it ("  2. 101₂ = …₁₀"), and its answers in the key.
+struct PrintedTask {
+    std::string from;
+    std::string to;
+    std::string number;
+};
+
+std::string Unsubscripted(std::string_view text) {
+    static constexpr std::array<std::string_view, 10> kSub = {"₀", "₁", "₂", "₃", "₄",
+                                                              "₅", "₆", "₇", "₈", "₉"};
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        bool found = false;
+        for (std::size_t d = 0; d < kSub.size(); ++d) {
+            if (text.substr(i, kSub[d].size()) == kSub[d]) {
+                plain += static_cast<char>('0' + d);
+                i += kSub[d].size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            plain += text[i++];
+        }
+    }
+    return plain;
+}
+
+// "  1. 218₁₀ = …₂" read back: the number, its base and the new base.
+std::vector<PrintedTask> PrintedTasks(const std::string& text) {
+    std::vector<PrintedTask> tasks;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t dot = line.find(". ");
+        const std::size_t equals = line.find(" = …");
+        if (!line.starts_with("  ") || dot == std::string::npos || equals == std::string::npos) {
+            continue;
+        }
+        const std::string left = line.substr(dot + 2, equals - dot - 2);
+        const std::string right = Unsubscripted(line.substr(equals + std::string(" = …").size()));
+        const std::size_t sub = left.find("\xE2\x82");
+        tasks.push_back({Unsubscripted(left.substr(sub)), right, left.substr(0, sub)});
+    }
+    return tasks;
+}
+
+TEST_F(CliTest, VariantsAreWrittenWithTheirKeyAndComeBackFromTheirNumber) {
+    const std::vector<std::string> args{"--variants=3", "--kind=10-2", "--kind=2-16",
+                                        "--kind=10-2:period"};
+    std::vector<std::string> numbered = args;
+    numbered.push_back("--set=77");
+    const CliRun run = Convert(numbered);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Набор 77: 3 варианта по 3 задачи\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Convert(numbered).out, run.out);
+
+    // Each task's answers in the key are what the Convert command gives for it.
+    const std::vector<PrintedTask> tasks = PrintedTasks(run.out);
+    ASSERT_EQ(tasks.size(), 9U) << run.out;
+    const std::string key = run.out.substr(run.out.find("\nОтветы\n"));
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const PrintedTask& task = tasks[i];
+        const std::string result = Convert({task.from, task.to, task.number}).out;
+        const std::string exact = Convert({"--exact", task.from, task.to, task.number}).out;
+        ASSERT_FALSE(result.empty()) << task.number;
+        std::string answer = ") " + exact.substr(0, exact.size() - 1) + task.to;
+        if (result != exact) {
+            answer += " ≈ " + result.substr(0, result.size() - 1) + task.to;
+        }
+        EXPECT_NE(Unsubscripted(key).find(answer), std::string::npos) << answer << " in " << key;
+    }
+
+    // Without a number the set draws one and says which.
+    const CliRun drawn = Convert(args);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::size_t at = drawn.out.find("Набор ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string number =
+        drawn.out.substr(at + std::string("Набор ").size(),
+                         drawn.out.find(':', at) - at - std::string("Набор ").size());
+    std::vector<std::string> again = args;
+    again.push_back("--set=" + number);
+    EXPECT_EQ(Convert(again).out, drawn.out);
+}
+
+TEST_F(CliTest, VariantsAsAGiftQuestionBank) {
+    const CliRun run =
+        Convert({"--variants=2", "--kind=10-2:period", "--tasks=2", "--set=5", "--format=gift"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("// ")) << run.out;
+    EXPECT_NE(run.out.find("$CATEGORY: $course$/top/Radixel/Набор 5/Вариант 2\n\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("::Набор 5, Вариант 2, задача 2::Переведите число "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(") ="), std::string::npos) << "the period's answer is accepted";
+}
 
 // A bad base is one message, whatever the input holds, and the input is not read at all: one
 // that fails each read changes nothing.
@@ -842,12 +984,12 @@ TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
               "строка 2: " + std::string(kNumberError) + "\nстрока 3: Введены не все параметры\n");
     const std::vector<std::string> blocks = Blocks(run.out);
     ASSERT_EQ(blocks.size(), 4U) << run.out;
-    EXPECT_TRUE(blocks[0].starts_with("11111111\n1. Из 16 в 2: ")) << blocks[0];
+    EXPECT_TRUE(Spaced(blocks[0]).starts_with("11111111\n1. Из 16 в 2: ")) << blocks[0];
     EXPECT_TRUE(blocks[0].ends_with("\n  Ответ точный.\n")) << blocks[0];
     EXPECT_EQ(blocks[1], "");
     EXPECT_EQ(blocks[2], "");
-    EXPECT_TRUE(blocks[3].starts_with("1010,1\n1. Из 16 в 2: ")) << blocks[3];
-    EXPECT_NE(blocks[3].find("\n  A,8₁₆ = 1010,1₂\n"), std::string::npos) << blocks[3];
+    EXPECT_TRUE(Spaced(blocks[3]).starts_with("1010,1\n1. Из 16 в 2: ")) << blocks[3];
+    EXPECT_NE(Spaced(blocks[3]).find("\n  A,8₁₆ = 1010,1₂\n"), std::string::npos) << blocks[3];
 }
 
 TEST_F(CliTest, BatchExactWritesALinePerInput) {

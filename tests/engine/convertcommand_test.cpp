@@ -175,7 +175,7 @@ TEST(RunConvert, KeepsTheExactValueAndBases) {
 }
 
 // The command line's entry must answer every request as the window's does, in UTF-8.
-TEST(RunConvertUtf8, AnswersAsRunConvertDoes) {
+TEST(Utf8Command, AnswersAsRunConvertDoes) {
     const char* const numbers[] = {"ff",
                                    "FF,8",
                                    "0,1",
@@ -200,7 +200,7 @@ TEST(RunConvertUtf8, AnswersAsRunConvertDoes) {
                 for (const char* number : numbers) {
                     const Text wide = FromUtf8(number);
                     const auto window = RunConvert({oldBase, newBase, wide, separator});
-                    const auto line = RunConvertUtf8({oldBase, newBase, number, separator});
+                    const auto line = Utf8Command(oldBase, newBase, separator).Convert(number);
                     const auto where = [&] {
                         return std::string(number) + " " + ToUtf8(oldBase) + "->" + ToUtf8(newBase);
                     };
@@ -266,6 +266,26 @@ TEST(ReportText, AddsAFullStopAfterCharactersSortingAfterIt) {
     EXPECT_EQ(ReportText(u"ends in comma,"), u"ends in comma,");
     EXPECT_EQ(ReportText(u"ends in a dash-"), u"ends in a dash-");
     EXPECT_EQ(ReportText(u""), u"");
+}
+
+// The bases alone, as the command line checks them before any number: what the command itself
+// says first when a number follows.
+TEST(CheckBases, RejectsAsTheCommandDoesBeforeItsNumber) {
+    const char16_t* const bases[] = {u"2", u"16", u"", u"17", u"1", u"x", u"1,5"};
+    for (const char16_t* oldBase : bases) {
+        for (const char16_t* newBase : bases) {
+            const auto rejection = CheckBases(oldBase, newBase);
+            const auto command = RunConvert({oldBase, newBase, u"1", u','});
+            const auto where = ToUtf8(oldBase) + "->" + ToUtf8(newBase);
+            ASSERT_EQ(rejection.has_value(), std::holds_alternative<Rejection>(command)) << where;
+            if (rejection) {
+                const auto& expected = std::get<Rejection>(command);
+                EXPECT_EQ(rejection->kind, expected.kind) << where;
+                EXPECT_EQ(rejection->field, expected.field) << where;
+                EXPECT_EQ(rejection->message, expected.message) << where;
+            }
+        }
+    }
 }
 
 // The message boxes and the command line show what the user reads: only the conversion

@@ -88,15 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, CheckNumberTest,
                                     std::to_string(row.param.base);
                          });
 
-TEST(BaseDigits, HoldTheCommaAndExactlyTheDigitsBelowTheBase) {
-    for (int base = kMinBase; base <= kMaxBase; ++base) {
-        const CharSet& digits = BaseDigits(static_cast<Base>(base));
-        EXPECT_TRUE(Contains(digits, u','));
-        EXPECT_EQ(digits.count(), static_cast<std::size_t>(base) + 1) << base;
-        EXPECT_TRUE(Contains(digits, static_cast<char16_t>(DigitChar(base - 1)))) << base;
-    }
-}
-
 TEST(BaseRange, AcceptsTwoToSixteen) {
     for (const std::int64_t accepted : {2, 10, 16}) {
         EXPECT_TRUE(IsBaseAccepted(accepted)) << accepted;

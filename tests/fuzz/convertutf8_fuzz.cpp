@@ -1,11 +1,12 @@
 // The command line's UTF-8 entry against the Convert command. Input: the decimal separator (see
 // fuzzsupport.h), the old base, the new base, then one number (UTF-8) per line.
 //
-// Property: for every number, RunConvertUtf8 and Utf8Command give what RunConvert gives for the
-// same texts in UTF-16: the same result text, or the same rejection (kind, field and message).
-// As on the command line, one Utf8Command serves every number of its bases, here across inputs
-// too, and writes into one result buffer that is never cleared in between, so a longer result
-// left there by an earlier number must not show through.
+// Property: for every number, Utf8Command gives what RunConvert gives for the same texts in
+// UTF-16: the same result text, or the same rejection (kind, field and message), both made
+// afresh for the one number, as for a number given as an argument, and as in batch mode, where
+// one Utf8Command serves every number of its bases, here across inputs too, and writes into one
+// result buffer that is never cleared in between, so a longer result left there by an earlier
+// number must not show through.
 
 #include "engine/convertcommand.h"
 #include "fuzzsupport.h"
@@ -55,7 +56,7 @@ void CheckAgainstRunConvert(const CommandKey& key, std::string_view number, std:
     const Text text = FromUtf8(number);
     const ConvertOutcome expected = RunConvert({oldBase, newBase, text, key.separator});
     const std::optional<Rejection> reused = CommandFor(key).Convert(number, buffer);
-    const Utf8Outcome single = RunConvertUtf8({oldBase, newBase, number, key.separator});
+    const Utf8Outcome single = Utf8Command(oldBase, newBase, key.separator).Convert(number);
 
     const std::string source =
         "fields " + fuzz::Show(oldBase) + " " + fuzz::Show(newBase) + " " + fuzz::Show(text);
@@ -66,7 +67,7 @@ void CheckAgainstRunConvert(const CommandKey& key, std::string_view number, std:
               {source, "expected " + fuzz::Show(done->result),
                reused ? Show(*reused) : ShowResult(buffer)});
         const auto* text8 = std::get_if<std::string>(&single);
-        Check(text8 && *text8 == result, "RunConvertUtf8 writes RunConvert's result",
+        Check(text8 && *text8 == result, "a fresh Utf8Command writes RunConvert's result",
               {source, "expected " + fuzz::Show(done->result),
                text8 ? ShowResult(*text8) : Show(std::get<Rejection>(single))});
         return;
@@ -77,7 +78,7 @@ void CheckAgainstRunConvert(const CommandKey& key, std::string_view number, std:
           {source, "expected " + Show(rejection), reused ? Show(*reused) : ShowResult(buffer)});
     const auto* rejected = std::get_if<Rejection>(&single);
     Check(rejected && Same(*rejected, rejection),
-          "RunConvertUtf8 rejects what RunConvert rejects, in the same words",
+          "a fresh Utf8Command rejects what RunConvert rejects, in the same words",
           {source, "expected " + Show(rejection),
            rejected ? Show(*rejected) : ShowResult(std::get<std::string>(single))});
 }

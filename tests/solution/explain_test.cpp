@@ -55,19 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"terminating_hex_fraction", u"16", u"2", u"C,C", u"1100,11", Accuracy::Exact,
                   u"1100,11 — точно"},
         ExactCase{"tenth_in_binary", u"10", u"2", u"0,1", u"0,0(0011)", Accuracy::CutOff,
-                  u"0,0(0011) — обрезано после 6 знаков, период 0011"},
+                  u"0,0(0011) — обрезано после 6 цифр, период 0011"},
         ExactCase{"three_tenths_in_binary", u"10", u"2", u"0,3", u"0,0(1001)", Accuracy::CutOff,
-                  u"0,0(1001) — обрезано после 6 знаков, период 1001"},
+                  u"0,0(1001) — обрезано после 6 цифр, период 1001"},
         ExactCase{"pre_period_in_base_6", u"10", u"6", u"0,1", u"0,0(3)", Accuracy::CutOff,
-                  u"0,0(3) — обрезано после 6 знаков, период 3"},
+                  u"0,0(3) — обрезано после 6 цифр, период 3"},
         ExactCase{"pure_period_third_in_binary", u"3", u"2", u"0,1", u"0,(01)", Accuracy::CutOff,
-                  u"0,(01) — обрезано после 6 знаков, период 01"},
+                  u"0,(01) — обрезано после 6 цифр, период 01"},
         ExactCase{"hex_period", u"10", u"16", u"5,3", u"5,4(C)", Accuracy::CutOff,
-                  u"5,4(C) — обрезано после 6 знаков, период C"},
+                  u"5,4(C) — обрезано после 6 цифр, период C"},
         ExactCase{"below_threshold", u"16", u"2", u",0000001", u"0,0000000000000000000000000001",
-                  Accuracy::CutOff, u"0,0000000000000000000000000001 — обрезано после 0 знаков"},
+                  Accuracy::CutOff, u"0,0000000000000000000000000001 — обрезано после 0 цифр"},
         ExactCase{"just_above_threshold", u"16", u"2", u",000001", u"0,000000000000000000000001",
-                  Accuracy::CutOff, u"0,000000000000000000000001 — обрезано после 6 знаков"},
+                  Accuracy::CutOff, u"0,000000000000000000000001 — обрезано после 6 цифр"},
         ExactCase{"decimal_target_repeating", u"3", u"10", u"1,2", u"1,(6)", Accuracy::Rounded,
                   u"1,(6) — округлено до 15 значащих цифр, период 6"},
         ExactCase{"decimal_target_seventh", u"7", u"10", u"0,1", u"0,(142857)", Accuracy::Rounded,
@@ -97,7 +97,7 @@ TEST(ExactTest, NegativeValueKeepsItsSign) {
     EXPECT_EQ(e.accuracy, Accuracy::CutOff);
     EXPECT_EQ(std::get<RadixWriting>(e.writing).multiplications.size(), 6U);
     EXPECT_EQ(e.errorBound, mpq_class(1, 64));
-    EXPECT_EQ(ToUtf8(SummaryLine(e)), "-0,0(0011) — обрезано после 6 знаков, период 0011");
+    EXPECT_EQ(ToUtf8(SummaryLine(e)), "-0,0(0011) — обрезано после 6 цифр, период 0011");
 }
 
 TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
@@ -111,6 +111,10 @@ TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
 
     const Explained exact = Explain(u"16", u"2", u"A,8");
     EXPECT_EQ(exact.explanation.errorBound, 0);
+
+    // Stopped at the threshold after one digit: at most 10^-8 of that digit's unit.
+    const Explained threshold = Explain(u"10", u"2", u"0,5000000001");
+    EXPECT_EQ(threshold.explanation.errorBound, mpq_class(1, 200'000'000));
 }
 
 // ---- The explanation against the result it explains ----------------------------------------
@@ -161,6 +165,11 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
         EXPECT_EQ(ValueOfTerms(x.reading->integerTerms, x.oldBase) +
                       ValueOfTerms(x.reading->fractionTerms, x.oldBase),
                   value);
+        // So do the terms of the sum, every one written or only the zeros left out.
+        const PlaceSum& sum = x.reading->sum;
+        if (sum.leftOut == 0) {
+            EXPECT_EQ(ValueOfTerms({sum.head, sum.head.size()}, x.oldBase), value);
+        }
     }
     EXPECT_EQ(x.integerPart + x.fractionPart, abs(value));
 
@@ -169,13 +178,18 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
         // The remainders from the last to the first, then the digits of the products, spell the
         // result; each product is its fraction times the base, and the next fraction is what
         // the product leaves after its digit.
-        std::string digits;
-        for (auto step = radix->divisions.shown.rbegin(); step != radix->divisions.shown.rend();
-             ++step) {
-            EXPECT_EQ(step->dividend, step->quotient * newBase + step->remainder);
-            digits.push_back(DigitChar(step->remainder));
+        // A long ladder shows the ends of its divisions: the digits between stand as "?".
+        const std::size_t total = radix->divisions.total;
+        std::string digits(total, '?');
+        std::string expected = ToUtf8(e.conversion.result);
+        for (std::size_t i = 0; i < total; ++i) {
+            expected[total - 1 - i] = kStepRun.Shown(i, total) ? expected[total - 1 - i] : '?';
         }
-        ASSERT_EQ(radix->divisions.shown.size(), radix->divisions.total);
+        for (const DivisionStep& step : radix->divisions.shown) {
+            EXPECT_EQ(step.dividend, step.quotient * newBase + step.remainder);
+            digits[total - 1 - step.index] = DigitChar(step.remainder);
+        }
+        EXPECT_EQ(radix->divisions.shown.size(), kStepRun.Whole(total) ? total : 2 * kStepRun.ends);
         if (digits.empty()) {
             digits = "0";
         }
@@ -190,10 +204,11 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
             }
             EXPECT_EQ(radix->fractionLeft, fraction);
         }
-        EXPECT_EQ(digits, ToUtf8(e.conversion.result));
+        EXPECT_EQ(digits, expected);
     }
 
     // The accuracy and its bound describe how far the result lies from the value.
+    EXPECT_EQ(x.resultValue, ShownValue(e.conversion.result, newBase));
     const mpq_class error = abs(value - ShownValue(e.conversion.result, newBase));
     switch (x.accuracy) {
     case Accuracy::Exact:
@@ -202,7 +217,7 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
         break;
     case Accuracy::CutOff:
         EXPECT_GT(error, 0);
-        EXPECT_LT(error, x.errorBound);
+        EXPECT_LE(error, x.errorBound);
         break;
     case Accuracy::Rounded:
         EXPECT_GT(error, 0);
@@ -302,7 +317,7 @@ TEST(ExactTest, UncountedPeriodIsSaidToBeLong) {
     const Explanation e = ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)});
     EXPECT_FALSE(e.exact.periodLengthKnown);
     EXPECT_EQ(e.exact.period.head.size(), kRunEnds);
-    EXPECT_TRUE(ToUtf8(ExactText(e)).ends_with("…) — период длиннее 10000 знаков"))
+    EXPECT_TRUE(ToUtf8(ExactText(e)).ends_with("…) — период длиннее 10000 цифр"))
         << ToUtf8(ExactText(e));
 }
 

@@ -22,6 +22,19 @@ Explanation Explain(const Text& oldBase, const Text& newBase, const Text& number
     return testing_explained::Explain(oldBase, newBase, number, separator).explanation;
 }
 
+// No-break spaces, where the sheet keeps a sign or a dash from starting a line, read as spaces.
+std::string Spaced(std::string text) {
+    for (std::size_t at = text.find("\u00A0"); at != std::string::npos;
+         at = text.find("\u00A0", at)) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
+std::string SpacedText(const Sheet& sheet) {
+    return Spaced(RenderText(sheet));
+}
+
 // The text of a cell as the runs spell it, a superscript after "^", a subscript after "_".
 std::string Plain(const Runs& runs) {
     std::string text;
@@ -29,7 +42,7 @@ std::string Plain(const Runs& runs) {
         text += run.script == Script::Super ? "^" : run.script == Script::Sub ? "_" : "";
         text += run.text;
     }
-    return text;
+    return Spaced(text);
 }
 
 const Cell* CellAt(const Block& block, int row, int column) {
@@ -77,11 +90,11 @@ class SheetTest : public testing::TestWithParam<SheetCase> {};
 TEST_P(SheetTest, LaysTheStepsOutAsTheClassroomWritesThem) {
     const SheetCase& c = GetParam();
     const Sheet sheet = BuildSheet(Explain(c.oldBase, c.newBase, c.number, c.separator));
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
 
     ASSERT_EQ(sheet.blocks.size(), c.titles.size()) << Titles(sheet);
     for (std::size_t i = 0; i < c.titles.size(); ++i) {
-        EXPECT_EQ(sheet.blocks[i].title, c.titles[i]);
+        EXPECT_EQ(Spaced(sheet.blocks[i].title), c.titles[i]);
     }
     for (const CellCheck& check : c.cells) {
         const Block& block = sheet.blocks.at(check.block);
@@ -169,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 12, 0, "0", Tone::Read}},
                   {"Целая часть равна 0, в системе с основанием 2 она тоже 0.",
                    "Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.",
-                   "В строке 6 дробная часть та же, что в строке 2: дальше цифры повторяются, "
-                   "период 0011.",
-                   "Дробная часть точно: 0,1₁₀ = 0,0(0011)₂.", "0,1₁₀ = 0,000110₂",
+                   "После 5-го умножения дробная часть снова 0,2, как после 1-го умножения: "
+                   "дальше цифры повторяются, период 0011.",
+                   "Значит, точно: 0,1₁₀ = 0,0(0011)₂.", "0,1₁₀ = 0,000110₂",
                    "Точная запись: 0,0(0011)₂",
                    "Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. "
-                   "Ошибка меньше 2⁻⁶ = 0,015625."}},
+                   "Погрешность меньше 2⁻⁶ = 0,015625."}},
         SheetCase{"expanded_form_1Ap8_to_10",
                   u"16",
                   u"10",
@@ -204,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"16",
                   u"101101,1",
                   u',',
-                  {"1. Из 2 в 16: группы по 4 двоичные цифры", "2. Ответ"},
+                  {"1. Из 2 в 16: группы по 4 двоичные цифры (тетрады)", "2. Ответ"},
                   {{0, 0, 0, "0010"},
                    {0, 0, 1, "1101"},
                    {0, 0, 2, ","},
@@ -218,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"8",
                   u"D7",
                   u',',
-                  {"1. Из 16 в 2: каждая цифра — 4 двоичные цифры",
-                   "2. Из 2 в 8: группы по 3 двоичные цифры", "3. Ответ"},
+                  {"1. Из 16 в 2: каждая цифра — 4 двоичные цифры (тетрада)",
+                   "2. Из 2 в 8: группы по 3 двоичные цифры (триады)", "3. Ответ"},
                   {{0, 0, 0, "D"},
                    {0, 1, 0, "1101"},
                    {0, 1, 1, "0111"},
@@ -235,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"16",
                   u"17,7",
                   u',',
-                  {"1. Из 8 в 2: каждая цифра — 3 двоичные цифры",
-                   "2. Из 2 в 16: группы по 4 двоичные цифры", "3. Ответ"},
+                  {"1. Из 8 в 2: каждая цифра — 3 двоичные цифры (триада)",
+                   "2. Из 2 в 16: группы по 4 двоичные цифры (тетрады)", "3. Ответ"},
                   {{1, 0, 0, "1111"}, {1, 0, 2, "1110"}, {1, 1, 2, "E"}},
                   {"17,7₈ = 1111,111₂", "1111,111₂ = F,E₁₆"}},
         SheetCase{"bit_groups_cut_by_the_writer",
@@ -244,11 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                   u"8",
                   u",000000000000000000001",
                   u',',
-                  {"1. Из 2 в 8: группы по 3 двоичные цифры", "2. Ответ"},
+                  {"1. Из 2 в 8: группы по 3 двоичные цифры (триады)", "2. Ответ"},
                   {{0, 0, 0, "0"}, {0, 0, 8, "001"}, {0, 1, 8, "1"}},
-                  {"0,000000000000000000001₂ = 0,0000001₈", ",000000000000000000001₂ = 0,000000₈",
-                   "Точная запись: 0,0000001₈", "Ответ обрезан: после запятой 6 цифр",
-                   "Ошибка меньше 8⁻⁶ = 0,000003814697265625."}},
+                  {"0,000000000000000000001₂ = 0,0000001₈",
+                   "В ответ идут только первые 6 цифр после запятой, остальные отбрасываем без "
+                   "округления: 0,000000₈.",
+                   ",000000000000000000001₂ = 0,000000₈", "Точная запись: 0,0000001₈",
+                   "Ответ обрезан: после запятой 6 цифр",
+                   "Погрешность меньше 8⁻⁶ = 0,000003814697265625."}},
         SheetCase{"period_from_the_first_row_in_base_3",
                   u"10",
                   u"3",
@@ -262,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 0, "0", Tone::Read},
                    {1, 4, 0, "1", Tone::Read},
                    {1, 6, 0, "2", Tone::Read}},
-                  {"В строке 5 дробная часть та же, что в строке 1: дальше цифры повторяются, "
-                   "период 0121.",
-                   "Дробная часть точно: 0,2₁₀ = 0,(0121)₃.", "0,2₁₀ = 0,012101₃",
+                  {"После 4-го умножения дробная часть снова 0,2, как в начале: дальше цифры "
+                   "повторяются, период 0121.",
+                   "Значит, точно: 0,2₁₀ = 0,(0121)₃.", "0,2₁₀ = 0,012101₃",
                    "Точная запись: 0,(0121)₃", "3⁻⁶ = 1/729."}},
         SheetCase{"hex_digits_cut_after_six",
                   u"10",
@@ -281,9 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 6, 1, "8", Tone::Normal}},
                   {"5 < 16: делить не нужно, целая часть — одна цифра 5.",
                    "Записано 6 цифр: дальше не пишем — цифры отбрасываем, а не округляем.",
-                   "В строке 3 дробная часть та же, что в строке 2", "период C.",
-                   "Читаем цифры слева от черты сверху вниз: 0,4CCCCC₁₆.", "5,3₁₀ = 5,4CCCCC₁₆",
-                   "Точная запись: 5,4(C)₁₆", "Ошибка меньше 16⁻⁶ = 0,000000059604644775390625."}},
+                   "После 2-го умножения дробная часть снова 0,8, как после 1-го умножения",
+                   "период C.", "Читаем цифры слева от черты сверху вниз: 0,4CCCCC₁₆.",
+                   "5,3₁₀ = 5,4CCCCC₁₆", "Точная запись: 5,4(C)₁₆",
+                   "Погрешность меньше 16⁻⁶ = 0,000000059604644775390625."}},
         SheetCase{"stop_at_the_threshold",
                   u"10",
                   u"2",
@@ -305,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 0, 0, "0,"}, {1, 0, 1, "000000001"}},
                   {"Дробная часть 0,000000001, это не больше 10⁻⁸: дальше цифры не пишем.",
                    "0,000000001₁₀ = 0,₂", "Ответ обрезан: после запятой 0 цифр",
-                   "Ошибка меньше 2⁰ = 1."}},
+                   "Погрешность не больше 10⁻⁸ = 0,00000001."}},
         SheetCase{"long_decimal_fraction_by_its_exact_ends",
                   u"10",
                   u"2",
@@ -336,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "2. Целая часть: деление на 2 уголком",
                    "3. Дробная часть: умножение на 2 столбиком", "4. Ответ"},
                   {{2, 0, 0, "0"}, {2, 0, 1, "1/3", Tone::Period}, {2, 2, 1, "2/3"}},
-                  {"1,1₃ = 1·3⁰ + 1·3⁻¹ = 1 + 1/3 = 1 1/3₁₀",
+                  {// A common fraction has no base written under it.
+                   "1,1₃ = 1·3⁰ + 1·3⁻¹ = 1 + 1/3 = 1 1/3\n",
                    "1 < 2: делить не нужно, целая часть — одна цифра 1.",
                    "Точная запись: 1,(01)₂"}},
         SheetCase{"rounded_decimal_result",
@@ -347,11 +365,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"1. Перевод в десятичную систему: развёрнутая запись",
                    "2. Запись в десятичной системе", "3. Ответ"},
                   {},
-                  {"1,2₃ = 1·3⁰ + 2·3⁻¹ = 1 + 2/3 = 1 2/3₁₀",
+                  {"1,2₃ = 1·3⁰ + 2·3⁻¹ = 1 + 2/3 = 1 2/3\n",
                    "В ответ идут 15 значащих цифр: 166666666666666; следующая цифра 6 ≥ 5, "
-                   "поэтому последнюю из них увеличиваем на 1: 166666666666667.",
+                   "поэтому последнюю из них увеличиваем на 1, а все следующие отбрасываем: "
+                   "166666666666667.",
                    "1,2₃ = 1,66666666666667₁₀", "Точная запись: 1,(6)₁₀",
-                   "Ответ округлён до 15 значащих цифр. Ошибка не больше 0,5·10⁻¹⁴."}},
+                   "Ответ округлён до 15 значащих цифр. Погрешность не больше 0,5·10⁻¹⁴."}},
         SheetCase{"scientific_form",
                   u"16",
                   u"10",
@@ -362,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 1, "−1"}, {0, 1, 0, ","}, {0, 1, 6, "1"}},
                   {"1·16⁻⁶ = 0,000000059604644775390625₁₀",
                    "в экспоненциальной форме: 5,96046447753906·10⁻⁸ = 5,96046447753906E-8.",
-                   "Ошибка не больше 0,5·10⁻²²."}},
+                   "Погрешность не больше 0,5·10⁻²²."}},
         SheetCase{"decimal_on_both_sides",
                   u"10",
                   u"10",
@@ -370,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u',',
                   {"1. Запись в десятичной системе", "2. Ответ"},
                   {},
-                  {"Число уже записано в десятичной системе: 1000000000000000.", "1·10¹⁵ = 1E15.",
+                  {"Число уже записано в десятичной системе: 1000000000000000₁₀.", "1·10¹⁵ = 1E15.",
                    "1000000000000000₁₀ = 1E15₁₀", "Ответ точный."}},
         SheetCase{"locale_point_in_decimal_text",
                   u"10",
@@ -379,16 +398,23 @@ INSTANTIATE_TEST_SUITE_P(
                   u'.',
                   {"1. Целая часть: деление на 2 уголком",
                    "2. Дробная часть: умножение на 2 столбиком", "3. Ответ"},
-                  {{1, 0, 0, "0."}, {1, 0, 1, "5"}},
-                  {"0.5₁₀ = 0,1₂"}}),
+                  // One separator on the whole sheet: the "," typed, whatever the locale's.
+                  {{1, 0, 0, "0,"}, {1, 0, 1, "5"}},
+                  {"0,5₁₀ = 0,1₂"}}),
     [](const testing::TestParamInfo<SheetCase>& row) { return std::string(row.param.name); });
 
-TEST(SheetTest, DecimalPointIsNeverCalledAComma) {
-    // The words about the decimal fraction follow its separator; "после запятой" stays only
-    // where a base other than 10 writes its ",".
-    const std::string text = RenderText(BuildSheet(Explain(u"10", u"2", u"12,75", u'.')));
-    EXPECT_EQ(text.find("запят"), std::string::npos) << text;
-    EXPECT_NE(text.find("0.│75"), std::string::npos) << text;
+TEST(SheetTest, LocalePointStaysInTheResultFieldAndOffTheSheet) {
+    // Under a locale that writes "12.75" the sheet still writes every number with the ","
+    // typed, so that no equation mixes the two, and says how the field shows the result.
+    const std::string there = SpacedText(BuildSheet(Explain(u"10", u"2", u"12,75", u'.')));
+    EXPECT_EQ(there.find('.' + std::string("75")), std::string::npos) << there;
+    EXPECT_NE(there.find("0,│75"), std::string::npos) << there;
+    EXPECT_NE(there.find("12,75₁₀ = 1100,11₂"), std::string::npos) << there;
+
+    const std::string back = SpacedText(BuildSheet(Explain(u"2", u"10", u"1100,11", u'.')));
+    EXPECT_NE(back.find("1100,11₂ = 12,75₁₀"), std::string::npos) << back;
+    EXPECT_NE(back.find("В поле «Результат» это число записано как 12.75"), std::string::npos)
+        << back;
 }
 
 TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
@@ -396,7 +422,7 @@ TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
     const mpq_class value(-1, 10);
     const Sheet sheet =
         BuildSheet(ExplainConversion(request, {10, 2, value, ConvertFromDec(2, value)}));
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
     EXPECT_NE(text.find("Число отрицательное: переводим его модуль, а минус ставим перед "
                         "ответом."),
               std::string::npos)
@@ -550,7 +576,7 @@ void ExpectWellFormed(const Sheet& sheet, const std::string& what) {
                 << what << ": " << block.title;
         }
     }
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
     EXPECT_TRUE(text.ends_with("\n"));
     EXPECT_EQ(text.find("\n\n"), std::string::npos) << what << "\n" << text;
     EXPECT_FALSE(text.starts_with("\n"));
@@ -595,7 +621,7 @@ TEST_P(LongNumberTest, IsSummarisedToAFewCellsWithExactEnds) {
     const Explanation explanation =
         Explain(IntToStr(oldBase), IntToStr(newBase), FromAscii(number));
     const Sheet sheet = BuildSheet(explanation);
-    const std::string text = RenderText(sheet);
+    const std::string text = SpacedText(sheet);
 
     std::size_t cells = 0;
     for (const Block& block : sheet.blocks) {
@@ -629,7 +655,7 @@ TEST(LongNumberTest, LadderCellsShowTheExactEndsOfTheirDividends) {
     EXPECT_EQ(Plain(CellAt(ladder, 0, 0)->runs), "100000…000007");
     EXPECT_EQ(Plain(CellAt(ladder, 1, 0)->runs), "−100000…000006");
     EXPECT_EQ(Plain(CellAt(ladder, 1, 1)->runs), "500000…000003");
-    EXPECT_NE(RenderText(sheet).find("Длинные числа в уголке показаны первыми и последними "
+    EXPECT_NE(SpacedText(sheet).find("Длинные числа в уголке показаны первыми и последними "
                                      "цифрами."),
               std::string::npos);
 }

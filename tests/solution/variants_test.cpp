@@ -200,7 +200,7 @@ TEST(VariantSetTest, TheStandardKindsResolveToTheirShapes) {
 
 TEST(VariantSetTest, TheClassTestOfFourKinds) {
     const VariantSet set =
-        Make({{Kind("10-2"), Kind("2-10"), Kind("10-2:fraction"), Kind("2-16")}, 30, 0, 20270101});
+        Make({{Kind("10-2"), Kind("2-10"), Kind("10-2:fraction"), Kind("2-16")}, 30, {}, 20270101});
     ASSERT_EQ(set.positions.size(), 4U);
     ExpectSound(set);
 }
@@ -253,8 +253,8 @@ TEST(VariantSetTest, OneNumberGivesOneSetAndTwoNumbersTwo) {
                                          Kind("2-16"), Kind("10-2:period")};
     std::set<std::string> texts;
     for (const std::uint64_t number : {0U, 1U, 2U, 4711U, 999999999U}) {
-        const std::string text = SetText(Make({kinds, 20, 0, number}));
-        EXPECT_EQ(SetText(Make({kinds, 20, 0, number})), text) << number;
+        const std::string text = SetText(Make({kinds, 20, {}, number}));
+        EXPECT_EQ(SetText(Make({kinds, 20, {}, number})), text) << number;
         EXPECT_TRUE(texts.insert(text.substr(text.find("Вариант 1"))).second) << number;
     }
 }
@@ -291,8 +291,8 @@ TEST(VariantSetTest, DrawsStayWithinTheirBounds) {
 struct BadChoice {
     const char* name;
     std::vector<std::string> kinds;
-    int variants;
-    int tasks;
+    std::int64_t variants;
+    std::int64_t tasks;
     const char* message; // a part of the message
 };
 
@@ -316,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadChoice{"NoVariants", {"10-2"}, 0, 1, "число вариантов должно быть от 1 до 40, а не 0"},
         BadChoice{"TooManyVariants", {"10-2"}, 41, 1, "от 1 до 40, а не 41"},
         BadChoice{"TooManyTasks", {"10-2"}, 2, 11, "задач в варианте должно быть от 1 до 10"},
-        BadChoice{"NoTasks", {"10-2"}, 2, -1, "от 1 до 10, а не -1"},
+        BadChoice{"NoTasks", {"10-2"}, 2, 0, "от 1 до 10, а не 0"},
+        BadChoice{"NegativeTasks", {"10-2"}, 2, -1, "от 1 до 10, а не -1"},
+        BadChoice{"VariantsBeyondAnyInt", {"10-2"}, 5'000'000'000, 1, "а не 5000000000"},
         BadChoice{"NoKinds", {}, 2, 1, "не выбран ни один вид задач"},
         BadChoice{"FewerTasksThanKinds",
                   {"10-2", "2-10", "2-16"},
@@ -356,7 +358,7 @@ TEST(VariantSetTest, BadKindNamesAreRefused) {
 // ---- Text and GIFT ------------------------------------------------------------------------
 
 TEST(VariantOutputTest, TheTextHoldsEveryVariantAndTheKeyWithSubscripts) {
-    const VariantSet set = Make({{Kind("10-2"), Kind("10-2:period")}, 3, 0, 12});
+    const VariantSet set = Make({{Kind("10-2"), Kind("10-2:period")}, 3, {}, 12});
     const std::string text = SetText(set);
     EXPECT_NE(text.find("Набор 12: 3 варианта по 2 задачи"), std::string::npos) << text;
     for (std::size_t v = 0; v < 3; ++v) {
@@ -466,7 +468,7 @@ TEST(VariantOutputTest, GiftEscapesEverySpecialCharacter) {
 
 TEST(VariantOutputTest, GiftHoldsEveryTaskAcceptingTheResultAndTheExactValue) {
     const VariantSet set =
-        Make({{Kind("10-2:period"), Kind("2-16"), Kind("10-2:fraction")}, 4, 0, 321});
+        Make({{Kind("10-2:period"), Kind("2-16"), Kind("10-2:fraction")}, 4, {}, 321});
     const std::vector<GiftQuestion> questions = ParseGift(GiftText(set));
     ASSERT_EQ(questions.size(), 12U);
     for (std::size_t v = 0; v < 4; ++v) {

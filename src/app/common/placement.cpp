@@ -1,5 +1,6 @@
 #include "app/common/placement.h"
 
+#include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -85,6 +86,10 @@ void CentreOverOwner(QWidget& window) {
     window.setGeometry(placed);
 }
 
+bool SystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 void PlaceBesideOwner(QWidget& window) {
     const QWidget* parent = window.parentWidget();
     const QWidget* owner = parent != nullptr ? parent->window() : nullptr;
@@ -96,11 +101,16 @@ void PlaceBesideOwner(QWidget& window) {
     // wear a thicker one than its owner); until then the owner's.
     const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
     const QMargins frame = FrameOf(framed ? window : *owner);
-    const QRect ownerOuter = owner->frameGeometry();
     const QRect area = screen->availableGeometry();
     const QSize wanted = window.size().grownBy(frame);
-    // The layout's minimum counts too: Qt keeps the window from shrinking below it.
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(frame);
+    const QSize least = window.minimumSize().grownBy(frame);
+    if (SystemPlacesWindows()) {
+        // The positions Qt reports there are its own guesses: the room beside the owner is
+        // unknown, the screen is not.
+        window.resize(wanted.boundedTo(area.size()).expandedTo(least).shrunkBy(frame));
+        return;
+    }
+    const QRect ownerOuter = owner->frameGeometry();
     const auto areaOf = [](const QSize& size) {
         return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
     };

@@ -10,7 +10,6 @@ namespace radixel {
 
 namespace {
 
-constexpr int kBodyPixels = 15;
 constexpr qreal kScreenDpi = 96;
 
 } // namespace
@@ -52,8 +51,8 @@ qreal SheetWidget::Scale() const {
 
 sheetview::Layout SheetWidget::LayoutAt(qreal scale) const {
     // The lines keep their breaks at every scale: the width grows with the scale.
-    sheetview::Layout layout = sheetview::LayOut(sheet_, sheetview::MonospaceFont(kBodyPixels),
-                                                 scale, lineWidth_ * scale / Scale());
+    sheetview::Layout layout =
+        sheetview::LayOut(sheet_, sheetview::SheetBodyFont(), scale, lineWidth_ * scale / Scale());
     if (!hasSheet_) {
         for (sheetview::PlacedText& text : layout.texts) {
             text.tone = sheet::Tone::Muted;

@@ -24,6 +24,8 @@ public:
 
     bool HasSheet() const { return hasSheet_; }
     const QString& Text() const { return text_; }
+    // The sheet shown, for targets that lay it out anew (paper).
+    const sheet::Sheet& Shown() const { return sheet_; }
     // The layout on screen, and the same sheet at another scale (for pictures and paper).
     const sheetview::Layout& ScreenLayout() const { return layout_; }
     sheetview::Layout LayoutAt(qreal scale) const;

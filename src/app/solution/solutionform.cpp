@@ -9,15 +9,18 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +28,8 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace radixel {
@@ -36,7 +41,10 @@ constexpr int kButtonFontPixels = 16;
 // As on the main window's buttons: about 24 px either side of the caption, 31 px high.
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
-constexpr QSize kMinimumSize(320, 200);
+// The narrowest still shows a column of the sheet beside its buttons, one under another.
+constexpr QSize kMinimumSize(240, 200);
+// At the sheet's scale of 1: lines of prose of about 70 characters.
+constexpr int kPreferredWidth = 640;
 constexpr int kFrameChecks = 50;
 constexpr int kFrameCheckDelayMs = 20;
 
@@ -65,8 +73,14 @@ TSolutionForm::TSolutionForm(QWidget* owner)
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<::Ui::TSolutionForm>()) {
     ui_->setupUi(this);
-    setMinimumSize(kMinimumSize);
     ApplyFonts();
+    int widestButton = 0;
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        widestButton = std::max(widestButton, button->minimumWidth());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumSize(
+        kMinimumSize.expandedTo(QSize(widestButton + margins.left() + margins.right(), 0)));
     // The sheet's paper goes on past a small sheet's edge.
     ui_->ScrollSolution->setBackgroundRole(QPalette::Base);
     ui_->ScrollSolution->installEventFilter(this);
@@ -90,7 +104,8 @@ SheetWidget& TSolutionForm::Sheet() const {
     return *ui_->SheetSolution;
 }
 
-void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text) {
+void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name) {
+    name_ = name;
     ui_->SheetSolution->SetSheet(std::move(sheet), text);
     EnableButtons(true);
 }
@@ -107,15 +122,90 @@ void TSolutionForm::EnableButtons(bool enabled) {
 }
 
 void TSolutionForm::setVisible(bool visible) {
-    // Placed once, on the first showing; after that it stays where the user moved it.
-    const bool first = visible && !isVisible() && !std::exchange(placed_, true);
-    if (first) {
-        PlaceBesideOwner(*this);
+    // Placed each time it opens: the owner may have moved, and the sheet changed.
+    const bool opening = visible && !isVisible();
+    if (opening) {
+        StandAlone();
+        PlaceForSheet();
     }
     QWidget::setVisible(visible);
-    if (first) {
+    if (opening) {
+        frameChecks_ = 0;
         QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
     }
+}
+
+// A transient child is centred over its parent by some compositors (KWin) and keeps the
+// keyboard from it on others (weston); on Wayland this window is a toplevel of its own, which
+// its owner closes with itself.
+void TSolutionForm::StandAlone() {
+    if (!SystemPlacesWindows()) {
+        return;
+    }
+    create();
+    if (QWindow* handle = windowHandle()) {
+        handle->setTransientParent(nullptr);
+    }
+}
+
+// As wide as lines of prose read well, or as a wider block needs, and as tall as the sheet at
+// that width; then beside the owner, narrower where the room there is, and as tall again as the
+// sheet now needs.
+void TSolutionForm::PlaceForSheet() {
+    const int preferred = qRound(kPreferredWidth * ui_->SheetSolution->Scale());
+    const QSize wanted = SizeForSheet(SizeForSheet(preferred).width());
+    resize(wanted);
+    PlaceBesideOwner(*this);
+    if (width() != wanted.width()) {
+        resize(SizeForSheet(width()));
+        PlaceBesideOwner(*this);
+    }
+    ArrangeButtons();
+}
+
+QSize TSolutionForm::SizeForSheet(int width) {
+    const QMargins margins = layout()->contentsMargins();
+    const QScrollArea& scroll = *ui_->ScrollSolution;
+    const int chromeWidth = margins.left() + margins.right() + 2 * scroll.frameWidth() +
+                            scroll.verticalScrollBar()->sizeHint().width();
+    const int lineWidth = std::max(width - chromeWidth, 1);
+    ui_->SheetSolution->SetLineWidth(lineWidth);
+    const QSize sheet = ui_->SheetSolution->sizeHint();
+    // A block that does not break (a ladder, a long number) wants the width it has.
+    const int wantedWidth = std::max(width, sheet.width() + chromeWidth);
+    int buttonHeight = 0;
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        buttonHeight =
+            std::max({buttonHeight, button->minimumHeight(), button->sizeHint().height()});
+    }
+    const int spacing = ui_->LayoutButtons->spacing();
+    const int buttons = ButtonsFitInARow(width) ? buttonHeight : 3 * buttonHeight + 2 * spacing;
+    int height = margins.top() + margins.bottom() + 2 * scroll.frameWidth() + sheet.height() +
+                 layout()->spacing() + buttons;
+    if (sheet.width() > lineWidth) {
+        height += scroll.horizontalScrollBar()->sizeHint().height();
+    }
+    return {wantedWidth, height};
+}
+
+bool TSolutionForm::ButtonsFitInARow(int width) const {
+    const QMargins margins = layout()->contentsMargins();
+    int row = margins.left() + margins.right() + 2 * ui_->LayoutButtons->spacing();
+    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+        row += std::max(button->minimumWidth(), button->sizeHint().width());
+    }
+    return width >= row;
+}
+
+// Too narrow for the three in a row, the buttons stand one under another.
+void TSolutionForm::ArrangeButtons() {
+    ui_->LayoutButtons->setDirection(ButtonsFitInARow(width()) ? QBoxLayout::LeftToRight
+                                                               : QBoxLayout::TopToBottom);
+}
+
+void TSolutionForm::resizeEvent(QResizeEvent* event) {
+    ArrangeButtons();
+    QWidget::resizeEvent(event);
 }
 
 // The frame is known only once the window manager has framed the window, and may be thicker
@@ -167,6 +257,14 @@ bool TSolutionForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->ScrollSolution && event->type() == QEvent::Resize) {
         FitLinesToWindow();
     }
+    // The print preview makes its print dialog when asked to print; polished, it is about to
+    // show with its fields filled in.
+    if (qobject_cast<QPrintPreviewDialog*>(watched) != nullptr &&
+        event->type() == QEvent::ChildPolished) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child())) {
+            NameOutputFile(*dialog);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -207,22 +305,40 @@ bool TSolutionForm::SaveTo(const QString& path) {
     // A picture at the screen's sharpness; SVG and PDF are drawn at 96 dpi and scale freely.
     const bool picture = QFileInfo(path).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
     const qreal scale = picture ? sheet.Scale() * devicePixelRatioF() : 1;
-    if (const std::optional<QString> failure = sheetview::SaveFile(sheet.LayoutAt(scale), path)) {
+    if (const std::optional<QString> failure =
+            sheetview::SaveFile(sheet.Shown(), sheet.LayoutAt(scale), path)) {
         ReportFailure(*failure);
         return false;
     }
     return true;
 }
 
+// Laid out anew for the printer's page, whatever the window's width.
 bool TSolutionForm::PrintTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    sheetview::PageWriter pages(printer);
+    pages.Add(ui_->SheetSolution->Shown());
+    if (!pages.Write()) {
         ReportFailure(QStringLiteral("Не удалось начать печать решения."));
         return false;
     }
-    sheetview::PaintPages(painter, printer, ui_->SheetSolution->LayoutAt(1),
-                          sheetview::PaperPalette());
-    return painter.end();
+    return true;
+}
+
+QString TSolutionForm::DocumentName() const {
+    return name_.isEmpty() ? QStringLiteral("решение") : name_;
+}
+
+void TSolutionForm::NameOutputFile(QPrintDialog& dialog) const {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field == nullptr) {
+        return; // a native dialog, which names the file from the document's name itself
+    }
+    const QFileInfo shown(field->text());
+    QString folder = shown.isDir() ? shown.filePath() : shown.path();
+    if (field->text().isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    field->setText(QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")));
 }
 
 void TSolutionForm::BtnSaveClick() {
@@ -232,11 +348,12 @@ void TSolutionForm::BtnSaveClick() {
             filters << kind.filter;
         }
     }
-    QString filter = filters.front();
+    QString filter = filters.back(); // PDF, the name's extension
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
-                                                folder + QStringLiteral("/решение.png"),
-                                                filters.join(QStringLiteral(";;")), &filter);
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить решение"),
+                                     QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")),
+                                     filters.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -250,13 +367,26 @@ void TSolutionForm::BtnSaveClick() {
     SaveTo(path);
 }
 
+// The pages are shown first, as they will print; the preview's own button prints them.
 void TSolutionForm::BtnPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Решение"));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        PrintTo(printer);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        MessageBoxRequest request{this,
+                                  {},
+                                  QStringLiteral("Принтер не найден: в системе не настроен ни "
+                                                 "один принтер. Решение можно сохранить в файл "
+                                                 "PDF кнопкой «Сохранить…» и напечатать позже.")};
+        if (MessageBoxForKind(TMsgKind::mkInformation, request)) {
+            ShowMessageBox(request);
+        }
+        return;
     }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentName());
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pages) { PrintTo(*pages); });
+    preview.installEventFilter(this);
+    preview.exec();
 }
 
 void TSolutionForm::ReportFailure(const QString& message) {

@@ -7,7 +7,9 @@
 #include <memory>
 
 class QKeyEvent;
+class QPrintDialog;
 class QPrinter;
+class QResizeEvent;
 
 namespace Ui {
 class TSolutionForm;
@@ -28,7 +30,9 @@ public:
     explicit TSolutionForm(QWidget* owner);
     ~TSolutionForm() override;
 
-    void ShowSheet(sheet::Sheet sheet, const QString& text);
+    // `name`: what a saved or printed copy is offered under (the task in words), without an
+    // extension.
+    void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
 
@@ -37,6 +41,10 @@ public:
     bool SaveTo(const QString& path);
     bool PrintTo(QPrinter& printer);
     void CopyToClipboard();
+    // The name of a copy, without an extension, and the print dialog's file named after it
+    // (Qt names it only on X11, and only from the document's name).
+    QString DocumentName() const;
+    void NameOutputFile(QPrintDialog& dialog) const;
 
     SheetWidget& Sheet() const;
 
@@ -44,6 +52,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,10 +62,16 @@ private:
     void BtnPrintClick();
     void ReportFailure(const QString& message);
     void PlaceInFrame();
+    void PlaceForSheet();
+    void StandAlone();
+    // The window's size that shows the whole sheet at a width, a wide block widening it.
+    QSize SizeForSheet(int width);
+    bool ButtonsFitInARow(int width) const;
+    void ArrangeButtons();
     void FitLinesToWindow();
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
-    bool placed_ = false;
+    QString name_;
     int frameChecks_ = 0;
 };
 

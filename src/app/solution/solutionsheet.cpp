@@ -1,5 +1,6 @@
 #include "app/solution/solutionsheet.h"
 
+#include "app/solution/sheetoutput.h"
 #include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
 
@@ -12,7 +13,7 @@ namespace radixel {
 SolutionSheet SolutionSheetOf(const Explanation& explanation) {
     sheet::Sheet built = sheet::BuildSheet(explanation);
     const QString text = QString::fromStdString(sheet::RenderText(built));
-    return {std::move(built), text};
+    return {std::move(built), text, sheetview::SuggestedName(explanation)};
 }
 
 } // namespace radixel

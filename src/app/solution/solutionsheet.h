@@ -12,6 +12,7 @@ namespace radixel {
 struct SolutionSheet {
     sheet::Sheet sheet;
     QString text;
+    QString name; // what a saved or printed copy is called, without an extension
 };
 
 SolutionSheet SolutionSheetOf(const Explanation& explanation);

@@ -33,14 +33,14 @@ char16_t SeparatorOf(const Explanation& explanation) {
 }
 
 Text ExpansionText(const Explanation& explanation, std::size_t integerLimit,
-                   std::size_t periodLimit) {
+                   std::size_t periodLimit, char16_t separator) {
     const Expansion& expansion = explanation.exact;
     Text text = expansion.negative ? u"-" : u"";
     text += RunText(expansion.integer, integerLimit);
     if (!expansion.hasFraction) {
         return text;
     }
-    text += SeparatorOf(explanation);
+    text += separator;
     if (expansion.prePeriod.length != 0) {
         text += RunText(expansion.prePeriod, integerLimit);
     }
@@ -52,10 +52,9 @@ Text ExpansionText(const Explanation& explanation, std::size_t integerLimit,
 
 Text PeriodLengthText(const Expansion& expansion) {
     if (!expansion.periodLengthKnown) {
-        return u"длиннее " + Number(kMaxExpansionShown) + u" знаков";
+        return u"длиннее " + Number(kMaxExpansionShown) + u" цифр";
     }
-    return u"из " + CountText(expansion.period.length) + u" " +
-           Text(SignsGenitive(expansion.period.length));
+    return u"из " + DigitsGenitive(expansion.period.length);
 }
 
 bool PeriodShownWhole(const Expansion& expansion) {
@@ -68,11 +67,10 @@ Text AccuracyWords(const Explanation& explanation, const RadixWriting& writing) 
     if (explanation.accuracy == Accuracy::Exact) {
         return u"точно";
     }
-    return u"обрезано после " + Number(writing.multiplications.size()) + u" " +
-           Text(SignsGenitive(CountAsMpz(writing.multiplications.size())));
+    return u"обрезано после " + DigitsGenitive(CountAsMpz(writing.multiplications.size()));
 }
 
-Text AccuracyWords(const Explanation& explanation, const DecimalWriting&) {
+Text AccuracyWords(const Explanation& explanation, const DecimalWriting& /*writing*/) {
     if (explanation.accuracy == Accuracy::Exact) {
         return u"точно";
     }
@@ -81,21 +79,29 @@ Text AccuracyWords(const Explanation& explanation, const DecimalWriting&) {
 
 } // namespace
 
-Text ExactText(const Explanation& explanation) {
+Text ExactDigits(const Explanation& explanation, char16_t separator) {
+    return ExpansionText(explanation, kMaxExpansionShown, kMaxPeriodShown, separator);
+}
+
+std::vector<Text> ExactNotes(const Explanation& explanation) {
     const Expansion& expansion = explanation.exact;
-    Text text = ExpansionText(explanation, kMaxExpansionShown, kMaxPeriodShown);
     std::vector<Text> notes;
     if (!expansion.integer.Complete()) {
-        notes.push_back(u"в целой части " + CountText(expansion.integer.length) + u" " +
-                        Text(Plural(expansion.integer.length, u"цифра", u"цифры", u"цифр")));
+        notes.push_back(u"в целой части " + DigitCount(expansion.integer.length));
     }
     if (!expansion.prePeriod.Complete()) {
-        notes.push_back(u"до периода " + CountText(expansion.prePeriod.length) + u" " +
-                        Text(Plural(expansion.prePeriod.length, u"цифра", u"цифры", u"цифр")));
+        notes.push_back((expansion.Periodic() ? u"до периода " : u"в дробной части ") +
+                        DigitCount(expansion.prePeriod.length));
     }
     if (expansion.Periodic() && !PeriodShownWhole(expansion)) {
         notes.push_back(u"период " + PeriodLengthText(expansion));
     }
+    return notes;
+}
+
+Text ExactText(const Explanation& explanation) {
+    Text text = ExactDigits(explanation, SeparatorOf(explanation));
+    const std::vector<Text> notes = ExactNotes(explanation);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         text += (i == 0 ? u" — " : u", ") + notes[i];
     }
@@ -104,7 +110,9 @@ Text ExactText(const Explanation& explanation) {
 
 Text SummaryLine(const Explanation& explanation) {
     const Expansion& expansion = explanation.exact;
-    Text line = ExpansionText(explanation, kMaxPeriodShown, kMaxPeriodShown) + u" — ";
+    Text line =
+        ExpansionText(explanation, kMaxPeriodShown, kMaxPeriodShown, SeparatorOf(explanation)) +
+        u" — ";
     line += std::visit([&](const auto& writing) { return AccuracyWords(explanation, writing); },
                        explanation.writing);
     if (expansion.Periodic()) {

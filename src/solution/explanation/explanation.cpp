@@ -29,10 +29,57 @@ StepList<PlaceTerm> TermsOf(TextView digits, std::int64_t firstPlace) {
     return terms;
 }
 
+// The digits of a number with their places, the last integer digit at place 0.
+class PlacedDigits {
+public:
+    explicit PlacedDigits(const NumberParts& parts) : parts_(parts) {}
+
+    std::size_t Size() const { return parts_.integer.size() + parts_.fraction.size(); }
+    PlaceTerm TermAt(std::size_t i) const {
+        const std::size_t integers = parts_.integer.size();
+        const char16_t c = i < integers ? parts_.integer[i] : parts_.fraction[i - integers];
+        return {i, static_cast<char>(c), std::max(DigitValue(c), 0),
+                static_cast<std::int64_t>(integers) - 1 - static_cast<std::int64_t>(i)};
+    }
+
+private:
+    NumberParts parts_;
+};
+
+// Found by scanning the digits, not by listing every term.
+PlaceSum SumOf(const PlacedDigits& digits) {
+    PlaceSum sum;
+    const std::size_t size = digits.Size();
+    sum.zerosDropped = size > kAllTermsUpTo;
+    const auto kept = [&](std::size_t i) {
+        return !sum.zerosDropped || digits.TermAt(i).digit != 0;
+    };
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        sum.zeros += digits.TermAt(i).digit == 0 ? 1 : 0;
+        count += kept(i) ? 1 : 0;
+    }
+    const std::size_t headCount = kSumRun.Whole(count) ? count : kSumRun.ends;
+    for (std::size_t i = 0; i < size && sum.head.size() < headCount; ++i) {
+        if (kept(i)) {
+            sum.head.push_back(digits.TermAt(i));
+        }
+    }
+    if (!kSumRun.Whole(count)) {
+        sum.leftOut = kSumRun.LeftOut(count);
+        for (std::size_t i = size; i-- > 0 && sum.tail.size() < kSumRun.ends;) {
+            if (kept(i)) {
+                sum.tail.insert(sum.tail.begin(), digits.TermAt(i));
+            }
+        }
+    }
+    return sum;
+}
+
 PlaceReading ReadPlaces(TextView number) {
     const NumberParts parts = SplitNumber(number);
     return {TermsOf(parts.integer, static_cast<std::int64_t>(parts.integer.size()) - 1),
-            TermsOf(parts.fraction, -1)};
+            TermsOf(parts.fraction, -1), SumOf(PlacedDigits(parts))};
 }
 
 StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_t count) {
@@ -114,10 +161,14 @@ DecimalWriting WriteInDecimal(const mpq_class& value) {
 void SetAccuracy(Explanation& explanation) {
     if (const auto* radix = std::get_if<RadixWriting>(&explanation.writing)) {
         if (radix->stop != FractionStop::NothingLeft) {
-            // Cut off: below one unit of the last digit written.
+            // Cut off: below one unit of the last digit written, and where the loop stopped at
+            // its threshold, at most 10^-8 of that unit.
             const auto written = static_cast<unsigned long>(radix->multiplications.size());
             explanation.accuracy = Accuracy::CutOff;
             explanation.errorBound = mpq_class(1, Power(explanation.newBase, written));
+            if (radix->stop == FractionStop::Threshold) {
+                explanation.errorBound /= kThresholdScale;
+            }
         }
         return;
     }
@@ -149,6 +200,18 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
 
     if (explanation.oldBase != kDecimalBase) {
         explanation.reading = ReadPlaces(explanation.number);
+    }
+    const TextView magnitude =
+        TextView(conversion.result)
+            .substr(!conversion.result.empty() && conversion.result.front() == u'-' ? 1 : 0);
+    if (explanation.newBase != kDecimalBase) {
+        explanation.resultReading = ReadPlaces(magnitude);
+        explanation.resultValue = ConvertToDec(magnitude, explanation.newBase);
+    } else {
+        explanation.resultValue = StrToFloat(magnitude, request.decimalSeparator).value_or(0);
+    }
+    if (sgn(conversion.value) < 0) {
+        explanation.resultValue = -explanation.resultValue;
     }
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
     if (explanation.newBase == kDecimalBase) {

@@ -20,10 +20,14 @@
 // sheetbuilder.h lays it out as a worked solution; explaintext.h words its exact value.
 namespace radixel {
 
-// Step lists longer than this show their first and last kStepEnds steps only.
-inline constexpr std::size_t kMaxStepsShown = 64;
-inline constexpr std::size_t kStepEnds = 10;
-inline constexpr RunEnds kStepRun{kMaxStepsShown, kStepEnds};
+// The one policy for long runs of steps: the divisions of a ladder, the digits of a number with
+// their places, a row of bit groups. Longer than the limit, they keep their first and last ten.
+inline constexpr RunEnds kStepRun{40, 10};
+// The terms of a sum, digit × base^place, in one formula.
+inline constexpr RunEnds kSumRun{12, 6};
+// A number of up to this many digits has every term of its sum written, zeros too; a longer one
+// only the terms that are not zero.
+inline constexpr std::size_t kAllTermsUpTo = 16;
 
 // A list of steps; long lists keep their first and last steps, each knowing its index.
 template <typename Step> struct StepList {
@@ -39,10 +43,22 @@ struct PlaceTerm {
     std::int64_t place;
 };
 
-// Reading a number written in a base other than 10: the terms of its places.
+// The terms a sum of places writes: every term of a short number, only those that are not zero
+// of a long one, and of those the ends when they are too many.
+struct PlaceSum {
+    std::vector<PlaceTerm> head;
+    std::vector<PlaceTerm> tail; // after the "…"; empty when nothing is left out
+    std::uint64_t leftOut = 0;   // terms between head and tail
+    std::uint64_t zeros = 0;     // zero digits of the number
+    bool zerosDropped = false;
+};
+
+// Reading a number written in a base other than 10: its digits with their places, a part at a
+// time, and the terms of the sum they make.
 struct PlaceReading {
     StepList<PlaceTerm> integerTerms;
     StepList<PlaceTerm> fractionTerms;
+    PlaceSum sum;
 };
 
 // One division of the integer part: dividend = quotient × base + remainder.
@@ -91,12 +107,15 @@ struct Explanation {
 
     // Nothing for a decimal number, whose value is read as it stands.
     std::optional<PlaceReading> reading;
+    // The result's magnitude read back the same way, for the check; nothing for a decimal one.
+    std::optional<PlaceReading> resultReading;
+    mpq_class resultValue; // the value the result stands for
     std::variant<RadixWriting, DecimalWriting> writing;
 
     Expansion exact;
     Accuracy accuracy = Accuracy::Exact;
-    // The error of the shown result is below this bound (cut off) or at most this bound
-    // (rounded); zero for an exact result.
+    // The error of the shown result is below this bound (cut off after six digits) or at most
+    // this bound (cut off at the loop's threshold, or rounded); zero for an exact result.
     mpq_class errorBound;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/radix.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,20 +15,19 @@ namespace radixel {
 namespace {
 
 constexpr std::size_t kMaxNumberShown = kNumberRun.limit;
-// An exact decimal fraction is written out when it has at most this many characters,
-// a common fraction when numerator and denominator have at most kMaxFractionPart digits.
-constexpr std::size_t kMaxExactDecimal = 40;
+// A fraction that does not end in decimal is written as a common fraction when numerator and
+// denominator have at most this many digits.
 constexpr std::size_t kMaxFractionPart = 20;
 // Significant digits of an approximate value, cut off and marked with "…".
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
 
-Text DigitCount(std::uint64_t count) {
+Text DigitCountOf(std::uint64_t count) {
     return CountOf(count, u"цифра", u"цифры", u"цифр");
 }
 
 Text ShortenedDigits(std::string_view head, std::string_view tail, std::uint64_t count) {
-    return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCount(count) + u")";
+    return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCountOf(count) + u")";
 }
 
 // The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
@@ -37,7 +37,7 @@ Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mp
         const mpz_class digits = part * Power(10, kApproxDigits) / den;
         std::string text = digits.get_str();
         text.insert(0, kApproxDigits - text.size(), '0');
-        return u"≈" + ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
+        return ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
     }
     // zeros: the count of zeros right after the separator.
     const auto partSize = static_cast<std::int64_t>(mpz_sizeinbase(part.get_mpz_t(), 10));
@@ -51,11 +51,11 @@ Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mp
     }
     const std::string digits = mpz_class(part * Power(10, zeros + kApproxDigits) / den).get_str();
     if (zeros <= kMaxLeadingZeros) {
-        return u"≈0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
+        return u"0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
                Text(kEllipsis);
     }
-    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
-           Text(kEllipsis) + u"·10^-" + Number(zeros + 1);
+    return FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
+           Text(kEllipsis) + u"·10" + Superscript(-static_cast<std::int64_t>(zeros + 1));
 }
 
 } // namespace
@@ -79,18 +79,38 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
     return Plural(std::uint64_t{mpz_fdiv_ui(count.get_mpz_t(), 100)}, one, few, many);
 }
 
-TextView SignsGenitive(const mpz_class& count) {
-    // After "после" and "из" the genitive takes the singular only where the count ends in 1.
-    return Plural(count, u"знака", u"знаков", u"знаков");
+Text Superscript(std::int64_t exponent) {
+    static constexpr std::array<char16_t, 10> kRaised = {u'⁰', u'¹', u'²', u'³', u'⁴',
+                                                         u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
+    Text text = exponent < 0 ? Text(u"⁻") : Text();
+    for (const char c : std::to_string(exponent < 0 ? -static_cast<std::uint64_t>(exponent)
+                                                    : static_cast<std::uint64_t>(exponent))) {
+        text.push_back(kRaised[static_cast<std::size_t>(c - '0')]);
+    }
+    return text;
 }
 
-Text CountText(const mpz_class& count, char16_t separator) {
+Text CountText(const mpz_class& count) {
     const std::string digits = count.get_str();
     if (digits.size() <= 18) {
         return FromAscii(digits);
     }
-    return u"≈" + FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1, 2)) +
-           u"·10^" + Number(digits.size() - 1);
+    return u"≈" + FromAscii(digits.substr(0, 1)) + Text(1, kSeparator) +
+           FromAscii(digits.substr(1, 2)) + u"·10" +
+           Superscript(static_cast<std::int64_t>(digits.size() - 1));
+}
+
+Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many) {
+    return CountText(count) + u" " + Text(Plural(count, one, few, many));
+}
+
+Text DigitCount(const mpz_class& count) {
+    return CountOf(count, u"цифра", u"цифры", u"цифр");
+}
+
+Text DigitsGenitive(const mpz_class& count) {
+    // After "после" and "из" the genitive takes the singular only where the count ends in 1.
+    return CountOf(count, u"цифры", u"цифр", u"цифр");
 }
 
 Text RunDigits(const DigitRun& run, RunEnds rule) {
@@ -249,50 +269,55 @@ Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
     return Number(count) + u" " + Text(Plural(count, one, few, many));
 }
 
-TextView SeparatorGenitive(char16_t separator) {
-    switch (separator) {
-    case u',':
-        return u"запятой";
-    case u'.':
-        return u"точки";
-    default:
-        return u"разделителя";
-    }
-}
-
-Text DecimalText(const mpq_class& value, char16_t separator) {
+DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
     if (sgn(value) < 0) {
-        return u"-" + DecimalText(-value, separator);
+        DecimalValue magnitude = DecimalOf(-value, separator);
+        magnitude.text.insert(0, u"-");
+        return magnitude;
     }
     const mpz_class& num = value.get_num();
     const mpz_class& den = value.get_den();
     if (den == 1) {
-        return ShortDigits(num);
+        return {ShortDigits(num), DecimalForm::Positional};
     }
     const mpz_class whole = num / den;
-    const mpz_class part = num - whole * den;
+    const mpq_class part(num - whole * den, den);
     // A whole part of a million digits is not written out only to be shortened.
     const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
     const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
     if (longWhole || wholeDigits.size() > kMaxNumberShown) {
-        return ShortDigits(whole) + u" + " + DecimalText(mpq_class(part, den), separator);
+        DecimalValue rest = DecimalOf(part, separator);
+        rest.text = ShortDigits(whole) + u" + " + rest.text;
+        return rest;
     }
 
     const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
-    const std::uint64_t places = factors ? factors->Places() : 0;
-    if (factors && wholeDigits.size() + places <= kMaxExactDecimal) {
-        std::string fraction = mpz_class(part * Power(10, places) / den).get_str();
-        fraction.insert(0, places - fraction.size(), '0');
-        return FromAscii(wholeDigits) + separator + FromAscii(fraction);
+    if (factors) {
+        // A fraction that ends is written exactly, by the ends of its digits when they are many.
+        const std::uint64_t places = factors->Places();
+        const std::uint64_t room = kNumberRun.limit - wholeDigits.size();
+        const RunEnds fractionRule{std::max(room, 2 * kNumberRun.ends), kNumberRun.ends};
+        Text text = FromAscii(wholeDigits) + separator + *DecimalFractionDigits(part, fractionRule);
+        if (!fractionRule.Whole(places)) {
+            text += u" (после " + Text(kSeparatorGenitive) + u" " + DigitCountOf(places) + u")";
+        }
+        return {std::move(text), DecimalForm::Positional};
     }
-    const std::string partDigits = part.get_str();
+    const std::string partDigits = part.get_num().get_str();
     const std::string denDigits = den.get_str();
     if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart &&
         wholeDigits.size() <= kMaxFractionPart) {
-        return (whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
-               u"/" + FromAscii(denDigits);
+        return {(whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
+                    u"/" + FromAscii(denDigits),
+                DecimalForm::Common};
     }
-    return ApproximateFraction(whole, part, den, separator);
+    // The digits shown are the first ones, cut off: the "≈" stands before them.
+    return {ApproximateFraction(whole, part.get_num(), den, separator), DecimalForm::Approximate};
+}
+
+Text DecimalText(const mpq_class& value, char16_t separator) {
+    DecimalValue decimal = DecimalOf(value, separator);
+    return decimal.form == DecimalForm::Approximate ? u"≈" + decimal.text : decimal.text;
 }
 
 Text DigitName(int digit) {
@@ -304,8 +329,9 @@ Text ShortNumberText(const Text& number) {
     if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    return EndsText(number, kNumberRun) + u" (" +
-           CountOf(number.size(), u"знак", u"знака", u"знаков") + u")";
+    const auto digits = static_cast<std::uint64_t>(
+        std::count_if(number.begin(), number.end(), [](char16_t c) { return c != kSeparator; }));
+    return EndsText(number, kNumberRun) + u" (" + DigitCountOf(digits) + u")";
 }
 
 } // namespace radixel

@@ -26,12 +26,11 @@ Text Number(std::uint64_t n);
 TextView Plural(std::uint64_t count, TextView one, TextView few, TextView many);
 TextView Plural(const mpz_class& count, TextView one, TextView few, TextView many);
 
-// "знака" or "знаков" after "после" or "из": "после 1 знака", "из 4 знаков".
-TextView SignsGenitive(const mpz_class& count);
+// An exponent in Unicode's raised digits and minus: "⁻²²".
+Text Superscript(std::int64_t exponent);
 
-// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10^40"),
-// written with the separator of the decimal text around it.
-Text CountText(const mpz_class& count, char16_t separator = u',');
+// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10⁴⁰").
+Text CountText(const mpz_class& count);
 
 // The digits of a run, by its ends when the rule finds it too long, "…" between them; a run
 // without an end (a long period) keeps its first digits only.
@@ -52,15 +51,27 @@ std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rul
 // A text too long to read by its ends, "…" between them; the rest of it as it is.
 Text EndsText(TextView text, RunEnds rule);
 
-// "знак" or "знака" ... after a count, the one place that words a count of things.
+// A count and the word after it, the one place that words a count of things: "1 деление",
+// "3 деления", "≈1,23·10⁴⁰ цифр".
 Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many);
+Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many);
+// "21 цифра"; after "после" and "из": "после 1 цифры", "из 4 цифр".
+Text DigitCount(const mpz_class& count);
+Text DigitsGenitive(const mpz_class& count);
 
-// The name of the separator in the steps' words: "запятой" for ",", "точки" for ".", neutral
-// words for any other, so that "после запятой" never stands beside "0.5".
-TextView SeparatorGenitive(char16_t separator);
+// The separator of the steps' own words and digits, named after "после".
+inline constexpr TextView kSeparatorGenitive = u"запятой";
 
-// A value in decimal: an integer, an exact decimal fraction when it is short, a common fraction
-// ("2/3", "1 1/3") when that is short, otherwise its first digits ("≈0,333…").
+// A value in decimal: an integer or a fraction that ends, exact (by its ends when long); a common
+// fraction ("2/3", "1 1/3") when that is short; otherwise its first digits ("0,333…", to be read
+// as approximate).
+enum class DecimalForm { Positional, Common, Approximate };
+struct DecimalValue {
+    Text text;
+    DecimalForm form = DecimalForm::Positional;
+};
+DecimalValue DecimalOf(const mpq_class& value, char16_t separator);
+// The same as one text, "≈" before the first digits of an approximate value.
 Text DecimalText(const mpq_class& value, char16_t separator);
 
 // A digit of the target base: "7", or "12 (C)" for a letter.

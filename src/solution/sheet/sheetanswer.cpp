@@ -3,10 +3,64 @@
 #include "solution/sheet/sheetcells.h"
 #include "solution/sheet/sheetforms.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace radixel::sheet::detail {
+
+namespace {
+
+// The exact value, its base before the notes on the lengths of its long runs.
+Runs ExactLine(const Explanation& e) {
+    Runs exact = Line("Точная запись: ");
+    AppendNumber(exact, ExactDigits(e, SheetWriter::Separator()), e.newBase);
+    const std::vector<Text> notes = ExactNotes(e);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        AppendText(exact, (i == 0 ? u" — " : u", ") + notes[i]);
+    }
+    AppendText(exact, ".");
+    return exact;
+}
+
+Runs AccuracyLine(const Explanation& e) {
+    switch (e.accuracy) {
+    case Accuracy::Exact:
+        break;
+    case Accuracy::CutOff: {
+        const auto& radix = std::get<RadixWriting>(e.writing);
+        const auto written = static_cast<std::int64_t>(radix.multiplications.size());
+        Runs line = Line(u"Ответ обрезан: после запятой " +
+                         CountOf(static_cast<std::uint64_t>(written), u"цифра", u"цифры", u"цифр") +
+                         u", остальные отброшены без округления. Погрешность ");
+        if (radix.stop == FractionStop::Threshold) {
+            // What was left, at most 10⁻⁸, is worth base^-written of itself.
+            AppendText(line, "не больше ");
+            AppendPower(line, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
+            if (written != 0) {
+                AppendText(line, "·");
+                AppendPower(line, e.newBase, -written);
+            }
+        } else {
+            AppendText(line, "меньше ");
+            AppendPower(line, e.newBase, -written);
+        }
+        AppendText(line, " = " + ToUtf8(SheetWriter::Decimal(e.errorBound)) + ".");
+        return line;
+    }
+    case Accuracy::Rounded: {
+        const auto& rounding = std::get<DecimalWriting>(e.writing).rounding;
+        Runs line = Line(u"Ответ округлён до " + Number(kDecimalDigits) +
+                         u" значащих цифр. Погрешность не больше 0" +
+                         Text(1, SheetWriter::Separator()) + u"5·");
+        AppendPower(line, kDecimalBase, rounding->exponent - kDecimalDigits);
+        AppendText(line, ".");
+        return line;
+    }
+    }
+    return Line("Ответ точный.");
+}
+
+} // namespace
 
 void Answer(SheetWriter& writer) {
     const Explanation& e = writer.Source();
@@ -15,43 +69,16 @@ void Answer(SheetWriter& writer) {
     Runs answer;
     AppendNumber(answer, SourceText(e), e.oldBase);
     AppendText(answer, " = ");
-    AppendNumber(answer, ShortNumberText(e.result), e.newBase);
+    const Text result = writer.Result();
+    AppendNumber(answer, ShortNumberText(result), e.newBase);
     Put(block, MakeCell(0, 0, std::move(answer), Align::Left, Tone::Answer));
-
-    // The base follows the number, before the notes on the lengths of its long runs.
-    const Text exactText = ExactText(e);
-    const std::size_t notes = std::min(exactText.find(u" — "), exactText.size());
-    Runs exact = Line("Точная запись: ");
-    AppendNumber(exact, exactText.substr(0, notes), e.newBase);
-    AppendText(exact, ToUtf8(exactText.substr(notes)));
-    block.lines.push_back(std::move(exact));
-    switch (e.accuracy) {
-    case Accuracy::Exact:
-        block.lines.push_back(Line("Ответ точный."));
-        break;
-    case Accuracy::CutOff: {
-        const auto& radix = std::get<RadixWriting>(e.writing);
-        const auto written = static_cast<std::int64_t>(radix.multiplications.size());
-        Runs line =
-            Line(ToUtf8(u"Ответ обрезан: после запятой " +
-                        CountOf(static_cast<std::uint64_t>(written), u"цифра", u"цифры", u"цифр") +
-                        u", остальные отброшены без округления. Ошибка меньше "));
-        AppendPower(line, e.newBase, -written);
-        AppendText(line, " = " + ToUtf8(writer.Decimal(e.errorBound)) + ".");
-        block.lines.push_back(std::move(line));
-        break;
+    if (result != e.result) {
+        block.lines.push_back(Line(u"В поле «Результат» это число записано как " +
+                                   ShortNumberText(e.result) +
+                                   u": дробную часть там отделяет знак из настроек системы."));
     }
-    case Accuracy::Rounded: {
-        const auto& rounding = std::get<DecimalWriting>(e.writing).rounding;
-        Runs line = Line(ToUtf8(u"Ответ округлён до " + Number(kDecimalDigits) +
-                                u" значащих цифр. Ошибка не больше 0" +
-                                Text(1, writer.Separator()) + u"5·"));
-        AppendPower(line, kDecimalBase, rounding->exponent - kDecimalDigits);
-        AppendText(line, ".");
-        block.lines.push_back(std::move(line));
-        break;
-    }
-    }
+    block.lines.push_back(ExactLine(e));
+    block.lines.push_back(AccuracyLine(e));
     writer.Add(std::move(block));
 }
 

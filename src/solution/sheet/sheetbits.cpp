@@ -3,18 +3,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace radixel::sheet::detail {
 
 namespace {
-
-unsigned BitsPerDigit(Base base) {
-    return std::has_single_bit(static_cast<unsigned>(base))
-               ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(base)))
-               : 0;
-}
 
 // The binary digits of a number in a power-of-two base, read by position without writing
 // them all: the integer's counted from its last digit, the fraction's from its first, both
@@ -70,6 +65,18 @@ private:
     std::size_t fractionBits_ = 0;
 };
 
+// The school's names of the groups: "(тетрада)" for four binary digits, "(триада)" for three.
+std::string GroupName(unsigned bits, bool plural) {
+    switch (bits) {
+    case 3:
+        return plural ? " (триады)" : " (триада)";
+    case 4:
+        return plural ? " (тетрады)" : " (тетрада)";
+    default:
+        return "";
+    }
+}
+
 bool AllDigitsBelow(TextView digits, Base base) {
     return std::all_of(digits.begin(), digits.end(), [&](char16_t c) {
         const int value = DigitValue(c);
@@ -114,8 +121,9 @@ void ToBinary(SheetWriter& writer, const NumberParts& parts, const Text& binary)
     const Base from = e.oldBase;
     const unsigned fromBits = BitsPerDigit(from);
     Block block;
-    block.title = writer.Title("Из " + BaseName(from) + " в 2: каждая цифра — " +
-                               std::to_string(fromBits) + " двоичные цифры");
+    block.title =
+        writer.Title("Из " + BaseName(from) + " в 2: каждая цифра — " + std::to_string(fromBits) +
+                     " двоичные цифры" + GroupName(fromBits, false));
     // Into base 2 a wrong bit is read off the group of the source digit it comes from.
     const bool markable = e.newBase == 2;
     const auto putDigit = [&](TextView digits, bool fraction) {
@@ -141,10 +149,9 @@ void ToBinary(SheetWriter& writer, const NumberParts& parts, const Text& binary)
     block.rules.push_back(Horizontal(0, 0, block.columns - 1));
     Runs why = Line("Основание " + BaseName(from) + " = 2");
     why.push_back(Super(std::to_string(fromBits)));
-    AppendText(why, ToUtf8(u", поэтому каждую цифру заменяем её двоичной записью из " +
-                           Number(fromBits) +
-                           u" цифр, с нулями впереди. Нули в начале целой части и в конце "
-                           u"дробной отбрасываем:"));
+    AppendText(why, u", поэтому каждую цифру заменяем её двоичной записью из " + Number(fromBits) +
+                        u" цифр, с нулями впереди. Нули в начале целой части и в конце "
+                        u"дробной отбрасываем:");
     block.lines.push_back(std::move(why));
     Runs result;
     AppendNumber(result, SourceText(e), from);
@@ -162,7 +169,7 @@ void FromBinary(SheetWriter& writer, const Bits& bits, const Text& binary) {
     const unsigned toBits = BitsPerDigit(to);
     Block block;
     block.title = writer.Title("Из 2 в " + BaseName(to) + ": группы по " + std::to_string(toBits) +
-                               " двоичные цифры");
+                               " двоичные цифры" + GroupName(toBits, true));
     const std::size_t integerGroups = (bits.IntegerBits() + toBits - 1) / toBits;
     const std::size_t fractionGroups = (bits.FractionBits() + toBits - 1) / toBits;
     const auto putGroup = [&](bool integer, std::size_t count) {
@@ -196,25 +203,25 @@ void FromBinary(SheetWriter& writer, const Bits& bits, const Text& binary) {
         PutFractionRow(block, fractionGroups, column, putGroup(false, fractionGroups));
     }
     block.rules.push_back(Horizontal(0, 0, block.columns - 1));
-    block.lines.push_back(Line(ToUtf8(
-        u"Делим двоичную запись на группы по " + Number(toBits) + u" цифры от " +
-        Text(SeparatorGenitive(kSeparator)) +
-        u" влево и вправо, крайние группы дополняем нулями и каждую группу заменяем цифрой:")));
+    block.lines.push_back(
+        Line(u"Делим двоичную запись на группы по " + Number(toBits) + u" цифры от " +
+             Text(kSeparatorGenitive) +
+             u" влево и вправо, крайние группы дополняем нулями и каждую группу заменяем цифрой:"));
     Runs result;
     AppendNumber(result, binary, 2);
     AppendText(result, " = ");
     // Between powers of two every fraction ends: its digits are the ones before a period.
-    Text grouped = DigitRunText(e.exact.integer, writer.Separator());
+    Text grouped = DigitRunText(e.exact.integer);
     if (e.exact.hasFraction) {
         grouped += kSeparator;
-        grouped += DigitRunText(e.exact.prePeriod, writer.Separator());
+        grouped += DigitRunText(e.exact.prePeriod);
     }
     AppendNumber(result, grouped, to);
     block.lines.push_back(std::move(result));
-    if (integerGroups > kRowRun.limit || fractionGroups > kRowRun.limit) {
-        block.lines.push_back(Line(ToUtf8(u"Групп " + Number(integerGroups + fractionGroups) +
-                                          u": показаны первые и последние " + Number(kRowRun.ends) +
-                                          u" каждой части.")));
+    if (!kStepRun.Whole(integerGroups) || !kStepRun.Whole(fractionGroups)) {
+        block.lines.push_back(Line(u"Групп " + Number(integerGroups + fractionGroups) +
+                                   u": показаны первые и последние " + Number(kStepRun.ends) +
+                                   u" каждой части."));
     }
     writer.Add(std::move(block));
 }
@@ -227,6 +234,39 @@ bool BitGroupsFit(const Explanation& e) {
            AllDigitsBelow(parts.integer, e.oldBase) && AllDigitsBelow(parts.fraction, e.oldBase);
 }
 
+namespace {
+
+// Why the answer has fewer fraction digits than the groups give, when it has: the digits are
+// written as the writer writes every fraction.
+void SayWhereTheDigitsStop(SheetWriter& writer) {
+    const Explanation& e = writer.Source();
+    const auto& radix = std::get<RadixWriting>(e.writing);
+    if (e.accuracy != Accuracy::CutOff) {
+        return;
+    }
+    const auto written = static_cast<std::int64_t>(radix.multiplications.size());
+    Runs line;
+    if (radix.stop == FractionStop::DigitLimit) {
+        line = Line(u"В ответ идут только первые " + Number(kMaxFractionDigits) +
+                    u" цифр после запятой, остальные отбрасываем без округления: ");
+    } else {
+        line =
+            Line(u"Цифры после " + Text(kSeparatorGenitive) + u", начиная с " +
+                 Number(static_cast<std::uint64_t>(written) + 1) + u"-й, вместе дают не больше ");
+        AppendPower(line, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
+        if (written != 0) {
+            AppendText(line, "·");
+            AppendPower(line, e.newBase, -written);
+        }
+        AppendText(line, ": их не пишем, ответ ");
+    }
+    AppendNumber(line, ShortNumberText(writer.Result()), e.newBase);
+    AppendText(line, ".");
+    writer.AddLine(std::move(line));
+}
+
+} // namespace
+
 void BitGroups(SheetWriter& writer) {
     const Explanation& e = writer.Source();
     const NumberParts parts = SplitNumber(e.number);
@@ -238,6 +278,7 @@ void BitGroups(SheetWriter& writer) {
     if (e.newBase != 2) {
         FromBinary(writer, bits, binary);
     }
+    SayWhereTheDigitsStop(writer);
 }
 
 } // namespace radixel::sheet::detail

@@ -1,6 +1,8 @@
 #include "solution/sheet/sheetcells.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace radixel::sheet::detail {
@@ -28,25 +30,128 @@ std::string Signed(std::int64_t value) {
 }
 
 void AppendPower(Runs& runs, Base base, std::int64_t exponent) {
-    runs.push_back(Plain(BaseName(base)));
+    AppendText(runs, BaseName(base));
     runs.push_back(Super(Signed(exponent)));
 }
 
-void AppendText(Runs& runs, std::string text) {
-    if (!runs.empty() && runs.back().script == Script::Normal) {
+namespace {
+
+// The ASCII of a raised digit or minus as UTF-8 bytes start it, or nothing.
+std::optional<char> Lowered(std::string_view text, std::size_t at, std::size_t& length) {
+    static constexpr std::array<std::string_view, 11> kRaised = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                                                 "⁶", "⁷", "⁸", "⁹", "⁻"};
+    for (std::size_t i = 0; i < kRaised.size(); ++i) {
+        if (text.substr(at).starts_with(kRaised[i])) {
+            length = kRaised[i].size();
+            return i < 10 ? static_cast<char>('0' + i) : '-';
+        }
+    }
+    return std::nullopt;
+}
+
+void AppendIn(Runs& runs, Script script, std::string_view text) {
+    if (!runs.empty() && runs.back().script == script) {
         runs.back().text += text;
     } else {
-        runs.push_back(Plain(std::move(text)));
+        runs.push_back({std::string(text), script});
     }
 }
 
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
+// What never starts a line: a dash, a sign of a formula (the line breaks after it), and what
+// never ends one: a one-letter word.
+constexpr std::array<std::string_view, 9> kNotAtLineStart = {"—", "=", "+", "≈", "<",
+                                                             ">", "≤", "≥", "×"};
+constexpr std::array<std::string_view, 14> kNotAtLineEnd = {"в", "к", "с", "и", "а", "о", "у",
+                                                            "В", "К", "С", "И", "А", "О", "У"};
+
+bool GluedToWhatFollows(std::string_view text, std::size_t space) {
+    const std::string_view after = text.substr(space + 1);
+    for (const std::string_view sign : kNotAtLineStart) {
+        if (after.starts_with(sign)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OneLetterWordBefore(std::string_view text, std::size_t space) {
+    for (const std::string_view letter : kNotAtLineEnd) {
+        if (space >= letter.size() && text.substr(space - letter.size(), letter.size()) == letter &&
+            (space == letter.size() || text[space - letter.size() - 1] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string Typeset(std::string_view text) {
+    std::string set;
+    set.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && (GluedToWhatFollows(text, i) || OneLetterWordBefore(text, i))) {
+            set += kNoBreakSpace;
+        } else {
+            set.push_back(text[i]);
+        }
+    }
+    return set;
+}
+
+void AppendText(Runs& runs, std::string_view raw) {
+    const std::string set = Typeset(raw);
+    const std::string_view text = set;
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 0;
+        const std::optional<char> lowered = Lowered(text, at, length);
+        if (!lowered) {
+            ++at;
+            continue;
+        }
+        AppendIn(runs, Script::Normal, text.substr(plain, at - plain));
+        AppendIn(runs, Script::Super, *lowered == '-' ? kMinus : std::string_view(&*lowered, 1));
+        at += length;
+        plain = at;
+    }
+    if (plain < text.size() || runs.empty()) {
+        AppendIn(runs, Script::Normal, text.substr(plain));
+    }
+}
+
+void AppendText(Runs& runs, const Text& text) {
+    AppendText(runs, ToUtf8(text));
+}
+
 void AppendNumber(Runs& runs, const Text& number, Base base) {
-    AppendText(runs, ToUtf8(number));
+    AppendText(runs, number);
     runs.push_back(Sub(BaseName(base)));
 }
 
-Runs Line(std::string text) {
-    return {Plain(std::move(text))};
+void AppendDecimalValue(Runs& runs, const DecimalValue& value) {
+    AppendText(runs, value.form == DecimalForm::Approximate ? " ≈ " : " = ");
+    AppendDecimal(runs, value);
+}
+
+void AppendDecimal(Runs& runs, const DecimalValue& value) {
+    if (value.form == DecimalForm::Common) {
+        AppendText(runs, value.text);
+    } else {
+        AppendNumber(runs, value.text, kDecimalBase);
+    }
+}
+
+Runs Line(std::string_view text) {
+    Runs runs;
+    AppendText(runs, text);
+    return runs;
+}
+
+Runs Line(const Text& text) {
+    return Line(ToUtf8(text));
 }
 
 Cell MakeCell(int row, int column, Runs runs, Align align, Tone tone) {
@@ -60,7 +165,7 @@ Cell MakeCell(int row, int column, Runs runs, Align align, Tone tone) {
 }
 
 Cell TextCell(int row, int column, const Text& text, Align align, Tone tone) {
-    return MakeCell(row, column, {Plain(text)}, align, tone);
+    return MakeCell(row, column, Line(text), align, tone);
 }
 
 Rule Horizontal(int under, int from, int to) {
@@ -92,30 +197,23 @@ void SpanGaps(Block& block, const std::vector<std::size_t>& gaps) {
 int PutRow(Block& block, std::size_t count, int column,
            const std::function<void(std::size_t, int)>& put) {
     ForEachShown(
-        kRowRun, count, [&](std::uint64_t i) { put(static_cast<std::size_t>(i), column++); },
+        kStepRun, count, [&](std::uint64_t i) { put(static_cast<std::size_t>(i), column++); },
         [&](std::uint64_t /*leftOut*/) {
             Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
         });
     return column;
 }
 
-Text DigitRunText(const DigitRun& run, char16_t separator) {
+Text DigitRunText(const DigitRun& run) {
     Text text = RunDigits(run, kNumberRun);
     if (run.Complete() && kNumberRun.Whole(run.head.size())) {
         return text;
     }
-    return text + u" (" + CountText(run.length, separator) + u" " +
-           Text(Plural(run.length, u"цифра", u"цифры", u"цифр")) + u")";
+    return text + u" (" + DigitCount(run.length) + u")";
 }
 
-// The number as it was typed, by its ends when it is long; a decimal one with the
-// separator of the decimal text around it, as the fields type "." as ",".
 Text SourceText(const Explanation& explanation) {
-    Text number = ShortNumberText(explanation.number);
-    if (explanation.oldBase == kDecimalBase) {
-        std::replace(number.begin(), number.end(), kSeparator, explanation.decimalSeparator);
-    }
-    return number;
+    return ShortNumberText(explanation.number);
 }
 
 } // namespace radixel::sheet::detail

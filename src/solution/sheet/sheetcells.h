@@ -16,9 +16,6 @@
 
 namespace radixel::sheet::detail {
 
-// Digits or bit groups written in a row, one a column; longer parts keep their ends.
-inline constexpr RunEnds kRowRun{40, 10};
-
 inline constexpr std::string_view kMinus = "−";
 
 Run Plain(std::string text);
@@ -33,11 +30,25 @@ std::string Signed(std::int64_t value);
 
 // base with a superscript exponent: 16⁻¹.
 void AppendPower(Runs& runs, Base base, std::int64_t exponent);
-void AppendText(Runs& runs, std::string text);
+// Russian typesetting for a line the renderer may break at its spaces: a no-break space before
+// a dash or a formula's sign, so that neither starts a line, and after a one-letter word, so
+// that none ends one.
+std::string Typeset(std::string_view text);
+
+// Text in the normal script, typeset; Unicode's raised digits and minus in it ("·10⁻²²" from a
+// value's words) become a superscript run, as every other power on the sheet is.
+void AppendText(Runs& runs, std::string_view text);
+void AppendText(Runs& runs, const Text& text);
 // A number followed by its base as a subscript: 26,5₁₀.
 void AppendNumber(Runs& runs, const Text& number, Base base);
+// A value in decimal after " = ", or after " ≈ " when only its first digits are shown; a
+// positional one with the subscript 10, a common fraction without it.
+void AppendDecimalValue(Runs& runs, const DecimalValue& value);
+// The value alone, with its subscript where it is positional.
+void AppendDecimal(Runs& runs, const DecimalValue& value);
 
-Runs Line(std::string text);
+Runs Line(std::string_view text);
+Runs Line(const Text& text);
 
 Cell MakeCell(int row, int column, Runs runs, Align align = Align::Right, Tone tone = Tone::Normal);
 Cell TextCell(int row, int column, const Text& text, Align align = Align::Right,
@@ -54,14 +65,14 @@ void Put(Block& block, Cell cell);
 std::size_t PutGap(Block& block, int row, const Text& words);
 void SpanGaps(Block& block, const std::vector<std::size_t>& gaps);
 
-// A row of items, one a column, its ends kept when it is long, "…" on the lower row between
-// them; each item puts its own cells. Returns the next free column.
+// A row of items, one a column, its ends kept when it is long (kStepRun), "…" on the lower row
+// between them; each item puts its own cells. Returns the next free column.
 int PutRow(Block& block, std::size_t count, int column,
            const std::function<void(std::size_t, int)>& put);
 
 // Digits of the target base, by the run's ends and its length when it is long: the exact
 // digits, never a rounded figure.
-Text DigitRunText(const DigitRun& run, char16_t separator);
+Text DigitRunText(const DigitRun& run);
 
 // The number as it was typed, by its ends when it is long; a decimal one with the separator of
 // the decimal text around it, as the fields type "." as ",".

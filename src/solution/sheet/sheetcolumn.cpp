@@ -27,15 +27,12 @@ FractionCells SplitFraction(const mpq_class& fraction, char16_t separator) {
     if (std::optional<Text> digits = DecimalFractionDigits(fraction, kFractionCell)) {
         return {Text(1, separator), std::move(*digits)};
     }
-    const Text text = DecimalText(fraction, separator);
+    const DecimalValue value = DecimalOf(fraction, separator);
     const Text decimalStart = u"0" + Text(1, separator);
-    if (text.starts_with(decimalStart)) {
-        return {Text(1, separator), text.substr(decimalStart.size())};
+    if (value.form == DecimalForm::Approximate && value.text.starts_with(decimalStart)) {
+        return {Text(1, separator), u"≈" + value.text.substr(decimalStart.size())};
     }
-    if (text.starts_with(u"≈" + decimalStart)) {
-        return {Text(1, separator), u"≈" + text.substr(decimalStart.size() + 1)};
-    }
-    return {Text(), text};
+    return {Text(), value.form == DecimalForm::Approximate ? u"≈" + value.text : value.text};
 }
 
 // Why the column ends where it does.
@@ -44,9 +41,9 @@ Runs StopLine(const SheetWriter& writer, const RadixWriting& writing) {
     case FractionStop::NothingLeft:
         return Line("Дробная часть стала равна 0: дробь конечная, перевод закончен.");
     case FractionStop::Threshold: {
-        Runs line = Line(ToUtf8(
+        Runs line = Line(
             (writing.multiplications.empty() ? u"Дробная часть " : u"Осталась дробная часть ") +
-            writer.Decimal(writing.fractionLeft) + u", это не больше "));
+            writer.Decimal(writing.fractionLeft) + u", это не больше ");
         AppendPower(line, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
         AppendText(line, ": дальше цифры не пишем.");
         return line;
@@ -54,15 +51,35 @@ Runs StopLine(const SheetWriter& writer, const RadixWriting& writing) {
     case FractionStop::DigitLimit:
         break;
     }
-    return Line(ToUtf8(u"Записано " + Number(kMaxFractionDigits) +
-                       u" цифр: дальше не пишем — цифры отбрасываем, а не округляем."));
+    return Line(u"Записано " + Number(kMaxFractionDigits) +
+                u" цифр: дальше не пишем — цифры отбрасываем, а не округляем.");
+}
+
+// Where a row of the column stands, in words, since its rows carry no numbers.
+Text RowWords(int multiplications) {
+    if (multiplications == 0) {
+        return u"в начале";
+    }
+    return u"после " + Number(static_cast<std::uint64_t>(multiplications)) + u"-го умножения";
+}
+
+// The fraction the column shows after this many multiplications.
+const mpq_class& FractionAfter(const Explanation& e, const RadixWriting& writing, int rows) {
+    const auto& steps = writing.multiplications;
+    if (rows == 0) {
+        return e.fractionPart;
+    }
+    return static_cast<std::size_t>(rows) < steps.size()
+               ? steps[static_cast<std::size_t>(rows)].fraction
+               : writing.fractionLeft;
 }
 
 // The period: the fraction that begins it comes back after as many rows as it has digits.
-void MarkPeriod(Block& block, const SheetWriter& writer, int count) {
+void MarkPeriod(Block& block, const SheetWriter& writer, const RadixWriting& writing) {
     const Explanation& e = writer.Source();
     const Base base = e.newBase;
     const Expansion& exact = e.exact;
+    const auto count = static_cast<int>(writing.multiplications.size());
     if (!exact.Periodic() || !exact.periodLengthKnown || exact.prePeriod.length > count) {
         return;
     }
@@ -74,18 +91,18 @@ void MarkPeriod(Block& block, const SheetWriter& writer, int count) {
             cell.tone = Tone::Period;
         }
     }
+    const Text fraction = SheetWriter::Decimal(FractionAfter(e, writing, begins));
     if (comesBack) {
         block.arrows.push_back({2 * back, 1, 2 * begins, 1});
-        block.lines.push_back(
-            Line(ToUtf8(u"В строке " + Number(static_cast<std::uint64_t>(back) + 1) +
-                        u" дробная часть та же, что в строке " +
-                        Number(static_cast<std::uint64_t>(begins) + 1) +
-                        u": дальше цифры повторяются, период " +
-                        DigitRunText(exact.period, writer.Separator()) + u".")));
+        Text where = RowWords(back);
+        where[0] = u'П';
+        block.lines.push_back(Line(where + u" дробная часть снова " + fraction + u", как " +
+                                   RowWords(begins) + u": дальше цифры повторяются, период " +
+                                   DigitRunText(exact.period) + u"."));
         if (exact.prePeriod.Complete() && exact.period.Complete() &&
             kNumberRun.Whole(exact.prePeriod.head.size() + exact.period.head.size())) {
-            Runs whole = Line("Дробная часть точно: ");
-            AppendNumber(whole, writer.Decimal(e.fractionPart), kDecimalBase);
+            Runs whole = Line("Значит, точно: ");
+            AppendDecimal(whole, DecimalOf(e.fractionPart, SheetWriter::Separator()));
             AppendText(whole, " = ");
             AppendNumber(whole,
                          u"0" + Text(1, kSeparator) + FromAscii(exact.prePeriod.head) + u"(" +
@@ -95,11 +112,11 @@ void MarkPeriod(Block& block, const SheetWriter& writer, int count) {
             block.lines.push_back(std::move(whole));
         }
     } else {
-        block.lines.push_back(Line(ToUtf8(
-            u"С дробной части в строке " + Number(static_cast<std::uint64_t>(begins) + 1) +
-            u" начинается период " + DigitRunText(exact.period, writer.Separator()) +
-            u": она вернётся через " + CountText(exact.period.length, writer.Separator()) + u" " +
-            Text(Plural(exact.period.length, u"строку", u"строки", u"строк")) + u".")));
+        Text where = RowWords(begins);
+        block.lines.push_back(
+            Line(u"С дробной части " + fraction + u" " + where + u" начинается период " +
+                 DigitRunText(exact.period) + u": она вернётся через " +
+                 CountOf(exact.period.length, u"умножение", u"умножения", u"умножений") + u"."));
     }
 }
 
@@ -141,7 +158,7 @@ void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing) {
                u" только дробную часть, справа от черты. Целая часть произведения, слева от черты, "
                u"— очередная цифра; дробную часть умножаем дальше.")));
     block.lines.push_back(StopLine(writer, writing));
-    MarkPeriod(block, writer, count);
+    MarkPeriod(block, writer, writing);
     if (!digits.empty()) {
         Runs reading = Line("Читаем цифры слева от черты сверху вниз: ");
         AppendNumber(reading, u"0," + FromAscii(digits), base);

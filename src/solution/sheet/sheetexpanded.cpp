@@ -2,182 +2,168 @@
 #include "solution/sheet/sheetcells.h"
 #include "solution/sheet/sheetforms.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace radixel::sheet::detail {
 
 namespace {
 
-// A number of up to this many digits has every term of its expanded form written, zeros too;
-// a longer one only the terms that are not zero.
-constexpr std::size_t kAllTermsUpTo = 16;
-// Terms of an expanded form that are not zero, in one formula.
-constexpr RunEnds kTermRun{12, 6};
 // Terms are worked out only where each comes to a short decimal.
 constexpr std::int64_t kMaxWorkedPlace = 16;
 constexpr std::size_t kMaxWorkedTerm = 24;
+// Terms of one line of a sum; a longer sum goes on over more lines.
+constexpr std::size_t kTermsPerLine = 6;
 
 constexpr std::string_view kTimes = "·";
-
-struct Term {
-    int digit;
-    std::int64_t place;
-};
-
-// The digits of a number in its base with their places: the last integer digit has place 0.
-class PlacedDigits {
-public:
-    explicit PlacedDigits(TextView number) : parts_(SplitNumber(number)) {}
-
-    std::size_t Size() const { return parts_.integer.size() + parts_.fraction.size(); }
-    char16_t Char(std::size_t i) const {
-        return i < parts_.integer.size() ? parts_.integer[i]
-                                         : parts_.fraction[i - parts_.integer.size()];
-    }
-    Term TermAt(std::size_t i) const {
-        return {std::max(DigitValue(Char(i)), 0), static_cast<std::int64_t>(parts_.integer.size()) -
-                                                      1 - static_cast<std::int64_t>(i)};
-    }
-    const NumberParts& Parts() const { return parts_; }
-
-private:
-    NumberParts parts_;
-};
+// Before a sign a line is never broken: a break comes after it, and the next line repeats it.
+constexpr std::string_view kNoBreak = "\u00A0";
 
 // Puts the digits of one part of the number on the row, with their places above; a long part
-// keeps its ends. Returns the next free column.
-int PutDigitRow(Block& block, const SheetWriter& writer, const PlacedDigits& digits,
-                std::size_t first, std::size_t count, int column) {
-    return PutRow(block, count, column, [&](std::size_t i, int at) {
-        const Term term = digits.TermAt(first + i);
-        const auto kind = StepMark::Kind::Term;
-        Put(block,
-            writer.Mark(TextCell(0, at, FromUtf8(Signed(term.place)), Align::Center, Tone::Muted),
-                        kind, first + i));
-        Put(block, writer.Mark(TextCell(1, at, Text(1, digits.Char(first + i)), Align::Center),
-                               kind, first + i));
-    });
+// keeps its ends, as the reading does; first is the index of its first digit in the number, by
+// which a step is marked. Returns the next free column.
+int PutDigitRow(Block& block, const SheetWriter& writer, const StepList<PlaceTerm>& terms,
+                std::size_t first, int column) {
+    std::size_t next = 0;
+    const auto kind = StepMark::Kind::Term;
+    for (const PlaceTerm& term : terms.shown) {
+        if (term.index != next) {
+            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
+        }
+        Put(block, writer.Mark(TextCell(0, column, FromUtf8(Signed(term.place)), Align::Center,
+                                        Tone::Muted),
+                               kind, first + term.index));
+        Put(block, writer.Mark(TextCell(1, column++, Text(1, static_cast<char16_t>(term.digitChar)),
+                                        Align::Center),
+                               kind, first + term.index));
+        next = term.index + 1;
+    }
+    return column;
 }
 
-// The terms a formula writes: every one of a short number, the ones that are not zero of a
-// long one, and of those only the ends when they are too many. Found by scanning the digits,
-// not by listing them all.
-struct TermSelection {
-    std::vector<Term> head;
-    std::vector<Term> tail; // after the "…", empty when nothing is left out
-    std::uint64_t zeros = 0;
-    std::uint64_t leftOut = 0;
-    bool zerosDropped = false;
-};
+// One side of an equation a line at a time: pieces joined by a sign, kTermsPerLine a line, a
+// broken line ending in the sign and the next one starting with it again.
+class Side {
+public:
+    void Add(Runs piece) { pieces_.push_back(std::move(piece)); }
+    bool Empty() const { return pieces_.empty(); }
 
-TermSelection SelectTerms(const PlacedDigits& digits) {
-    TermSelection selection;
-    const std::size_t size = digits.Size();
-    selection.zerosDropped = size > kAllTermsUpTo;
-    std::uint64_t kept = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const bool zero = digits.TermAt(i).digit == 0;
-        selection.zeros += zero ? 1 : 0;
-        kept += (zero && selection.zerosDropped) ? 0 : 1;
-    }
-    const auto keep = [&](std::size_t i) {
-        return !selection.zerosDropped || digits.TermAt(i).digit != 0;
-    };
-    const std::size_t headCount = kTermRun.Whole(kept) ? kept : kTermRun.ends;
-    for (std::size_t i = 0; i < size && selection.head.size() < headCount; ++i) {
-        if (keep(i)) {
-            selection.head.push_back(digits.TermAt(i));
-        }
-    }
-    if (!kTermRun.Whole(kept)) {
-        selection.leftOut = kTermRun.LeftOut(kept);
-        for (std::size_t i = size; i-- > 0 && selection.tail.size() < kTermRun.ends;) {
-            if (keep(i)) {
-                selection.tail.insert(selection.tail.begin(), digits.TermAt(i));
+    // Appends the side to the last of the lines, which grow by the lines it breaks into.
+    void AppendTo(std::vector<Runs>& lines, std::string_view sign) const {
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            if (i != 0) {
+                AppendText(lines.back(), std::string(kNoBreak) + std::string(sign));
+                if (i % kTermsPerLine == 0) {
+                    lines.emplace_back();
+                    AppendText(lines.back(), sign);
+                }
+                AppendText(lines.back(), " ");
+            }
+            for (const Run& run : pieces_[i]) {
+                if (run.script == Script::Normal) {
+                    AppendText(lines.back(), run.text);
+                } else {
+                    lines.back().push_back(run);
+                }
             }
         }
     }
-    return selection;
-}
+
+private:
+    std::vector<Runs> pieces_;
+};
 
 } // namespace
 
-void ExpandedForm(SheetWriter& writer) {
-    const Explanation& e = writer.Source();
-    Block block;
-    const Base base = e.oldBase;
-    const PlacedDigits digits(e.number);
-    const NumberParts& parts = digits.Parts();
-    block.title = writer.Title("Перевод в десятичную систему: развёрнутая запись");
-
-    int column = PutDigitRow(block, writer, digits, 0, parts.integer.size(), 0);
-    if (!parts.fraction.empty()) {
-        Put(block, TextCell(1, column++, Text(1, kSeparator), Align::Center));
-        PutDigitRow(block, writer, digits, parts.integer.size(), parts.fraction.size(), column);
-    }
-
-    block.lines.push_back(
-        Line(ToUtf8(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "
-                    u"целой части, −1, −2 … после " +
-                    Text(SeparatorGenitive(kSeparator)) + u". Каждую цифру умножаем на " +
-                    FromAscii(BaseName(base)) + u" в степени номера разряда и всё складываем:")));
-
-    const TermSelection terms = SelectTerms(digits);
-    Runs formula;
-    AppendNumber(formula, SourceText(e), base);
-    AppendText(formula, " = ");
+std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& reading,
+                             const mpq_class& value) {
+    const PlaceSum& sum = reading.sum;
+    Side terms;
+    Side values;
     bool workedOut = true;
-    std::vector<Text> values;
-    bool first = true;
-    const auto appendTerms = [&](const std::vector<Term>& list) {
-        for (const Term& term : list) {
-            AppendText(formula, first ? "" : " + ");
-            first = false;
-            AppendText(formula, std::to_string(term.digit) + std::string(kTimes));
-            AppendPower(formula, base, term.place);
+    const auto addTerms = [&](const std::vector<PlaceTerm>& list) {
+        for (const PlaceTerm& term : list) {
+            Runs piece = Line(std::to_string(term.digit) + std::string(kTimes));
+            AppendPower(piece, base, term.place);
+            terms.Add(std::move(piece));
             if (workedOut && std::abs(term.place) <= kMaxWorkedPlace) {
-                values.push_back(writer.Decimal(term.digit * SignedPower(base, term.place)));
-                workedOut = values.back().size() <= kMaxWorkedTerm;
+                const Text worked =
+                    SheetWriter::Decimal(term.digit * SignedPower(base, term.place));
+                workedOut = worked.size() <= kMaxWorkedTerm;
+                values.Add(Line(worked));
             } else {
                 workedOut = false;
             }
         }
     };
-    appendTerms(terms.head);
-    if (!terms.tail.empty()) {
-        AppendText(formula, " + …");
-        appendTerms(terms.tail);
+    addTerms(sum.head);
+    if (!sum.tail.empty()) {
+        terms.Add(Line("…"));
+        workedOut = false;
+        addTerms(sum.tail);
     }
-    if (terms.head.empty()) {
-        AppendText(formula, "0");
+    if (sum.head.empty()) {
+        terms.Add(Line("0"));
         workedOut = false;
     }
-    if (workedOut && values.size() > 1) {
-        AppendText(formula, " = ");
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            AppendText(formula, (i == 0 ? "" : " + ") + ToUtf8(values[i]));
-        }
-    }
-    AppendText(formula, " = ");
-    AppendNumber(formula, writer.Decimal(abs(e.value)), kDecimalBase);
-    block.lines.push_back(std::move(formula));
 
-    if (terms.zerosDropped && terms.zeros != 0) {
-        block.lines.push_back(
-            Line(ToUtf8(u"Нулевые слагаемые (их " + Number(terms.zeros) + u") не пишем.")));
+    std::vector<Runs> lines(1);
+    AppendNumber(lines.back(), shown, base);
+    AppendText(lines.back(), " = ");
+    terms.AppendTo(lines, "+");
+    if (workedOut && sum.head.size() > 1) {
+        AppendText(lines.back(), std::string(kNoBreak) + "= ");
+        values.AppendTo(lines, "+");
     }
-    if (terms.leftOut != 0) {
-        block.lines.push_back(Line(ToUtf8(u"Вместо «…» — ещё " +
-                                          CountOf(terms.leftOut, u"ненулевое слагаемое",
-                                                  u"ненулевых слагаемых", u"ненулевых слагаемых") +
-                                          u".")));
+    AppendDecimalValue(lines.back(), DecimalOf(value, SheetWriter::Separator()));
+    return lines;
+}
+
+std::vector<Runs> SumNotes(const PlaceSum& sum) {
+    std::vector<Runs> notes;
+    if (sum.zerosDropped && sum.zeros != 0) {
+        notes.push_back(Line(u"Нулевые слагаемые (их " + Number(sum.zeros) + u") не пишем."));
     }
-    if (!kRowRun.Whole(parts.integer.size()) || !kRowRun.Whole(parts.fraction.size())) {
-        block.lines.push_back(Line(ToUtf8(
-            u"В записи " + CountOf(digits.Size(), u"цифра", u"цифры", u"цифр") +
-            u": показаны первые и последние " + Number(kRowRun.ends) + u" цифр каждой части.")));
+    if (sum.leftOut != 0) {
+        notes.push_back(Line(u"Вместо «…» — ещё " +
+                             CountOf(sum.leftOut, u"ненулевое слагаемое", u"ненулевых слагаемых",
+                                     u"ненулевых слагаемых") +
+                             u"."));
+    }
+    return notes;
+}
+
+void ExpandedForm(SheetWriter& writer) {
+    const Explanation& e = writer.Source();
+    const PlaceReading& reading = *e.reading;
+    Block block;
+    const Base base = e.oldBase;
+    block.title = writer.Title("Перевод в десятичную систему: развёрнутая запись");
+
+    int column = PutDigitRow(block, writer, reading.integerTerms, 0, 0);
+    if (reading.fractionTerms.total != 0) {
+        Put(block, TextCell(1, column++, Text(1, kSeparator), Align::Center));
+        PutDigitRow(block, writer, reading.fractionTerms, reading.integerTerms.total, column);
+    }
+
+    block.lines.push_back(Line(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "
+                               u"целой части, −1, −2 и так далее после " +
+                               Text(kSeparatorGenitive) + u". Каждую цифру умножаем на " +
+                               FromAscii(BaseName(base)) +
+                               u" в степени номера разряда и всё складываем:"));
+    for (Runs& line : SumFormula(SourceText(e), base, reading, abs(e.value))) {
+        block.lines.push_back(std::move(line));
+    }
+    for (Runs& note : SumNotes(reading.sum)) {
+        block.lines.push_back(std::move(note));
+    }
+    const std::uint64_t digits = reading.integerTerms.total + reading.fractionTerms.total;
+    if (!kStepRun.Whole(reading.integerTerms.total) ||
+        !kStepRun.Whole(reading.fractionTerms.total)) {
+        block.lines.push_back(Line(u"В записи " + CountOf(digits, u"цифра", u"цифры", u"цифр") +
+                                   u": показаны первые и последние " + Number(kStepRun.ends) +
+                                   u" цифр каждой части."));
     }
     writer.Add(std::move(block));
 }

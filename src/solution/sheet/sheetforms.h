@@ -7,11 +7,13 @@
 #include "solution/explanation/numbertext.h"
 #include "solution/sheet/sheet.h"
 #include "solution/sheet/sheetbuilder.h"
+#include "solution/sheet/sheetcells.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace radixel::sheet::detail {
 
@@ -22,12 +24,19 @@ public:
         : explanation_(explanation), mark_(mark) {}
 
     const Explanation& Source() const { return explanation_; }
-    char16_t Separator() const { return explanation_.decimalSeparator; }
+    // The sheet writes every number with the "," the fields type, whatever the locale writes in
+    // a decimal result, so that one equation never mixes two separators.
+    static constexpr char16_t Separator() { return kSeparator; }
     // Steps are numbered in the order they are added: "2. Ответ".
     std::string Title(std::string_view words) {
-        return std::to_string(section_++) + ". " + std::string(words);
+        return Typeset(std::to_string(section_++) + ". " + std::string(words));
     }
-    Text Decimal(const mpq_class& value) const { return DecimalText(value, Separator()); }
+    static Text Decimal(const mpq_class& value) { return DecimalText(value, Separator()); }
+    // The result as the sheet writes it: a decimal one with the sheet's separator.
+    Text Result() const {
+        return explanation_.newBase == kDecimalBase ? FloatToStr(explanation_.value, Separator())
+                                                    : explanation_.result;
+    }
     // Whether the step is one a checked answer points at.
     bool Marked(StepMark::Kind kind, std::size_t index, bool fraction = false) const {
         return mark_ && mark_->Covers(kind, index, fraction);
@@ -39,6 +48,8 @@ public:
     }
 
     void Add(Block block) { sheet_.blocks.push_back(std::move(block)); }
+    // A line under the last block.
+    void AddLine(Runs line) { sheet_.blocks.back().lines.push_back(std::move(line)); }
     Sheet Take() { return std::move(sheet_); }
 
 private:
@@ -50,6 +61,13 @@ private:
 
 // Into base 10: every digit times its place's power of the base (sheetexpanded.cpp).
 void ExpandedForm(SheetWriter& writer);
+// The sum of a reading's places, as lines of a formula: the number shown, its terms, their
+// values where each is short, and the value: "1A,8₁₆ = 1·16¹ + 10·16⁰ + 8·16⁻¹ = 16 + 10 + 0,5 =
+// 26,5₁₀". A long sum goes on over more lines, each repeating the sign it broke at.
+std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& reading,
+                             const mpq_class& value);
+// What the sum leaves out, when it does: the zero terms, the terms between its ends.
+std::vector<Runs> SumNotes(const PlaceSum& sum);
 // The rounding to 15 significant digits and the exponent of a decimal result, when there is
 // anything to say (sheetdecimal.cpp).
 void DecimalWritingBlock(SheetWriter& writer, const DecimalWriting& writing);

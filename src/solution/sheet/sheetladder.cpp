@@ -1,3 +1,4 @@
+#include "engine/exact.h"
 #include "solution/sheet/sheetcells.h"
 #include "solution/sheet/sheetforms.h"
 
@@ -9,15 +10,22 @@ namespace radixel::sheet::detail {
 
 namespace {
 
-// A ladder longer than a screen keeps the ends of the explanation's step list, which keeps at
-// least these.
-constexpr RunEnds kLadderRun{40, kStepEnds};
 // Numbers in a cell of a ladder: short enough that a staircase of twenty stays readable.
 constexpr RunEnds kCellNumber{20, 6};
 
 // A long number in a cell keeps its ends only; the lines under the ladder give its length.
 Text CellNumber(const mpz_class& value) {
     return DigitEnds(value, kCellNumber);
+}
+
+// Whether the first dividend, the longest number of the ladder, is cut in its cell. GMP's count
+// of its digits may be one too many, which only a comparison tells.
+bool CellsCut(const mpz_class& whole) {
+    const std::size_t estimate = mpz_sizeinbase(whole.get_mpz_t(), 10);
+    if (estimate != kCellNumber.limit + 1) {
+        return !kCellNumber.Whole(estimate);
+    }
+    return whole >= Power(10, static_cast<unsigned long>(kCellNumber.limit));
 }
 
 } // namespace
@@ -61,9 +69,6 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
     for (const DivisionStep& step : steps.shown) {
         if (step.index + 1 == total) {
             break;
-        }
-        if (!kLadderRun.Shown(step.index, total)) {
-            continue;
         }
         if (step.index != next) {
             const int gapRow = lastRow + 1;
@@ -114,15 +119,15 @@ void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
                                u"последнего частного к первому остатку: "));
     AppendNumber(reading, whole, kDecimalBase);
     AppendText(reading, " = ");
-    AppendNumber(reading, DigitRunText(e.exact.integer, writer.Separator()), base);
+    AppendNumber(reading, DigitRunText(e.exact.integer), base);
     AppendText(reading, ".");
     block.lines.push_back(std::move(reading));
-    if (!kLadderRun.Whole(total)) {
+    if (!kStepRun.Whole(total)) {
         block.lines.push_back(
             Line(ToUtf8(u"Всего " + CountOf(total - 1, u"деление", u"деления", u"делений") +
                         u"; показаны первые и последние.")));
     }
-    if (!kCellNumber.Whole(mpz_sizeinbase(e.integerPart.get_mpz_t(), 10))) {
+    if (CellsCut(e.integerPart)) {
         block.lines.push_back(
             Line("Длинные числа в уголке показаны первыми и последними цифрами."));
     }

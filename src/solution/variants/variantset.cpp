@@ -206,7 +206,8 @@ std::optional<VariantError> CheckCounts(const SetRequest& request) {
     if (request.kinds.empty()) {
         return VariantError{"не выбран ни один вид задач"};
     }
-    const int tasks = request.tasks == 0 ? static_cast<int>(request.kinds.size()) : request.tasks;
+    const std::int64_t tasks =
+        request.tasks.value_or(static_cast<std::int64_t>(request.kinds.size()));
     if (tasks < 1 || tasks > kMaxTasks) {
         return VariantError{"число задач в варианте должно быть от 1 до " +
                             std::to_string(kMaxTasks) + ", а не " + std::to_string(tasks)};
@@ -233,7 +234,7 @@ std::variant<VariantSet, VariantError> MakeVariantSet(const SetRequest& request)
     }
     VariantSet set{request.number, {}, {}};
     const std::size_t tasks =
-        request.tasks == 0 ? request.kinds.size() : static_cast<std::size_t>(request.tasks);
+        request.tasks ? static_cast<std::size_t>(*request.tasks) : request.kinds.size();
     for (std::size_t i = 0; i < tasks; ++i) {
         set.positions.push_back(request.kinds[i % request.kinds.size()]);
     }

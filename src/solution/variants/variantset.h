@@ -4,6 +4,7 @@
 #include "solution/variants/taskkind.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,8 +14,8 @@
 // task twice in the set, and the whole set drawn from its number alone.
 namespace radixel::variants {
 
-inline constexpr int kMaxVariants = 40;
-inline constexpr int kMaxTasks = 10;
+inline constexpr std::int64_t kMaxVariants = 40;
+inline constexpr std::int64_t kMaxTasks = 10;
 inline constexpr std::uint64_t kMaxSetNumber = 999'999'999;
 
 // One task: the number to convert and its answers, both from the Convert command: its result as
@@ -36,8 +37,8 @@ struct Variant {
 struct SetRequest {
     // The kinds of task, repeated in this order until every variant has `tasks` tasks.
     std::vector<KindRequest> kinds;
-    int variants = 1;
-    int tasks = 0; // 0: one task of each kind
+    std::int64_t variants = 1;
+    std::optional<std::int64_t> tasks; // none: one task of each kind
     std::uint64_t number = 1;
 };
 

@@ -60,6 +60,7 @@ private slots:
     void sheetFollowsTheScreensScale();
     void opensBesideTheOwner_data();
     void opensBesideTheOwner();
+    void opensAsTallAsTheSheet();
     void staysOnASmallScreen();
     void copyOffersTextAndPicture();
     void sheetTooWideForAPicture();
@@ -86,6 +87,7 @@ private:
         }
         return form;
     }
+    void VerifyBesideOwner(const TSolutionForm& form, const QString& side) const;
     static bool PdfReader() {
         return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
@@ -232,14 +234,32 @@ void SolutionFormTest::opensBesideTheOwner() {
     owner_->setGeometry(owner);
     const std::unique_ptr<TSolutionForm> form = ShownForm();
     QVERIFY(form != nullptr);
+    VerifyBesideOwner(*form, side);
+    // Moved by the user, hidden, the owner moved, and shown again: beside the owner again,
+    // where it is now.
+    form->move(form->pos() + QPoint(5, 5));
+    form->hide();
+    const bool across = side == u"right" || side == u"left";
+    owner_->move(owner.topLeft() + (across ? QPoint(0, owner.top() > 300 ? -150 : 150)
+                                           : QPoint(owner.left() > 300 ? -150 : 150, 0)));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    VerifyBesideOwner(*form, side);
+}
+
+void SolutionFormTest::VerifyBesideOwner(const TSolutionForm& form, const QString& side) const {
     const QRect area = owner_->screen()->availableGeometry();
-    const QRect placed = form->frameGeometry();
+    const QRect placed = form.frameGeometry();
     const QRect by = owner_->frameGeometry();
-    const QString where = QStringLiteral("%1,%2 %3×%4")
+    const QString where = QStringLiteral("%1,%2 %3×%4 beside %5,%6 %7×%8")
                               .arg(placed.x())
                               .arg(placed.y())
                               .arg(placed.width())
-                              .arg(placed.height());
+                              .arg(placed.height())
+                              .arg(by.x())
+                              .arg(by.y())
+                              .arg(by.width())
+                              .arg(by.height());
     QVERIFY2(area.contains(placed), qPrintable(where));
     QVERIFY2(!placed.intersects(by), qPrintable(where));
     const QString found = placed.left() > by.right()   ? QStringLiteral("right")
@@ -250,14 +270,60 @@ void SolutionFormTest::opensBesideTheOwner() {
                                        QStringLiteral(" on %1×%2, least %3")
                                            .arg(area.width())
                                            .arg(area.height())
-                                           .arg(form->minimumSizeHint().width())));
-    QVERIFY(form->width() >= form->minimumWidth() && form->height() >= form->minimumHeight());
-    // Hidden and shown again, it stays where it was.
-    form->move(form->pos() + QPoint(5, 5));
-    const QPoint moved = form->pos();
-    form->hide();
-    form->show();
-    QCOMPARE(form->pos(), moved);
+                                           .arg(form.minimumWidth())));
+    QVERIFY(form.width() >= form.minimumWidth() && form.height() >= form.minimumHeight());
+}
+
+// As tall as the sheet: a short one whole without scrolling, a long one up to the screen's
+// height; a narrow window puts the buttons one under another, all inside it.
+void SolutionFormTest::opensAsTallAsTheSheet() {
+    const QRect area = owner_->screen()->availableGeometry();
+    owner_->setGeometry(10, 10, 120, 100);
+    TSolutionForm form(owner_.get());
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    form.ShowSheet(fixture::LadderAndColumn(), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Whole, or as tall as the room beside the owner: to the screen's edge.
+    const auto wholeOrToTheEdge = [&] {
+        const QRect placed = form.frameGeometry();
+        return scroll->verticalScrollBar()->maximum() == 0 || placed.top() == area.top() ||
+               placed.bottom() == area.bottom();
+    };
+    QTRY_VERIFY(wholeOrToTheEdge());
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    form.hide();
+
+    // Taller than any screen, and narrow.
+    sheet::Block lines;
+    for (int line = 0; line < 200; ++line) {
+        lines.lines.push_back(fixture::Plain("Строка " + std::to_string(line)));
+    }
+    form.ShowSheet(sheet::Sheet{{std::move(lines)}}, kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Beside the owner or under it, down to the screen's bottom edge.
+    QVERIFY2(form.frameGeometry().bottom() == area.bottom(),
+             qPrintable(QString::number(form.frameGeometry().bottom())));
+    QVERIFY(area.contains(form.frameGeometry()));
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    form.hide();
+
+    // An owner leaving room only on its right, narrower than the three buttons in a row.
+    owner_->setGeometry(
+        QRect(area.topLeft() + QPoint(10, 10), QSize(area.width() - 280, area.height() - 50)));
+    form.ShowSheet(fixture::BitGroups(), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.frameGeometry().intersects(owner_->frameGeometry()));
+    QVERIFY(area.contains(form.frameGeometry()));
+    QVERIFY2(form.width() < 280, qPrintable(QString::number(form.width())));
+    QTRY_VERIFY(Button(form, "BtnSave")->y() > Button(form, "BtnCopy")->y());
+    for (const char* name : {"BtnCopy", "BtnSave", "BtnPrint"}) {
+        const QPushButton* button = Button(form, name);
+        QVERIFY2(form.rect().contains(QRect(button->mapTo(&form, QPoint()), button->size())), name);
+        QVERIFY(button->width() >= QFontMetrics(button->font()).horizontalAdvance(button->text()));
+    }
 }
 
 // An owner filling most of the screen leaves no room beside it: the window still fits the

@@ -28,6 +28,7 @@ private slots:
     void f1OpensTheSolution();
     void buttonInTheResultFieldOpensTheSolution();
     void solutionWindowCopiesAndClosesOnEsc();
+    void opensBesideTheMainWindowEveryTime();
     void mainWindowTakesInputWhileTheSolutionIsOpen();
     void longResultIsDrawnInLines();
     void editForgetsTheExplanation_data();
@@ -56,6 +57,8 @@ private:
         return window != nullptr && window->isVisible();
     }
     QString ShownSteps() const { return SolutionWindow()->Sheet().Text(); }
+    // The same with the no-break spaces the sheet keeps before its dashes and signs as spaces.
+    QString SpacedSteps() const { return ShownSteps().replace(QChar(0xA0), u' '); }
     // The result's tooltip: the summary, then the key that opens the solution.
     static QString WithKeyHint(const QString& summary) {
         return summary + QStringLiteral("\nF1 — показать решение");
@@ -86,11 +89,11 @@ void SolutionUiTest::resultTooltip_data() {
     QTest::newRow("0,1 to base 2") << "10"
                                    << "2"
                                    << "0,1"
-                                   << "0,0(0011) — обрезано после 6 знаков, период 0011";
+                                   << "0,0(0011) — обрезано после 6 цифр, период 0011";
     QTest::newRow("1,7 to base 16") << "10"
                                     << "16"
                                     << "1,7"
-                                    << "1,B(3) — обрезано после 6 знаков, период 3";
+                                    << "1,B(3) — обрезано после 6 цифр, период 3";
     QTest::newRow("0,1 from base 3") << "3"
                                      << "10"
                                      << "0,1"
@@ -145,11 +148,11 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     QTRY_VERIFY(SolutionShown());
     QCOMPARE(SolutionWindow()->parentWidget(), form_.get());
     QCOMPARE(SolutionWindow()->windowTitle(), QStringLiteral("Решение"));
-    const QString steps = ShownSteps();
-    QVERIFY2(steps.startsWith(QStringLiteral("1. Из 16 в 2: каждая цифра — 4 двоичные цифры\n")),
+    const QString steps = SpacedSteps();
+    QVERIFY2(steps.contains(QStringLiteral("1. Из 16 в 2: каждая цифра — 4 двоичные цифры")),
              qPrintable(steps));
     QVERIFY(steps.contains(QStringLiteral("\n  FF₁₆ = 11111111₂\n")));
-    QVERIFY(steps.endsWith(QStringLiteral("\n  Точная запись: 11111111₂\n  Ответ точный.\n")));
+    QVERIFY(steps.contains(QStringLiteral("\n  Точная запись: 11111111₂.\n  Ответ точный.\n")));
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(Field("EditResult")->text(), QStringLiteral("11111111"));
     VerifyBoxes(Expect::Nothing);
@@ -187,15 +190,14 @@ void SolutionUiTest::f1OpensTheSolution() {
     }
     QTRY_VERIFY(SolutionShown());
     // The steps of the very conversion shown: the ladder of divisions, the column of products
-    // and the answer, the decimal number as typed with the locale's separator (§ below).
-    QString answer = QStringLiteral("\n  12§25₁₀ = 1100,01₂\n");
-    answer.replace(u'§', QLocale::system().decimalPoint());
-    const QString steps = ShownSteps();
-    QVERIFY2(steps.startsWith(QStringLiteral("1. Целая часть: деление на 2 уголком\n")),
+    // and the answer, the decimal number as typed, with its comma whatever the locale's point.
+    const QString answer = QStringLiteral("\n  12,25₁₀ = 1100,01₂\n");
+    const QString steps = SpacedSteps();
+    QVERIFY2(steps.contains(QStringLiteral("1. Целая часть: деление на 2 уголком\n")),
              qPrintable(steps));
     QVERIFY(steps.contains(QStringLiteral("\n2. Дробная часть: умножение на 2 столбиком\n")));
     QVERIFY2(steps.contains(answer), qPrintable(steps));
-    QVERIFY(steps.endsWith(QStringLiteral("\n  Точная запись: 1100,01₂\n  Ответ точный.\n")));
+    QVERIFY(steps.contains(QStringLiteral("\n  Точная запись: 1100,01₂.\n  Ответ точный.\n")));
     // Drawn, not just written: the ladder's rules and the arrow that reads the remainders.
     const sheetview::Layout& drawn = SolutionWindow()->Sheet().ScreenLayout();
     QVERIFY(!drawn.rules.empty());
@@ -241,7 +243,8 @@ void SolutionUiTest::solutionWindowCopiesAndClosesOnEsc() {
     QTRY_VERIFY(SolutionShown());
     TSolutionForm* window = SolutionWindow();
     const QString shown = ShownSteps();
-    QVERIFY2(shown.contains(QStringLiteral("Точная запись: 0,0(0011)₂\n")), qPrintable(shown));
+    QVERIFY2(SpacedSteps().contains(QStringLiteral("Точная запись: 0,0(0011)₂.\n")),
+             qPrintable(shown));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnCopy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
@@ -255,6 +258,45 @@ void SolutionUiTest::solutionWindowCopiesAndClosesOnEsc() {
     QCOMPARE(SolutionWindow(), window);
     QCOMPARE(ShownSteps(), shown);
     QCOMPARE(result->text(), QStringLiteral("0,000110"));
+    VerifyBoxes(Expect::Nothing);
+}
+
+// Each time it opens, wherever the main window is now, and whatever the screen's scale: the
+// whole main window stays in sight.
+void SolutionUiTest::opensBesideTheMainWindowEveryTime() {
+    Convert(QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("25,375"));
+    const QRect area = form_->screen()->availableGeometry();
+    const auto verifyBeside = [&](const char* where) {
+        QTRY_VERIFY(SolutionShown());
+        const QRect solution = SolutionWindow()->frameGeometry();
+        const QRect main = form_->frameGeometry();
+        const QString shown = QStringLiteral("%1: %2,%3 %4×%5 and the main window %6,%7 %8×%9")
+                                  .arg(QLatin1StringView(where))
+                                  .arg(solution.x())
+                                  .arg(solution.y())
+                                  .arg(solution.width())
+                                  .arg(solution.height())
+                                  .arg(main.x())
+                                  .arg(main.y())
+                                  .arg(main.width())
+                                  .arg(main.height());
+        QVERIFY2(!solution.intersects(main), qPrintable(shown));
+        QVERIFY2(area.contains(solution), qPrintable(shown));
+    };
+    QTest::keyClick(Field("EditNum"), Qt::Key_F1);
+    verifyBeside("first");
+    SolutionWindow()->close();
+    QTRY_VERIFY(!SolutionShown());
+    // The main window moved to the screen's left edge, then to its top: opened again each
+    // time, the solution follows it.
+    for (const QPoint to : {QPoint(area.left(), form_->y()), QPoint(form_->x(), area.top())}) {
+        form_->move(to);
+        QTRY_COMPARE(form_->pos(), to);
+        QTest::keyClick(Field("EditNum"), Qt::Key_F1);
+        verifyBeside("moved");
+        SolutionWindow()->close();
+        QTRY_VERIFY(!SolutionShown());
+    }
     VerifyBoxes(Expect::Nothing);
 }
 
@@ -276,7 +318,7 @@ void SolutionUiTest::mainWindowTakesInputWhileTheSolutionIsOpen() {
     QCOMPARE(result->text(), QStringLiteral("110"));
     QVERIFY(SolutionShown());
     QVERIFY(SolutionWindow()->Sheet().HasSheet());
-    QVERIFY(ShownSteps().contains(QStringLiteral("6₁₀ = 110₂\n")));
+    QVERIFY(SpacedSteps().contains(QStringLiteral("6₁₀ = 110₂\n")));
     VerifyBoxes(Expect::Nothing);
     // Closing the main window takes it along: no window is left to keep the program running.
     form_->close();
@@ -349,7 +391,7 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     // The open window is redrawn by the next conversion.
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
     QCOMPARE(result->toolTip(), WithKeyHint(QStringLiteral("11 — точно")));
-    QVERIFY2(ShownSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
+    QVERIFY2(SpacedSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
     QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
 
     // A refused conversion leaves none behind.
