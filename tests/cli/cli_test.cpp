@@ -414,11 +414,8 @@ TEST_P(CliOneNumberTest, PrintsTheResultOrTheMessage) {
     EXPECT_EQ(run.err, c.err);
 }
 
-// The window's messages, each on one line: the break of the message box is a space.
-constexpr const char* kBaseError =
-    "Ошибка ввода системы счисления Основание должно быть между 2 и 16";
-constexpr const char* kNumberError = "Ошибка ввода числа. Цифры в записи числа должны "
-                                     "быть меньше основания системы счисления числа";
+// The command line's sentence for a source base of 17.
+constexpr const char* kBaseError = "основание «17» должно быть от 2 до 16.";
 // One number's failure: the message on one line after the program's name.
 std::string OneFailed(std::string_view message) {
     return "radixel-convert: " + std::string(message) + "\n";
@@ -442,41 +439,78 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("Введены не все параметры")},
-        OneCase{
-            "digit_above_base", {"2", "10", "12"}, Locale::Russian, 1, "", OneFailed(kNumberError)},
+                OneFailed("не указано ЧИСЛО: аргумент пуст.")},
+        OneCase{"digit_above_base",
+                {"2", "10", "12"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «12» цифра «2» не меньше основания 2.")},
+        OneCase{"letter_above_base",
+                {"11", "10", "1,BA"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «1,BA» цифра «B» не меньше основания 11.")},
+        // A long number is named by its beginning, and the wrong digit by its place.
+        OneCase{"digit_in_a_long_number",
+                {"2", "10", std::string(100, '1') + "2"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «" + std::string(30, '1') +
+                          "…» цифра «2» (знак 101) не меньше основания 2.")},
+        // Editors and shells put blanks around a value; inside a number a blank is wrong.
+        OneCase{"blanks_around_the_arguments",
+                {" 16\t", "\t2 ", " ff\t"},
+                Locale::Russian,
+                0,
+                "11111111\n",
+                ""},
+        OneCase{"blank_inside_the_number",
+                {"16", "2", "f f"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «f f» знак « » — не цифра.")},
         // Only the window's paste reads a Cyrillic look-alike as its Latin letter.
         OneCase{"cyrillic_look_alike_digit",
                 {"16", "2", "1\u0410"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «1А» знак «А» — не цифра.")},
         OneCase{"two_commas_decimal",
                 {"10", "2", "1,2,3"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("'1,2,3' is not a valid floating point value.")},
+                OneFailed("в числе «1,2,3» две запятые.")},
         OneCase{"two_commas_binary",
                 {"2", "10", "1,0,1"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed("'1,0,1' is not a valid floating point value.")},
+                OneFailed("в числе «1,0,1» две запятые.")},
+        OneCase{"five_commas_dots_typed_as_commas",
+                {"8", "2", "1.2.3,4.5.6"},
+                Locale::Russian,
+                1,
+                "",
+                OneFailed("в числе «1,2,3,4,5,6» 5 запятых.")},
         // After "--" a number may begin with "-"; it is then the number's digits that are wrong.
         OneCase{"negative_number_after_double_dash",
                 {"--", "10", "2", "-5"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «-5» знак «-» — не цифра.")},
         OneCase{"double_dash_between_the_operands",
                 {"10", "2", "--", "-5"},
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «-5» знак «-» — не цифра.")},
         OneCase{"options_before_double_dash",
                 {"--exact", "--", "10", "2", "0,1"},
                 Locale::Russian,
@@ -512,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 1,
                 "",
-                OneFailed(kNumberError)},
+                OneFailed("в числе «12» цифра «2» не меньше основания 2.")},
         // The result, then the worked solution as the classroom writes it, one of each form.
         OneCase{"steps_ladder_19_to_2",
                 {"--steps", "10", "2", "19"},
@@ -703,19 +737,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "лишний аргумент «1»."},
         UsageCase{"second_double_dash_is_an_operand",
                   {"--", "--", "2", "1"},
-                  "''--'' is not a valid integer value."},
+                  "основание «--» — не целое число."},
         // The bases hold for the whole run: checked before the number, and once.
         UsageCase{"source_base_out_of_range", {"17", "2", "1"}, kBaseError},
-        UsageCase{"target_base_out_of_range", {"2", "1", "1"}, kBaseError},
+        UsageCase{"target_base_out_of_range",
+                  {"2", "1", "1"},
+                  "новое основание «1» должно быть от 2 до 16."},
         UsageCase{"base_before_missing_number", {"17", "2", ""}, kBaseError},
         UsageCase{"bad_base_in_batch_mode", {"17", "2"}, kBaseError},
-        UsageCase{"bad_base_from_standard_input", {"16", "0", "-"}, kBaseError},
-        UsageCase{"empty_base", {"", "2", "1"}, "Введены не все параметры"},
+        UsageCase{"bad_base_from_standard_input",
+                  {"16", "0", "-"},
+                  "новое основание «0» должно быть от 2 до 16."},
+        UsageCase{"base_beyond_the_integers",
+                  {"99999999999", "2", "1"},
+                  "основание «99999999999» должно быть от 2 до 16."},
         UsageCase{
-            "source_base_not_integer", {"x", "2", "1"}, "''x'' is not a valid integer value."},
+            "negative_base", {"--", "-2", "2", "1"}, "основание «-2» должно быть от 2 до 16."},
+        UsageCase{"empty_base", {"", "2", "1"}, "не указано ОСНОВАНИЕ: аргумент пуст."},
+        UsageCase{"blank_base", {"17", " ", "1"}, "не указано НОВОЕ_ОСНОВАНИЕ: аргумент пуст."},
+        UsageCase{"source_base_not_integer", {"x", "2", "1"}, "основание «x» — не целое число."},
         UsageCase{
-            "source_base_with_dot", {"1.5", "2", "1"}, "''1,5'' is not a valid integer value."},
-        UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "''1?2'' is not a valid integer value."},
+            "target_base_not_integer", {"2", "x", "1"}, "новое основание «x» — не целое число."},
+        UsageCase{"source_base_with_dot", {"1.5", "2", "1"}, "основание «1.5» — не целое число."},
+        UsageCase{"blank_inside_a_base", {" 1 0 ", "2", "1"}, "основание «1 0» — не целое число."},
+        UsageCase{"base_with_a_line_break", {"1\n2", "2"}, "основание «1?2» — не целое число."},
         UsageCase{"abbreviated_option_with_a_value",
                   {"--ste=1", "10", "2", "5"},
                   "параметр «--steps» не принимает значения."},
@@ -938,11 +983,24 @@ TEST_F(CliTest, BatchWritesALinePerInputAndReportsBadLines) {
         const CliRun run = Convert(args, input);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "11111111\n10010\n\n\n1010,1\n\n\n1100,11\n");
-        EXPECT_EQ(run.err, "строка 3: Введены не все параметры\n"
-                           "строка 4: '1,2,3' is not a valid floating point value.\n"
-                           "строка 6: " +
-                               std::string(kNumberError) + "\nстрока 7: " + kNumberError + "\n");
+        EXPECT_EQ(run.err, "radixel-convert: строка 3: в строке нет числа.\n"
+                           "radixel-convert: строка 4: в числе «1,2,3» две запятые.\n"
+                           "radixel-convert: строка 6: в числе «x?» знак «x» — не цифра.\n"
+                           "radixel-convert: строка 7: в числе «?1» знак «?» — не цифра.\n");
     }
+}
+
+// A byte-order mark at the start, as Notepad writes it, and blanks around a line's number are
+// none of the numbers; a blank inside a number, or a mark on a later line, is wrong.
+TEST_F(CliTest, BatchAsEditorsWriteIt) {
+    const CliRun run = Convert({"16", "2"}, "\xEF\xBB\xBF"
+                                            "ff\r\n 1 \n\t10\t\r\n1 1\n \n\xEF\xBB\xBF"
+                                            "1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "11111111\n1\n10000\n\n\n\n");
+    EXPECT_EQ(run.err, "radixel-convert: строка 4: в числе «1 1» знак « » — не цифра.\n"
+                       "radixel-convert: строка 5: в строке нет числа.\n"
+                       "radixel-convert: строка 6: в числе «\uFEFF1» знак «\uFEFF» — не цифра.\n");
 }
 
 TEST_F(CliTest, BatchOfGoodLinesExitsWithZero) {
@@ -980,8 +1038,8 @@ TEST_F(CliTest, StepsWithTheExactValueInPlaceOfTheResult) {
 TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
     const CliRun run = Convert({"--steps", "16", "2"}, "ff\nx\n\nA,8\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "строка 2: " + std::string(kNumberError) + "\nстрока 3: Введены не все параметры\n");
+    EXPECT_EQ(run.err, "radixel-convert: строка 2: в числе «x» знак «x» — не цифра.\n"
+                       "radixel-convert: строка 3: в строке нет числа.\n");
     const std::vector<std::string> blocks = Blocks(run.out);
     ASSERT_EQ(blocks.size(), 4U) << run.out;
     EXPECT_TRUE(Spaced(blocks[0]).starts_with("11111111\n1. Из 16 в 2: ")) << blocks[0];
@@ -1120,7 +1178,8 @@ TEST_F(CliTest, ALineWithoutMemoryIsReportedAndTheOthersAnswered) {
         Locale::Russian, {"/usr/bin/prlimit", "--as=100000000"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "11111111\n\n1010,1\n");
-    EXPECT_EQ(run.err, "строка 2: недостаточно памяти, чтобы перевести это число\n");
+    EXPECT_EQ(run.err,
+              "radixel-convert: строка 2: недостаточно памяти, чтобы перевести это число.\n");
 
     // Without the limit the same line converts.
     const CliRun free = Convert({"16", "2"}, "F" + std::string(1'000'000, 'F') + "\n");

@@ -381,12 +381,16 @@ void TSolutionForm::BtnPrintClick() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    PrintPreview(printer)->exec();
+}
+
+std::unique_ptr<QPrintPreviewDialog> TSolutionForm::PrintPreview(QPrinter& printer) {
     printer.setDocName(DocumentName());
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+    auto preview = std::make_unique<QPrintPreviewDialog>(&printer, this);
+    connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* pages) { PrintTo(*pages); });
-    preview.installEventFilter(this);
-    preview.exec();
+    preview->installEventFilter(this);
+    return preview;
 }
 
 void TSolutionForm::ReportFailure(const QString& message) {

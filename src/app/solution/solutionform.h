@@ -8,6 +8,7 @@
 
 class QKeyEvent;
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class QResizeEvent;
 
@@ -45,6 +46,9 @@ public:
     // (Qt names it only on X11, and only from the document's name).
     QString DocumentName() const;
     void NameOutputFile(QPrintDialog& dialog) const;
+    // What «Печать…» opens when there is a printer: the pages as they will print, whose print
+    // dialog (made when asked for) has its file named after the task.
+    std::unique_ptr<QPrintPreviewDialog> PrintPreview(QPrinter& printer);
 
     SheetWidget& Sheet() const;
 

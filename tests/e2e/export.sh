@@ -1,0 +1,60 @@
+#!/bin/bash
+# `radixel --export` end to end, through the real program with no display: a PDF of numbered
+# pages with the working and the answer, a PNG and an SVG; on bad input one Russian line on
+# standard error, a non-zero status, and no file written (an older one of the name kept).
+set -euo pipefail
+radixel=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pdf="$work/25,375 из 10 в 2.pdf"
+"$radixel" --export "$pdf" 10 2 25.375 2>"$work/err" || fail "PDF: status $?: $(cat "$work/err")"
+[[ ! -s $work/err ]] || fail "PDF: said $(cat "$work/err")"
+text=$(pdftotext -enc UTF-8 "$pdf" -)
+for says in "Целая часть" "11001,011" "Страница 1 из 1"; do
+    grep -qF "$says" <<<"$text" || fail "PDF: no «$says» in: $text"
+done
+"$radixel" --export "$work/sheet.png" 16 2 1A,8 || fail "PNG: status $?"
+[[ $(head -c 4 "$work/sheet.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "PNG: not a PNG"
+"$radixel" --export "$work/sheet.svg" 10 2 0,1 || fail "SVG: status $?"
+grep -q "<svg" "$work/sheet.svg" || fail "SVG: not an SVG"
+
+# Bad input: the arguments, the status, what standard error says.
+cases=(
+    "1|Ошибка ввода числа. Цифры в записи числа должны быть меньше|10 2 12A"
+    "1|Ошибка ввода системы счисления Основание должно быть между 2 и 16|17 2 5"
+    "2|не хватает параметров|10 2"
+    "2|лишние параметры|10 2 5 6"
+)
+echo "older" >"$work/kept.pdf"
+for row in "${cases[@]}"; do
+    IFS='|' read -r status says arguments <<<"$row"
+    # shellcheck disable=SC2086 # the arguments are words
+    if "$radixel" --export "$work/kept.pdf" $arguments 2>"$work/err"; then
+        fail "$arguments: written"
+    else
+        got=$?
+    fi
+    [[ $got == "$status" ]] || fail "$arguments: status $got, not $status"
+    [[ $(wc -l <"$work/err") == 1 ]] || fail "$arguments: said $(cat "$work/err")"
+    grep -qF "radixel: $says" "$work/err" || fail "$arguments: said $(cat "$work/err")"
+    [[ $(cat "$work/kept.pdf") == older ]] || fail "$arguments: the older file changed"
+done
+for name in "$work/sheet.txt" "$work/no such folder/sheet.pdf"; do
+    if "$radixel" --export "$name" 10 2 5 2>"$work/err"; then
+        fail "$name: written"
+    else
+        got=$?
+    fi
+    [[ $got != 0 && ! -e $name && $(wc -l <"$work/err") == 1 ]] ||
+        fail "$name: status $got, said $(cat "$work/err")"
+done
+echo "export: all cases passed"
