@@ -1,7 +1,9 @@
 #include "cli/answerlines.h"
 
 #include "cli/options.h"
+#include "cli/rejectiontext.h"
 #include "engine/convertcommand.h"
+#include "engine/decimal.h"
 #include "solution/check/answercheck.h"
 #include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
@@ -50,7 +52,9 @@ CheckOutcome Check(const CheckRequest& request, std::string_view number, std::st
         ConvertRequest{request.oldBase, request.newBase, typedNumber, request.decimalSeparator},
         typedAnswer);
     if (const auto* rejection = std::get_if<Rejection>(&checked)) {
-        return Unchecked(ToUtf8(ShownMessage(*rejection)));
+        // The bases were checked before any request was made.
+        const auto from = static_cast<Base>(StrToInt(request.oldBase).value_or(0));
+        return Unchecked(NumberRejectionText(*rejection, typed, from, request.source));
     }
     const CheckedAnswer& done = std::get<CheckedAnswer>(checked);
     const AnswerVerdict& verdict = done.verdict;
@@ -75,20 +79,22 @@ CheckOutcome CheckOneAnswer(const CheckRequest& request, std::string_view number
     try {
         return Check(request, number, answer);
     } catch (const std::bad_alloc&) {
-        return Unchecked("недостаточно памяти, чтобы проверить этот ответ");
+        return Unchecked("недостаточно памяти, чтобы проверить этот ответ.");
     }
 }
 
 CheckOutcome CheckAnswerLine(const CheckRequest& request, std::string_view line) {
     const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty()) {
-        return Unchecked("пустая строка: нет ни числа, ни ответа");
+        return Unchecked("в строке нет ни числа, ни ответа.");
     }
     const std::size_t blank = trimmed.find_first_of(kBlanks);
     if (blank == std::string_view::npos) {
-        return Unchecked("нет ответа после числа " + Quoted(trimmed));
+        return Unchecked("в строке нет ответа после числа " + Quoted(trimmed) + ".");
     }
-    return CheckOneAnswer(request, trimmed.substr(0, blank), TrimBlanks(trimmed.substr(blank)));
+    CheckRequest fromLine = request;
+    fromLine.source = NumberSource::Line;
+    return CheckOneAnswer(fromLine, trimmed.substr(0, blank), TrimBlanks(trimmed.substr(blank)));
 }
 
 } // namespace radixel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/rejectiontext.h"
 #include "engine/text.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct CheckRequest {
     char16_t decimalSeparator = u',';
     bool steps = false;   // the worked solution, its wrong step marked, after the verdict
     bool oneLine = false; // the verdict's sentences on one line, as a batch writes them
+    NumberSource source = NumberSource::Argument;
 };
 
 struct CheckOutcome {

@@ -342,7 +342,7 @@ int CheckStream(Streams& streams, const radixel::cli::CheckRequest& request) {
         const radixel::cli::CheckOutcome outcome =
             reader.Dropped()
                 ? radixel::cli::CheckOutcome{radixel::cli::CheckOutcome::Status::Unchecked,
-                                             std::string(kOutOfMemory)}
+                                             std::string(radixel::cli::kOutOfMemoryText)}
                 : radixel::cli::CheckAnswerLine(request, line);
         streams.out.Write("строка " + std::to_string(lineNumber) + ": ");
         if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {

@@ -774,7 +774,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"check_with_the_exact_value",
                   {"--check", "--exact", "10", "2", "25", "11001"},
                   "параметры «--check» и «--exact» вместе не работают."},
-        UsageCase{"check_with_a_bad_base", {"--check", "10", "17", "25", "1"}, kBaseError},
+        UsageCase{"check_with_a_bad_base",
+                  {"--check", "10", "17", "25", "1"},
+                  "новое основание «17» должно быть от 2 до 16."},
         // A set of variants that cannot be made writes nothing.
         UsageCase{"no_variants",
                   {"--variants=0", "--kind=10-2"},
@@ -1422,7 +1424,7 @@ TEST_F(CliTest, CheckWithNothingToCheckIsAUsageError) {
     EXPECT_EQ(empty.err, "radixel-convert: Ответ не введён: проверять нечего.\n");
     const CliRun rejected = Convert({"--check", "10", "2", "1A", "1"});
     EXPECT_EQ(rejected.status, kExitUsage);
-    EXPECT_EQ(rejected.err, OneFailed(kNumberError));
+    EXPECT_EQ(rejected.err, "radixel-convert: в числе «1A» цифра «A» не меньше основания 10.\n");
 }
 
 // The sheet after the verdict, the wrong step boxed: the column's third row.
@@ -1463,9 +1465,10 @@ TEST_F(CliTest, CheckBatchGivesAVerdictPerLine) {
     EXPECT_TRUE(
         verdicts[1].starts_with("строка 2: Неверно: цифры целой части записаны в обратном "))
         << verdicts[1];
-    EXPECT_EQ(verdicts[2], "строка 3: не проверено: пустая строка: нет ни числа, ни ответа");
-    EXPECT_EQ(verdicts[3], "строка 4: не проверено: нет ответа после числа «25»");
-    EXPECT_EQ(verdicts[4], "строка 5: не проверено: " + std::string(kNumberError));
+    EXPECT_EQ(verdicts[2], "строка 3: не проверено: в строке нет ни числа, ни ответа.");
+    EXPECT_EQ(verdicts[3], "строка 4: не проверено: в строке нет ответа после числа «25».");
+    EXPECT_EQ(verdicts[4],
+              "строка 5: не проверено: в числе «1A» цифра «A» не меньше основания 10.");
     EXPECT_EQ(verdicts[5], "строка 6: Верно.");
     EXPECT_TRUE(verdicts[6].starts_with("строка 7: Неверно: последняя цифра после запятой "))
         << verdicts[6];
