@@ -26,6 +26,8 @@ constexpr qreal kTitleGap = 6;
 constexpr qreal kLineGap = 2;
 constexpr qreal kArrowHead = 6;
 constexpr qreal kArrowGap = 2;
+// The arrows' lanes around a grid, each this far from the next.
+constexpr qreal kArrowLane = 6;
 // Scripts are set smaller and raised or lowered by a share of the body's ascent.
 constexpr qreal kScriptSize = 0.7;
 constexpr qreal kSuperRise = 0.45;
@@ -208,17 +210,15 @@ private:
         if (grid.Empty()) {
             return top;
         }
+        // A second lane left of the grid and on moves the grid right.
+        const qreal lane = Px(kArrowLane);
+        left += lane * std::max(grid.leftLanes - 1, 0);
         const qreal rowHeight = LineHeight() + 2 * Px(kCellPaddingY);
         const auto rowY = [&](int row) { return top + row * rowHeight; };
         const auto columnX = [&](int edge) {
             return left + grid.edges[static_cast<std::size_t>(edge)];
         };
-        const auto cellRect = [&](int row, int column) {
-            return QRectF(QPointF(columnX(column), rowY(row)),
-                          QPointF(columnX(column + 1), rowY(row + 1)));
-        };
-
-        ArrowSurroundings around;
+        std::vector<QRectF> boxes;
         for (const sheet::GridCell& placed : grid.cells) {
             const sheet::Cell& cell = block.cells[placed.index];
             PlacedText text = Place(cell.runs, left + placed.textLeft,
@@ -228,7 +228,7 @@ private:
             text.row = cell.row;
             text.column = cell.column;
             text.tone = cell.tone;
-            around.texts.push_back(text.box);
+            boxes.push_back(text.box);
             Add(std::move(text));
         }
         for (const sheet::Rule& rule : grid.rules) {
@@ -240,21 +240,35 @@ private:
                 layout_.rules.emplace_back(x, rowY(rule.from), x, rowY(rule.to + 1));
             }
         }
-        // The margin beside the grid is room for an arrow too.
-        around.room = QRectF(QPointF(columnX(0) - Px(kMargin) / 2, top),
-                             QPointF(columnX(grid.columns) + Px(kMargin) / 2, rowY(grid.rows)));
-        around.rules = &layout_.rules;
-        around.lineHeight = LineHeight();
-        around.gap = Px(kArrowGap);
-        around.head = Px(kArrowHead);
-        for (const sheet::Arrow& arrow : grid.arrows) {
-            if (auto placed = RouteArrow(cellRect(arrow.fromRow, arrow.fromColumn),
-                                         cellRect(arrow.toRow, arrow.toColumn), around)) {
-                layout_.arrows.push_back(std::move(*placed));
+        // The text at a place of the grid; an empty place stands for the room of its column.
+        const auto boxAt = [&](int row, int column) {
+            for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+                const sheet::GridCell& placed = grid.cells[i];
+                if (placed.row == row && placed.first <= column && column <= placed.last) {
+                    return boxes[i];
+                }
             }
+            return QRectF(
+                QPointF(columnX(column) + Px(kCellPaddingX), rowY(row) + Px(kCellPaddingY)),
+                QPointF(columnX(column + 1) - Px(kCellPaddingX),
+                        rowY(row + 1) - Px(kCellPaddingY)));
+        };
+        const qreal bottom = rowY(grid.rows);
+        const qreal gridRight = left + grid.width;
+        for (const sheet::GridArrow& routed : grid.arrows) {
+            const sheet::Arrow& arrow = routed.arrow;
+            ArrowFrame frame;
+            frame.from = boxAt(arrow.fromRow, arrow.fromColumn);
+            frame.to = boxAt(arrow.toRow, arrow.toColumn);
+            frame.leftLane = left - lane * (routed.leftLane + 1);
+            frame.rightLane = gridRight + lane * (routed.rightLane + 1);
+            frame.lowLane = bottom + lane * (routed.lowLane + 1);
+            frame.gap = Px(kArrowGap);
+            frame.head = Px(kArrowHead);
+            layout_.arrows.push_back(RouteArrow(routed.route, frame));
         }
-        right_ = std::max(right_, left + grid.width);
-        return rowY(grid.rows) + Px(kLineGap);
+        right_ = std::max(right_, gridRight + lane * grid.rightLanes);
+        return bottom + lane * grid.lowLanes + Px(kLineGap);
     }
 
     qreal scale_;

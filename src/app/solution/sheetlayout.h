@@ -35,8 +35,9 @@ struct PlacedText {
     bool bold = false; // titles and the answer
 };
 
+// A line through the margins around a grid, its head at the text it points at.
 struct PlacedArrow {
-    QLineF shaft;
+    QPolygonF path;
     QPolygonF head;
 };
 

@@ -20,7 +20,7 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
     painter.setPen(QPen(arrowInk, layout.scale));
     painter.setBrush(arrowInk);
     for (const PlacedArrow& arrow : layout.arrows) {
-        painter.drawLine(arrow.shaft);
+        painter.drawPolyline(arrow.path);
         painter.drawPolygon(arrow.head);
     }
 
