@@ -14,7 +14,7 @@ namespace {
 constexpr std::int64_t kMaxWorkedPlace = 16;
 constexpr std::size_t kMaxWorkedTerm = 24;
 // Terms of one line of a sum; a longer sum goes on over more lines.
-constexpr std::size_t kTermsPerLine = 6;
+constexpr std::size_t kTermsPerLine = 8;
 
 constexpr std::string_view kTimes = "·";
 // Before a sign a line is never broken: a break comes after it, and the next line repeats it.

@@ -108,8 +108,9 @@ void SheetOutputTest::piecesHoldEveryText_data() {
     QTest::newRow("30 digits, 10 to 2")
         << SheetOf(u"10", u"2", u"123456789012345678901234567890") << false;
     const std::u16string hex(300, u'F');
-    QTest::newRow("300 hex digits to 10") << SheetOf(u"16", u"10", hex.c_str()) << true;
-    QTest::newRow("0,1, 10 to 2") << SheetOf(u"10", u"2", u"0,1") << true;
+    // With the task above and the check below they take a second page.
+    QTest::newRow("300 hex digits to 10") << SheetOf(u"16", u"10", hex.c_str()) << false;
+    QTest::newRow("0,1, 10 to 2") << SheetOf(u"10", u"2", u"0,1") << false;
     QTest::newRow("2^65, 10 to 2: its answer wider than the page")
         << SheetOf(u"10", u"2", u"36893488147419103232") << false;
 }
