@@ -327,6 +327,7 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
 void TMainForm::ShowSheetOf(const Explanation& explanation) {
     SolutionSheet solution = SolutionSheetOf(explanation);
     solutionForm_->ShowSheet(std::move(solution.sheet), solution.text, solution.name);
+    solutionForm_->SetVariantKind(solution.kind);
 }
 
 // The result shown may still be the old one; the tooltip says when its solution comes back.

@@ -1,7 +1,9 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace radixel {
@@ -16,6 +18,40 @@ Text AsciiUpper(TextView text) {
         c = AsciiUpper(c);
     }
     return upper;
+}
+
+std::size_t FindCodeUnit(TextView text, char16_t unit, std::size_t from) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return text.find(unit, from);
+    }
+    // memchr finds the low byte; a match counts where it starts a code unit whose high byte
+    // matches too.
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size() * 2;
+    const auto low = static_cast<unsigned char>(unit & 0xFFU);
+    const auto high = static_cast<unsigned char>(unit >> 8U);
+    for (std::size_t at = from * 2; at < size;) {
+        const void* found = std::memchr(bytes + at, low, size - at);
+        if (found == nullptr) {
+            return TextView::npos;
+        }
+        const auto offset =
+            static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+        if (offset % 2 == 0 && bytes[offset + 1] == high) {
+            return offset / 2;
+        }
+        at = offset + 1;
+    }
+    return TextView::npos;
+}
+
+std::size_t CountCodeUnit(TextView text, char16_t unit) {
+    // Branch-free, so that the compiler may take several units at a time.
+    std::size_t count = 0;
+    for (const char16_t c : text) {
+        count += c == unit ? 1 : 0;
+    }
+    return count;
 }
 
 Text FromAscii(std::string_view ascii) {

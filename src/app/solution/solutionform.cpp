@@ -7,6 +7,7 @@
 #include "app/msgbox.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
+#include "app/solution/variantsform.h"
 #include "ui_solutionform.h"
 
 #include <QBuffer>
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace radixel {
@@ -66,7 +68,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     ui_->setupUi(this);
     ApplyFonts();
     int widestButton = 0;
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (const QPushButton* button : Buttons()) {
         widestButton = std::max(widestButton, button->minimumWidth());
     }
     const QMargins margins = layout()->contentsMargins();
@@ -79,6 +81,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
     connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    connect(ui_->BtnVariants, &QPushButton::clicked, this, &TSolutionForm::OpenVariants);
     // The keys every program saves and prints with; they press the buttons, so they do
     // nothing while the buttons are off.
     for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
@@ -90,6 +93,10 @@ TSolutionForm::TSolutionForm(QWidget* owner)
 }
 
 TSolutionForm::~TSolutionForm() = default;
+
+std::array<QPushButton*, 4> TSolutionForm::Buttons() const {
+    return {ui_->BtnVariants, ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint};
+}
 
 SheetWidget& TSolutionForm::Sheet() const {
     return *ui_->SheetSolution;
@@ -104,6 +111,16 @@ void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QSt
 void TSolutionForm::Clear(const QString& hint) {
     ui_->SheetSolution->SetHint(hint);
     EnableButtons(false);
+    variantKind_.reset();
+}
+
+void TSolutionForm::SetVariantKind(const std::optional<variants::KindRequest>& kind) {
+    variantKind_ = kind;
+}
+
+void TSolutionForm::OpenVariants() {
+    TVariantsForm dialog(this, variantKind_);
+    dialog.exec();
 }
 
 void TSolutionForm::EnableButtons(bool enabled) {
@@ -164,12 +181,14 @@ QSize TSolutionForm::SizeForSheet(int width) {
     // A block that does not break (a ladder, a long number) wants the width it has.
     const int wantedWidth = std::max(width, sheet.width() + chromeWidth);
     int buttonHeight = 0;
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (const QPushButton* button : Buttons()) {
         buttonHeight =
             std::max({buttonHeight, button->minimumHeight(), button->sizeHint().height()});
     }
     const int spacing = ui_->LayoutButtons->spacing();
-    const int buttons = ButtonsFitInARow(width) ? buttonHeight : 3 * buttonHeight + 2 * spacing;
+    const int count = static_cast<int>(Buttons().size());
+    const int buttons =
+        ButtonsFitInARow(width) ? buttonHeight : count * buttonHeight + (count - 1) * spacing;
     int height = margins.top() + margins.bottom() + 2 * scroll.frameWidth() + sheet.height() +
                  layout()->spacing() + buttons;
     if (sheet.width() > lineWidth) {
@@ -180,14 +199,15 @@ QSize TSolutionForm::SizeForSheet(int width) {
 
 bool TSolutionForm::ButtonsFitInARow(int width) const {
     const QMargins margins = layout()->contentsMargins();
-    int row = margins.left() + margins.right() + 2 * ui_->LayoutButtons->spacing();
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    int row = margins.left() + margins.right() +
+              static_cast<int>(Buttons().size() - 1) * ui_->LayoutButtons->spacing();
+    for (const QPushButton* button : Buttons()) {
         row += std::max(button->minimumWidth(), button->sizeHint().width());
     }
     return width >= row;
 }
 
-// Too narrow for the three in a row, the buttons stand one under another.
+// Too narrow for them all in a row, the buttons stand one under another.
 void TSolutionForm::ArrangeButtons() {
     ui_->LayoutButtons->setDirection(ButtonsFitInARow(width()) ? QBoxLayout::LeftToRight
                                                                : QBoxLayout::TopToBottom);
@@ -209,7 +229,7 @@ void TSolutionForm::PlaceInFrame() {
 // The buttons speak the main window's fonts.
 void TSolutionForm::ApplyFonts() {
     setFont(PixelFont(Face::Form, kFormFontPixels));
-    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (QPushButton* button : Buttons()) {
         button->setFont(PixelFont(Face::Control, kControlFontPixels));
         const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);

@@ -393,8 +393,8 @@ Text ShortNumberText(const Text& number) {
     if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    const auto digits = static_cast<std::uint64_t>(
-        std::count_if(number.begin(), number.end(), [](char16_t c) { return c != kSeparator; }));
+    const auto digits =
+        static_cast<std::uint64_t>(number.size() - CountCodeUnit(number, kSeparator));
     return EndsText(number, kNumberRun) + u" (" + DigitCountOf(digits) + u")";
 }
 

@@ -18,6 +18,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -609,14 +610,23 @@ void SolutionFormTest::pagesDoNotFollowTheWindow() {
             0.05);
 }
 
-// The print dialog's «Вывод в файл» offers the task's name in the folder Qt chose, on every
-// platform (Qt itself fills the name in only on X11).
+// «Печать…» shows the pages in Qt's preview; its print dialog's «Вывод в файл» offers the
+// task's name in the folder Qt chose, on every platform (Qt itself fills the name in only on
+// X11).
 void SolutionFormTest::printDialogNamesItsFile() {
     TSolutionForm form(owner_.get());
-    form.ShowSheet(fixture::LadderAndColumn(), kText, QStringLiteral("25,375 из 10 в 2"));
+    form.ShowSheet(SheetWithProse(), kText, QStringLiteral("25,375 из 10 в 2"));
     QPrinter printer(QPrinter::HighResolution);
     const std::unique_ptr<QPrintPreviewDialog> preview = form.PrintPreview(printer);
     QCOMPARE(printer.docName(), QStringLiteral("25,375 из 10 в 2"));
+    // The preview draws the pages as they will print.
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages != nullptr);
+    pages->updatePreview();
+    QVERIFY(pages->pageCount() > 1);
+#ifdef Q_OS_WIN
+    QSKIP("the native print dialog takes the document's name, and shows only modally");
+#endif
     // As the preview makes it when its print button is pressed.
     auto* dialog = new QPrintDialog(&printer, preview.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
