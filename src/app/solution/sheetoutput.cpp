@@ -237,10 +237,15 @@ struct PageWriter::Planner {
             if (strip.width() > width + slack) {
                 BreakRow(rows[first]);
             } else {
+                // No wider than the run's own texts and rules (a pen's width either side): a
+                // rule of a row beyond it would stand out of nothing.
+                const qreal pen = layout.scale;
+                const qreal left = strip.left() - pen;
+                const qreal across = std::min(width, strip.width() + 2 * pen);
                 for (std::size_t index = first; index < last; ++index) {
                     const Row& row = rows[index];
-                    Add(row, strip.left(),
-                        QRectF(strip.left(), row.top, width, row.bottom - row.top), index == first);
+                    Add(row, left, QRectF(left, row.top, across, row.bottom - row.top),
+                        index == first);
                 }
             }
             first = last;
