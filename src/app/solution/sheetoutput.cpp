@@ -296,8 +296,7 @@ struct PageWriter::Planner {
                 continue;
             }
             for (const PlacedRun& run : text.runs) {
-                QFont font = run.script == sheet::Script::Normal ? layout.body : layout.script;
-                font.setBold(text.bold);
+                const QFont font = FontFor(layout, text, run.script);
                 const QFontMetricsF metrics(font);
                 qreal x = run.origin.x();
                 for (qsizetype at = 0; at < run.text.size(); ++at) {
@@ -365,8 +364,7 @@ struct PageWriter::Planner {
                 piece.runs.clear();
             }
             for (const PlacedRun& run : text.runs) {
-                QFont font = run.script == sheet::Script::Normal ? layout.body : layout.script;
-                font.setBold(text.bold);
+                const QFont font = FontFor(layout, text, run.script);
                 const QFontMetricsF metrics(font);
                 qreal x = run.origin.x();
                 for (qsizetype at = 0; at < run.text.size(); ++at) {
