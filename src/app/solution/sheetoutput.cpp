@@ -216,10 +216,13 @@ struct PageWriter::Planner {
     void PlanBlock(qreal top, qreal bottom) {
         const std::vector<Row> rows = RowsOf(top, bottom);
         const QRectF extent = BlockExtent(rows, top, bottom);
-        const qreal origin = std::min(inset, extent.left());
-        if (extent.right() - origin <= width + slack) {
+        // Every block's text starts at the page's margin; what the layout draws in its own
+        // margin beside a grid (an arrow left of a column) stands in the page's, as on screen.
+        const qreal outside = std::clamp(extent.left(), qreal(0), inset);
+        if (extent.right() - inset <= width + slack) {
             for (const Row& row : rows) {
-                Add(row, origin, QRectF(origin, row.top, width, row.bottom - row.top), false);
+                Add(row, inset,
+                    QRectF(outside, row.top, inset + width - outside, row.bottom - row.top), false);
             }
             return;
         }
