@@ -5,6 +5,7 @@
 #include "app/common/enterkey.h"
 #include "app/common/fixedcolours.h"
 #include "app/common/fonts.h"
+#include "app/common/framewait.h"
 #include "app/emptiedfield.h"
 #include "app/fieldfilter.h"
 #include "app/solution/solutionform.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -137,24 +137,13 @@ void TMainForm::SetUpWindow() {
 
 // The window opens centred as a whole, frame included; the frame is known only once the window
 // manager has framed the window, so the first placement centres the client area and this
-// corrects it. On a slow start the frame may come after the first paint: look again a little
-// later, for a bounded time, since a window manager may draw no frame at all.
+// corrects it.
 void TMainForm::CentreFrame() {
-    constexpr int kFrameChecks = 50;
-    constexpr int kFrameCheckDelayMs = 20;
-    const QScreen* shownOn = screen();
-    const QRect frame = frameGeometry();
-    if (shownOn == nullptr) {
-        return;
+    if (const QScreen* shownOn = screen()) {
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                 shownOn->geometry())
+                 .topLeft());
     }
-    if (frame == geometry()) {
-        if (++frameChecks_ < kFrameChecks) {
-            QTimer::singleShot(kFrameCheckDelayMs, this, &TMainForm::CentreFrame);
-        }
-        return;
-    }
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), shownOn->geometry())
-             .topLeft());
 }
 
 void TMainForm::SetUpFields() {
@@ -232,9 +221,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !frameCentred_) {
-        // Shown by the first paint; the frame may still be on its way, which CentreFrame waits for.
+        // Shown by the first paint; the frame may still be on its way.
         frameCentred_ = true;
-        QMetaObject::invokeMethod(this, &TMainForm::CentreFrame, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WhenFramed(*this, [this] { CentreFrame(); }); }, Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
@@ -337,6 +327,7 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
 void TMainForm::ShowSheetOf(const Explanation& explanation) {
     SolutionSheet solution = SolutionSheetOf(explanation);
     solutionForm_->ShowSheet(std::move(solution.sheet), solution.text, solution.name);
+    solutionForm_->SetVariantKind(solution.kind);
 }
 
 // The result shown may still be the old one; the tooltip says when its solution comes back.

@@ -92,7 +92,6 @@ private:
     // Set by an exit check that reported during a click's focus change: that click's press.
     bool dropNextPress_ = false;
     bool frameCentred_ = false;
-    int frameChecks_ = 0;
     // Of the result shown, from the conversion that made it; empty once a field has changed.
     std::optional<Explanation> explanation_;
     // Made the first time it is asked for; a child of this window.

@@ -1,8 +1,10 @@
 // radixel-convert: the Convert command of the window on the command line.
 
+#include "cli/answerlines.h"
 #include "cli/checkedoutput.h"
 #include "cli/commandline.h"
 #include "cli/linereader.h"
+#include "cli/rejectiontext.h"
 #include "cli/standardstreams.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
@@ -40,10 +42,37 @@ constexpr int kExitRejected = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInputOutput = 3;
 
-constexpr std::string_view kOutOfMemory = "недостаточно памяти, чтобы перевести это число";
+using radixel::cli::NumberSource;
 
-std::string MessageLine(TextView message) {
-    return radixel::cli::OneLine(radixel::ToUtf8(message));
+// What an editor or a shell puts around a value: blanks around a base, spaces and tabs around
+// a number. Inside a value they stay, and are wrong there.
+constexpr std::string_view kBlanks = " \t\n\r\v\f";
+constexpr std::string_view kSpaces = " \t";
+// The same around a line, whose carriage return is a Windows line's end.
+constexpr std::string_view kLineSpaces = " \t\r";
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::span<char> Trimmed(std::span<char> line, std::string_view blanks) {
+    const std::string_view kept = Trimmed(std::string_view(line.data(), line.size()), blanks);
+    return kept.empty()
+               ? line.first(0)
+               : line.subspan(static_cast<std::size_t>(kept.data() - line.data()), kept.size());
+}
+
+// Notepad and other editors start a UTF-8 file with a byte-order mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::span<char> WithoutByteOrderMark(std::span<char> line) {
+    return std::string_view(line.data(), line.size()).starts_with(kByteOrderMark)
+               ? line.subspan(kByteOrderMark.size())
+               : line;
 }
 
 // Takes an argument or a line as if typed into its field: "." arrives as ",". In UTF-8 a "." byte
@@ -107,10 +136,12 @@ Text WithSteps(Text shown, const radixel::Explanation& explanation) {
 struct Converted {
     bool ok = false;
     std::string text;
-    // Out of memory, the message is the constant kOutOfMemory: reporting needs no memory.
+    // Out of memory, the message is a constant: reporting needs no memory.
     bool outOfMemory = false;
 
-    std::string_view Shown() const { return outOfMemory ? kOutOfMemory : text; }
+    std::string_view Shown() const {
+        return outOfMemory ? radixel::cli::kOutOfMemoryText : std::string_view(text);
+    }
 };
 
 struct Converter {
@@ -120,12 +151,14 @@ struct Converter {
     OutputMode mode;
     // The plain results, for every line with the bases read once.
     radixel::Utf8Command command{oldBase, newBase, separator};
+    // Checked before the converter is made.
+    radixel::Base from = static_cast<radixel::Base>(radixel::StrToInt(oldBase).value_or(0));
 
     // A number that cannot be converted in the memory there is gets its own message.
-    void Convert(std::string_view number, Converted& converted) const {
+    void Convert(std::string_view number, NumberSource source, Converted& converted) const {
         converted.outOfMemory = false;
         try {
-            ConvertOrThrow(number, converted);
+            ConvertOrThrow(number, source, converted);
         } catch (const std::bad_alloc&) {
             converted.ok = false;
             converted.outOfMemory = true;
@@ -133,12 +166,12 @@ struct Converter {
     }
 
 private:
-    void ConvertOrThrow(std::string_view number, Converted& converted) const {
+    void ConvertOrThrow(std::string_view number, NumberSource source, Converted& converted) const {
         if (!mode.exact && !mode.steps) {
             const auto rejection = command.Convert(number, converted.text);
             converted.ok = !rejection;
             if (rejection) {
-                converted = Failed(*rejection);
+                converted = Failed(*rejection, number, source);
             }
             return;
         }
@@ -149,11 +182,12 @@ private:
             converted = {true, radixel::ToUtf8(Output(request, *done))};
             return;
         }
-        converted = Failed(std::get<radixel::Rejection>(outcome));
+        converted = Failed(std::get<radixel::Rejection>(outcome), number, source);
     }
 
-    static Converted Failed(const radixel::Rejection& rejection) {
-        return {false, MessageLine(radixel::ShownMessage(rejection))};
+    Converted Failed(const radixel::Rejection& rejection, std::string_view number,
+                     NumberSource source) const {
+        return {false, radixel::cli::NumberRejectionText(rejection, number, from, source)};
     }
 
     Text Output(const radixel::ConvertRequest& request, const radixel::Conversion& done) const {
@@ -193,13 +227,13 @@ struct Streams {
     }
 
     void ReportSystemError(std::string_view what, int error) {
-        Report(std::string(what) + ": " + std::strerror(error));
+        Report(std::string(what) + ": " + std::strerror(error) + ".");
     }
 };
 
 int ConvertOne(Streams& streams, const Converter& converter, std::string_view number) {
     Converted converted;
-    converter.Convert(TypedBytes(number), converted);
+    converter.Convert(TypedBytes(Trimmed(number, kSpaces)), NumberSource::Argument, converted);
     if (!converted.ok) {
         streams.Report(converted.Shown());
         return streams.Finish(kExitRejected);
@@ -234,15 +268,17 @@ int ConvertStream(Streams& streams, const Converter& converter) {
             break;
         }
         std::span<char> line = *read;
-        if (!line.empty() && line.back() == '\r') {
-            line = line.first(line.size() - 1);
+        if (lineNumber == 1) {
+            line = WithoutByteOrderMark(line);
         }
+        line = Trimmed(line, kLineSpaces);
         TypeDotsAsCommas(line);
         if (reader.Dropped()) {
             converted.ok = false;
             converted.outOfMemory = true;
         } else {
-            converter.Convert(std::string_view(line.data(), line.size()), converted);
+            converter.Convert(std::string_view(line.data(), line.size()), NumberSource::Line,
+                              converted);
         }
         if (converted.ok) {
             streams.out.Write(converted.Shown());
@@ -250,11 +286,71 @@ int ConvertStream(Streams& streams, const Converter& converter) {
         } else {
             // In pieces: the block holds them without a string of their own.
             streams.out.Write("\n");
-            streams.err.Write("строка ");
+            streams.err.Write(radixel::cli::kProgram);
+            streams.err.Write(": строка ");
             streams.err.Write(std::to_string(lineNumber));
             streams.err.Write(": ");
             streams.err.Write(converted.Shown());
             streams.err.Write("\n");
+            status = kExitRejected;
+        }
+    }
+    if (reader.Error() != 0) {
+        streams.ReportSystemError("ошибка чтения стандартного ввода", reader.Error());
+        status = kExitInputOutput;
+    }
+    return streams.Finish(status);
+}
+
+int CheckStatus(radixel::cli::CheckOutcome::Status status) {
+    return status == radixel::cli::CheckOutcome::Status::Right ? kExitOk : kExitRejected;
+}
+
+// One answer from the arguments: the verdict on standard output, its status the exit status; a
+// request with nothing to check (the number rejected, no answer) is a usage error.
+int CheckOne(Streams& streams, const radixel::cli::CheckRequest& request, std::string_view number,
+             std::string_view answer) {
+    const radixel::cli::CheckOutcome outcome =
+        radixel::cli::CheckOneAnswer(request, number, answer);
+    if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
+        streams.Report(outcome.text);
+        return streams.Finish(kExitUsage);
+    }
+    streams.out.Write(outcome.text);
+    streams.out.Write("\n");
+    return streams.Finish(CheckStatus(outcome.status));
+}
+
+// A class's answers, a line «NUMBER ANSWER» each: one verdict line per input line, its number
+// first, bad lines too; with the steps each verdict's sheet follows it and an empty line ends
+// it. The status is 0 only when every answer is right.
+int CheckStream(Streams& streams, const radixel::cli::CheckRequest& request) {
+    radixel::cli::LineReader reader(STDIN_FILENO);
+    const bool mayWait = !IsRegularFile(STDIN_FILENO);
+    const std::function<void()> beforeWaiting = [&] {
+        if (mayWait) {
+            streams.Flush();
+        }
+    };
+    int status = kExitOk;
+    for (unsigned long long lineNumber = 1; streams.out.Error() == 0; ++lineNumber) {
+        const std::optional<std::span<char>> read = reader.Next(beforeWaiting);
+        if (!read) {
+            break;
+        }
+        const std::string_view line(read->data(), read->size());
+        const radixel::cli::CheckOutcome outcome =
+            reader.Dropped()
+                ? radixel::cli::CheckOutcome{radixel::cli::CheckOutcome::Status::Unchecked,
+                                             std::string(radixel::cli::kOutOfMemoryText)}
+                : radixel::cli::CheckAnswerLine(request, line);
+        streams.out.Write("строка " + std::to_string(lineNumber) + ": ");
+        if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
+            streams.out.Write("не проверено: ");
+        }
+        streams.out.Write(outcome.text);
+        streams.out.Write(request.steps ? "\n\n" : "\n");
+        if (outcome.status != radixel::cli::CheckOutcome::Status::Right) {
             status = kExitRejected;
         }
     }
@@ -315,11 +411,22 @@ int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
     case radixel::cli::Invocation::Action::Convert:
         break;
     }
-    const Text oldBase = AsTyped(invocation.oldBase);
-    const Text newBase = AsTyped(invocation.newBase);
+    const std::string_view oldBaseGiven = Trimmed(invocation.oldBase, kBlanks);
+    const std::string_view newBaseGiven = Trimmed(invocation.newBase, kBlanks);
+    const Text oldBase = AsTyped(oldBaseGiven);
+    const Text newBase = AsTyped(newBaseGiven);
     // The bases hold for the whole run: checked once, before any number is read.
     if (const auto rejection = radixel::CheckBases(oldBase, newBase)) {
-        return UsageError(streams, MessageLine(radixel::ShownMessage(*rejection)));
+        return UsageError(streams,
+                          radixel::cli::BasesRejectionText(*rejection, oldBaseGiven, newBaseGiven));
+    }
+    if (invocation.mode.check) {
+        const radixel::cli::CheckRequest request{oldBase, newBase, LocaleDecimalSeparator(),
+                                                 invocation.mode.steps, !invocation.number};
+        if (invocation.number) {
+            return CheckOne(streams, request, *invocation.number, invocation.answer.value_or(""));
+        }
+        return CheckStream(streams, request);
     }
     const Converter converter{oldBase, newBase, LocaleDecimalSeparator(), invocation.mode};
     if (invocation.number) {

@@ -33,14 +33,11 @@ std::string Alternatives(std::span<const OptionName> options,
     return listed;
 }
 
-// The bytes of the UTF-8 character that starts at position: a letter that is no option is
-// named whole, not by its first byte.
+// The character that starts at position: a letter that is no option is named whole, not by
+// its first byte.
 std::string_view CharacterAt(std::string_view text, std::size_t position) {
-    std::size_t end = position + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-        ++end;
-    }
-    return text.substr(position, end - position);
+    const std::string_view rest = text.substr(position);
+    return rest.substr(0, std::max<std::size_t>(CharacterLength(rest), 1));
 }
 
 class Splitter {
@@ -170,12 +167,59 @@ std::string Quoted(std::string_view argument) {
     return "«" + OneLine(std::string(argument)) + "»";
 }
 
+std::size_t CharacterLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80U   ? 1
+                               : lead < 0xC2U ? 0
+                               : lead < 0xE0U ? 2
+                               : lead < 0xF0U ? 3
+                               : lead < 0xF5U ? 4
+                                              : 0;
+    if (length == 0 || length > text.size()) {
+        return 0;
+    }
+    // The second byte's range that leaves out overlong forms, surrogates and what lies beyond
+    // U+10FFFF.
+    const auto second = static_cast<unsigned char>(text.size() > 1 ? text[1] : 0);
+    const bool secondInRange =
+        (lead != 0xE0U || second >= 0xA0U) && (lead != 0xEDU || second <= 0x9FU) &&
+        (lead != 0xF0U || second >= 0x90U) && (lead != 0xF4U || second <= 0x8FU);
+    if (!secondInRange) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 std::string OneLine(std::string message) {
-    std::replace(message.begin(), message.end(), '\r', ' ');
-    std::replace_if(
-        message.begin(), message.end(),
-        [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f'; }, '?');
-    return message;
+    std::string line;
+    line.reserve(message.size());
+    for (std::string_view rest = message; !rest.empty();) {
+        const std::size_t length = CharacterLength(rest);
+        if (length == 0) {
+            // A byte that is no character of UTF-8 could only come from an argument or a line.
+            line += '?';
+            rest.remove_prefix(1);
+            continue;
+        }
+        const char first = rest.front();
+        if (first == '\r') {
+            line += ' ';
+        } else if (length == 1 && (static_cast<unsigned char>(first) < 0x20U || first == '\x7f')) {
+            line += '?';
+        } else {
+            line += rest.substr(0, length);
+        }
+        rest.remove_prefix(length);
+    }
+    return line;
 }
 
 } // namespace radixel::cli

@@ -42,8 +42,13 @@ std::variant<SplitCommandLine, UsageError> SplitArguments(std::span<const Option
 // An argument as a message names it: in «», on the message's one line.
 std::string Quoted(std::string_view argument);
 
+// The length of the well-formed UTF-8 character at the start of text; 0 when its first byte
+// starts none.
+std::size_t CharacterLength(std::string_view text);
+
 // A message on one line of its own: the line breaks of a message box become spaces, and any
-// other control character, which could only come from an argument, becomes "?".
+// other control character or a byte that is no UTF-8, which could only come from an argument
+// or a line, becomes "?".
 std::string OneLine(std::string message);
 
 } // namespace radixel::cli

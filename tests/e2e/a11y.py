@@ -266,13 +266,16 @@ def run(title, expected_controls):
     solution = check_dialog(application, "Решение", ["frame", "window"])
     if solution is not None:
         buttons = [item for item in walk(solution) if item.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check([button.name for button in buttons] == ["Копировать", "Сохранить…", "Печать…"],
+        check([button.name for button in buttons]
+              == ["Варианты…", "Копировать", "Сохранить…", "Печать…"],
               f"buttons {[button.name for button in buttons]}")
         check(all("Press" in actions(button) for button in buttons),
               "a button cannot be pressed")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        check(len(sheets) == 1 and "FF₁₆ = 11111111₂" in sheets[0].description,
+        # The sheet keeps a sign to its number with a no-break space.
+        check(len(sheets) == 1
+              and "FF₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
               f"the drawing is described as {[item.description for item in sheets]}")
         close_with(application, "Решение", "Escape")
 

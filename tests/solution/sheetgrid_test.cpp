@@ -110,7 +110,48 @@ TEST(SheetGridTest, CellOutsideItsBlockGrowsTheGridAndWhatIsOffItIsLeftOut) {
     EXPECT_EQ(grid.rules[1].to, 3);
     EXPECT_EQ(grid.ruleUnder, (std::vector<bool>{true, false, false, false}));
     ASSERT_EQ(grid.arrows.size(), 1U);
-    EXPECT_EQ(grid.arrows[0].toRow, 3);
+    EXPECT_EQ(grid.arrows[0].arrow.toRow, 3);
+}
+
+// Every arrow keeps to the margins: a bracket on the side where both its ends begin (or end)
+// their rows, else around the grid from the end of one row to the beginning of another; each in
+// lanes of its own.
+TEST(SheetGridTest, ArrowsAreRoutedThroughTheMarginsInLanesOfTheirOwn) {
+    // 5 : 2 as a ladder of two divisions, its last quotient on the row of the first remainder;
+    // beside it a column of two digits read down on the left and a period back up on the right.
+    Block block;
+    block.rows = 4;
+    block.columns = 4;
+    block.cells = {At(0, 0, "5"), At(0, 1, "2"),  At(1, 0, "−4"), At(1, 1, "2"), At(1, 2, "2"),
+                   At(2, 0, "1"), At(2, 1, "−2"), At(2, 2, "1"),  At(3, 1, "0"), At(3, 3, "7")};
+    struct Case {
+        const char* name;
+        Arrow arrow;
+        ArrowRoute route;
+    };
+    const Case cases[] = {
+        {"last quotient to first remainder, one row", {2, 2, 2, 0}, ArrowRoute::Around},
+        {"down the first column", {0, 0, 2, 0}, ArrowRoute::Left},
+        {"up the last cells of rows", {3, 3, 1, 2}, ArrowRoute::Right},
+        {"from inside a row: no clear way, the right margin", {2, 1, 0, 1}, ArrowRoute::Right},
+    };
+    for (const Case& c : cases) {
+        block.arrows.push_back(c.arrow);
+    }
+    const Grid grid = CharacterGrid(block);
+    ASSERT_EQ(grid.arrows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(grid.arrows[i].route, cases[i].route) << cases[i].name;
+    }
+    EXPECT_EQ(grid.arrows[0].leftLane, 0);
+    EXPECT_EQ(grid.arrows[0].rightLane, 0);
+    EXPECT_EQ(grid.arrows[0].lowLane, 0);
+    EXPECT_EQ(grid.arrows[1].leftLane, 1);
+    EXPECT_EQ(grid.arrows[2].rightLane, 1);
+    EXPECT_EQ(grid.arrows[3].rightLane, 2);
+    EXPECT_EQ(grid.leftLanes, 2);
+    EXPECT_EQ(grid.rightLanes, 3);
+    EXPECT_EQ(grid.lowLanes, 1);
 }
 
 TEST(SheetGridTest, BlockWithoutCellsHasNoGrid) {

@@ -22,7 +22,7 @@ run() {
     set +e
     LC_ALL=C.UTF-8 /usr/bin/time -f %M -o "$work/$name.rss" "$convert" 16 2 <"$work/$name.in" \
         > >(tee >(wc -l >"$work/$name.outlines") | sha256sum | cut -d' ' -f1 >"$work/$name.outsum") \
-        2> >(tee >(wc -l >"$work/$name.errlines") >(grep -c '^строка ' >"$work/$name.bad") |
+        2> >(tee >(wc -l >"$work/$name.errlines") >(grep -c '^radixel-convert: строка ' >"$work/$name.bad") |
             sha256sum | cut -d' ' -f1 >"$work/$name.errsum")
     local status=$?
     set -e

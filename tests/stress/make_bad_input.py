@@ -20,14 +20,61 @@ import pathlib
 import random
 import sys
 
-# Each report is one line: the two lines of the window's message are joined by a space.
-NUMBER_ERROR = ("Ошибка ввода числа. Цифры в записи числа должны "
-                "быть меньше основания системы счисления числа")
-MISSING = "Введены не все параметры"
+# Each report is one Russian sentence naming the number, worked out here from its bytes.
+MISSING = "в строке нет числа."
+SHOWN_CHARACTERS = 40  # a longer number is named by its first 30 characters and "…"
+SHOWN_WHEN_CUT = 30
+
+
+def characters(text: bytes) -> list:
+    """The characters of text as the program counts them: a byte that starts no well-formed
+    UTF-8 character is one of its own."""
+    if text.isascii():
+        return [text[i:i + 1] for i in range(len(text))]
+    found, at = [], 0
+    while at < len(text):
+        for length in (1, 2, 3, 4):
+            try:
+                text[at:at + length].decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+            break
+        else:
+            length = 1
+        found.append(text[at:at + length])
+        at += length
+    return found
+
+
+def shown(character: bytes) -> str:
+    try:
+        decoded = character.decode("utf-8")
+    except UnicodeDecodeError:
+        return "?"
+    return "?" if ord(decoded) < 0x20 or decoded == "\x7f" else decoded
+
+
+def quoted_number(chars: list) -> str:
+    if len(chars) <= SHOWN_CHARACTERS:
+        return "«" + "".join(map(shown, chars)) + "»"
+    return "«" + "".join(map(shown, chars[:SHOWN_WHEN_CUT])) + "…»"
+
+
+def number_error(text: bytes, base: int = 16) -> str:
+    """The message for a number with a character base 16 has no digit for."""
+    chars = characters(text)
+    digits = "0123456789ABCDEF"[:base] + ","
+    for index, character in enumerate(chars, 1):
+        if shown(character).upper() not in digits or len(character) > 1:
+            where = f" (знак {index})" if len(chars) > SHOWN_CHARACTERS else ""
+            return (f"в числе {quoted_number(chars)} знак «{shown(character)}»{where} "
+                    "— не цифра.")
+    raise ValueError(text)
 
 
 def float_error(text: str) -> str:
-    return f"'{text}' is not a valid floating point value."
+    """The message for a number with two commas."""
+    return f"в числе {quoted_number(characters(text.encode()))} две запятые."
 
 
 # (input bytes, standard output line, message or None)
@@ -40,18 +87,22 @@ GOOD = [
     (b"0,0000001", "0,"),
 ]
 BAD = [
-    (b"", MISSING), (b"G", NUMBER_ERROR), (b"1,2,3", float_error("1,2,3")),
-    (b"A.B.C", float_error("A,B,C")), (b"\x00", NUMBER_ERROR), (b"1\x002", NUMBER_ERROR),
-    (b"FF\x00", NUMBER_ERROR), (b"\xff\xfe", NUMBER_ERROR), (b"\xc3(", NUMBER_ERROR),
-    (b"\xed\xa0\x80", NUMBER_ERROR), (b"\xf0\x9f\x98\x80", NUMBER_ERROR),
-    (b"\xd0\xaf", NUMBER_ERROR), (b"-1", NUMBER_ERROR), (b"1 2", NUMBER_ERROR),
+    (b"", MISSING), (b"G", number_error(b"G")), (b"1,2,3", float_error("1,2,3")),
+    (b"A.B.C", float_error("A,B,C")),
+] + [(text, number_error(text)) for text in (
+    b"\x00", b"1\x002", b"FF\x00", b"\xff\xfe", b"\xc3(", b"\xed\xa0\x80", b"\xf0\x9f\x98\x80",
+    b"\xd0\xaf", b"-1", b"1 2")] + [
+    # Blanks around a number are none of it.
+    (b" \t", MISSING),
 ]
+# Spaces and tabs around a good number are skipped.
+GOOD += [(b" " + text + b"\t", out) for text, out in GOOD[:3]]
 
 TEN_MIB = 10 * 1024 * 1024
 LONG = [
     (b"F" * TEN_MIB, "1111" * TEN_MIB, None),
-    (b"F" * (TEN_MIB - 1) + b"G", "", NUMBER_ERROR),
-    (b"\x00" * TEN_MIB, "", NUMBER_ERROR),
+    (b"F" * (TEN_MIB - 1) + b"G", "", number_error(b"F" * (TEN_MIB - 1) + b"G")),
+    (b"\x00" * TEN_MIB, "", number_error(b"\x00" * TEN_MIB)),
     (b"1," + b"0" * TEN_MIB + b",1", "", float_error("1," + "0" * TEN_MIB + ",1")),
 ]
 
@@ -86,7 +137,7 @@ class Writer:
         first = self.line + 1
         self.input.write(b"".join(text for text, _, _ in lines))
         self.out.update("".join(out + "\n" for _, out, _ in lines).encode())
-        err = "".join(f"строка {first + i}: {message}\n"
+        err = "".join(f"radixel-convert: строка {first + i}: {message}\n"
                       for i, (_, _, message) in enumerate(lines) if message is not None)
         self.err.update(err.encode())
         self.err_lines += err.count("\n")

@@ -29,9 +29,12 @@ expect() { # what, expected, actual
 }
 
 # The console wraps its lines at 80 columns: the messages checked here fit in one.
-expect "a Russian message" "radixel-convert: неизвестный параметр «--x»" \
+expect "a Russian message" "radixel-convert: неизвестный параметр «--x»." \
     "$(on_console ru_RU.UTF-8 --x | head -n 1)"
 expect "the decimal comma" "1,66666666666667" "$(on_console ru_RU.UTF-8 3 10 1,2)"
 expect "the usage" "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]" \
     "$(on_console ru_RU.UTF-8 --help | head -n 1)"
+expect "the help asked as Windows asks" \
+    "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]" \
+    "$(on_console ru_RU.UTF-8 '/?' | head -n 1)"
 exit $((failures > 0))

@@ -70,18 +70,11 @@ void CentreOverOwner(QWidget& window) {
     QRect placed(QPoint(), window.size());
     placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
     if (const QScreen* screen = owner->screen(); screen != nullptr) {
-        // The frame is taken to be the owner's; the window's is not known before showing.
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        const QRect area = screen->availableGeometry().marginsRemoved(frame);
+        const QRect area = screen->availableGeometry().marginsRemoved(FrameOf(*owner));
         placed.setSize(placed.size().boundedTo(area.size()).expandedTo(window.minimumSize()));
         placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-        placed.moveLeft(std::clamp(placed.left(), area.left(),
-                                   std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
+        placed.moveLeft(Clamped(placed.left(), area.left(), area.right() - placed.width() + 1));
+        placed.moveTop(Clamped(placed.top(), area.top(), area.bottom() - placed.height() + 1));
     }
     window.setGeometry(placed);
 }

@@ -1,27 +1,26 @@
 #pragma once
 
 #include "app/solution/sheetlayout.h"
+#include "solution/sheet/sheetgrid.h"
 
-#include <QLineF>
 #include <QRectF>
-#include <optional>
-#include <vector>
 
-// How an arrow of a grid runs clear of the digits and rules around it.
+// How an arrow of a grid is drawn along the route the grid gives it (sheetgrid.h): in lanes of
+// the margins around the grid, joined to the texts it links by level strokes along their rows,
+// so that it crosses no text and runs along no rule.
 namespace radixel::sheetview {
 
-// What an arrow has to keep clear of, and its lengths at the layout's scale.
-struct ArrowSurroundings {
-    QRectF room;               // where it may run: the grid and the margin beside it
-    std::vector<QRectF> texts; // the boxes of the grid's texts
-    const std::vector<QLineF>* rules = nullptr;
-    qreal lineHeight = 0;
-    qreal gap = 0;  // kept from a text or a rule
+// Where an arrow's ends and lanes are, in the layout's pixels.
+struct ArrowFrame {
+    QRectF from;        // the box of the text it leaves
+    QRectF to;          // and of the text it points at
+    qreal leftLane = 0; // the x of its lanes beside the grid, the y of its lane under it
+    qreal rightLane = 0;
+    qreal lowLane = 0;
+    qreal gap = 0;  // kept from the texts it joins
     qreal head = 0; // the length of the head's wings
 };
 
-// The arrow from one cell's rectangle to another's, or none when they meet.
-std::optional<PlacedArrow> RouteArrow(const QRectF& from, const QRectF& to,
-                                      const ArrowSurroundings& around);
+PlacedArrow RouteArrow(sheet::ArrowRoute route, const ArrowFrame& frame);
 
 } // namespace radixel::sheetview

@@ -15,6 +15,7 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace radixel::sheetview {
@@ -204,8 +205,7 @@ struct PageWriter::Planner {
             extent |= row.extent;
         }
         for (const PlacedArrow& arrow : layout.arrows) {
-            const QRectF box =
-                arrow.head.boundingRect() | QRectF(arrow.shaft.p1(), arrow.shaft.p2()).normalized();
+            const QRectF box = arrow.head.boundingRect() | arrow.path.boundingRect();
             if (box.bottom() > top && box.top() < bottom) {
                 extent |= box;
             }
@@ -216,10 +216,13 @@ struct PageWriter::Planner {
     void PlanBlock(qreal top, qreal bottom) {
         const std::vector<Row> rows = RowsOf(top, bottom);
         const QRectF extent = BlockExtent(rows, top, bottom);
-        const qreal origin = std::min(inset, extent.left());
-        if (extent.right() - origin <= width + slack) {
+        // Every block's text starts at the page's margin; what the layout draws in its own
+        // margin beside a grid (an arrow left of a column) stands in the page's, as on screen.
+        const qreal outside = std::clamp(extent.left(), qreal(0), inset);
+        if (extent.right() - inset <= width + slack) {
             for (const Row& row : rows) {
-                Add(row, origin, QRectF(origin, row.top, width, row.bottom - row.top), false);
+                Add(row, inset,
+                    QRectF(outside, row.top, inset + width - outside, row.bottom - row.top), false);
             }
             return;
         }
@@ -237,10 +240,15 @@ struct PageWriter::Planner {
             if (strip.width() > width + slack) {
                 BreakRow(rows[first]);
             } else {
+                // No wider than the run's own texts and rules (a pen's width either side): a
+                // rule of a row beyond it would stand out of nothing.
+                const qreal pen = layout.scale;
+                const qreal left = strip.left() - pen;
+                const qreal across = std::min(width, strip.width() + 2 * pen);
                 for (std::size_t index = first; index < last; ++index) {
                     const Row& row = rows[index];
-                    Add(row, strip.left(),
-                        QRectF(strip.left(), row.top, width, row.bottom - row.top), index == first);
+                    Add(row, left, QRectF(left, row.top, across, row.bottom - row.top),
+                        index == first);
                 }
             }
             first = last;
@@ -269,7 +277,7 @@ struct PageWriter::Planner {
     }
 
     static QRectF ArrowBox(const PlacedArrow& arrow) {
-        return arrow.head.boundingRect() | QRectF(arrow.shaft.p1(), arrow.shaft.p2()).normalized();
+        return arrow.head.boundingRect() | arrow.path.boundingRect();
     }
 
     // Where a row may be cut across: between its texts, after a space in a text, and, in a
@@ -291,8 +299,7 @@ struct PageWriter::Planner {
                 continue;
             }
             for (const PlacedRun& run : text.runs) {
-                QFont font = run.script == sheet::Script::Normal ? layout.body : layout.script;
-                font.setBold(text.bold);
+                const QFont font = FontFor(layout, text, run.script);
                 const QFontMetricsF metrics(font);
                 qreal x = run.origin.x();
                 for (qsizetype at = 0; at < run.text.size(); ++at) {
@@ -317,6 +324,7 @@ struct PageWriter::Planner {
         }
         qreal from = cuts.front().x;
         const qreal end = cuts.back().x;
+        std::vector<qreal> edges{from};
         while (from < end - 0.5) {
             qreal best = end;
             if (end - from > width) {
@@ -339,7 +347,58 @@ struct PageWriter::Planner {
             slice.firstOfPiece = true;
             slices.push_back(slice);
             from = best;
+            edges.push_back(best);
         }
+        SplitWideTexts(row, edges);
+    }
+
+    // A text that pieces of its row share is split where they meet, so that each piece draws
+    // only its own characters: a clipped text would still be in the file whole, read twice.
+    void SplitWideTexts(const Row& row, const std::vector<qreal>& edges) {
+        std::vector<PlacedText> parts;
+        std::erase_if(layout.texts, [&](const PlacedText& text) {
+            if (!Within(text.box.center().y(), row.top, row.bottom) || text.box.width() <= width) {
+                return false;
+            }
+            std::vector<PlacedText> pieces(edges.size());
+            std::vector<qreal> rights(edges.size());
+            for (PlacedText& piece : pieces) {
+                piece = text;
+                piece.runs.clear();
+            }
+            for (const PlacedRun& run : text.runs) {
+                const QFont font = FontFor(layout, text, run.script);
+                const QFontMetricsF metrics(font);
+                qreal x = run.origin.x();
+                for (qsizetype at = 0; at < run.text.size(); ++at) {
+                    const bool pair = run.text[at].isHighSurrogate() && at + 1 < run.text.size();
+                    const QString glyph = run.text.mid(at, pair ? 2 : 1);
+                    at += pair ? 1 : 0;
+                    const auto after = std::upper_bound(edges.begin(), edges.end(), x + 0.01);
+                    const auto index = static_cast<std::size_t>(
+                        std::max<std::ptrdiff_t>(after - edges.begin() - 1, 0));
+                    std::vector<PlacedRun>& runs = pieces[index].runs;
+                    if (runs.empty() || runs.back().script != run.script ||
+                        std::abs(rights[index] - x) > 0.01) {
+                        runs.push_back({QPointF(x, run.origin.y()), QString(), run.script});
+                    }
+                    runs.back().text += glyph;
+                    x += metrics.horizontalAdvance(glyph);
+                    rights[index] = x;
+                }
+            }
+            for (std::size_t index = 0; index < pieces.size(); ++index) {
+                PlacedText& piece = pieces[index];
+                if (piece.runs.empty()) {
+                    continue;
+                }
+                const qreal left = piece.runs.front().origin.x();
+                piece.box = QRectF(left, text.box.top(), rights[index] - left, text.box.height());
+                parts.push_back(std::move(piece));
+            }
+            return true;
+        });
+        std::move(parts.begin(), parts.end(), std::back_inserter(layout.texts));
     }
 
     void Add(const Row& row, qreal origin, const QRectF& source, bool firstOfPiece) {

@@ -20,7 +20,7 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
     painter.setPen(QPen(arrowInk, layout.scale));
     painter.setBrush(arrowInk);
     for (const PlacedArrow& arrow : layout.arrows) {
-        painter.drawLine(arrow.shaft);
+        painter.drawPolyline(arrow.path);
         painter.drawPolygon(arrow.head);
     }
 
@@ -32,7 +32,7 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
         }
         painter.setPen(ToneColour(text.tone, palette));
         for (const PlacedRun& run : text.runs) {
-            painter.setFont(FontFor(layout, run.script, text.bold));
+            painter.setFont(FontFor(layout, text, run.script));
             painter.drawText(run.origin, run.text);
         }
     }

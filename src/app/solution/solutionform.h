@@ -1,13 +1,18 @@
 #pragma once
 
 #include "solution/sheet/sheet.h"
+#include "solution/variants/taskkind.h"
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
+class QPushButton;
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class QResizeEvent;
 
@@ -35,6 +40,10 @@ public:
     void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
+    // The kind «Варианты…» offers first: tasks like the conversion shown; none once it is gone.
+    void SetVariantKind(const std::optional<variants::KindRequest>& kind);
+    // Opens the «Варианты» dialog, modal.
+    void OpenVariants();
 
     // What the buttons do once a file or a printer is chosen; a failure is shown in a message
     // box, and the result says whether it worked.
@@ -45,6 +54,9 @@ public:
     // (Qt names it only on X11, and only from the document's name).
     QString DocumentName() const;
     void NameOutputFile(QPrintDialog& dialog) const;
+    // What «Печать…» opens when there is a printer: the pages as they will print, whose print
+    // dialog (made when asked for) has its file named after the task.
+    std::unique_ptr<QPrintPreviewDialog> PrintPreview(QPrinter& printer);
 
     SheetWidget& Sheet() const;
 
@@ -56,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // In the order of their row.
+    std::array<QPushButton*, 4> Buttons() const;
     void ApplyFonts();
     void EnableButtons(bool enabled);
     void BtnSaveClick();
@@ -72,7 +86,7 @@ private:
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
-    int frameChecks_ = 0;
+    std::optional<variants::KindRequest> variantKind_;
 };
 
 } // namespace radixel

@@ -53,7 +53,48 @@ void KeepArrows(const Block& block, Grid& grid) {
         const bool sameCell = arrow.fromRow == arrow.toRow && arrow.fromColumn == arrow.toColumn;
         if (onGrid(arrow.fromRow, arrow.fromColumn) && onGrid(arrow.toRow, arrow.toColumn) &&
             !sameCell) {
-            grid.arrows.push_back(arrow);
+            grid.arrows.push_back({arrow});
+        }
+    }
+}
+
+// Whether no cell of the row stands left (or right) of the place: a line from the place to the
+// margin on that side, along the row, crosses no text.
+bool Outermost(const Block& block, const Grid& grid, int row, int column, bool left) {
+    int first = column;
+    int last = column;
+    for (const GridCell& cell : grid.cells) {
+        if (cell.row == row && cell.first <= column && column <= cell.last) {
+            first = cell.first;
+            last = cell.last;
+        }
+    }
+    return std::none_of(grid.cells.begin(), grid.cells.end(), [&](const GridCell& cell) {
+        const bool empty = block.cells[cell.index].runs.empty();
+        return cell.row == row && !empty && (left ? cell.first < first : cell.last > last);
+    });
+}
+
+void RouteArrows(const Block& block, Grid& grid) {
+    for (GridArrow& routed : grid.arrows) {
+        const Arrow& arrow = routed.arrow;
+        const auto outermost = [&](int row, int column, bool left) {
+            return Outermost(block, grid, row, column, left);
+        };
+        if (outermost(arrow.fromRow, arrow.fromColumn, true) &&
+            outermost(arrow.toRow, arrow.toColumn, true)) {
+            routed.route = ArrowRoute::Left;
+            routed.leftLane = grid.leftLanes++;
+        } else if (outermost(arrow.fromRow, arrow.fromColumn, false) &&
+                   !outermost(arrow.toRow, arrow.toColumn, false) &&
+                   outermost(arrow.toRow, arrow.toColumn, true)) {
+            routed.route = ArrowRoute::Around;
+            routed.leftLane = grid.leftLanes++;
+            routed.rightLane = grid.rightLanes++;
+            routed.lowLane = grid.lowLanes++;
+        } else {
+            routed.route = ArrowRoute::Right;
+            routed.rightLane = grid.rightLanes++;
         }
     }
 }
@@ -158,6 +199,7 @@ Grid LayOutGrid(const Block& block, const CellMeasure& measure, const GridSpacin
     }
     MeasureColumns(block, texts, EdgeRoom(grid, spacing), spacing, grid);
     PlaceCells(block, texts, spacing, grid);
+    RouteArrows(block, grid);
     return grid;
 }
 

@@ -34,6 +34,25 @@ struct GridCell {
     double textWidth = 0;
 };
 
+// How an arrow runs clear of every text of the grid, the same way in every view: in the margins
+// around the grid, never across it. Each arrow has a lane of its own in each margin it uses,
+// counted from the grid outwards.
+enum class ArrowRoute {
+    Left,   // both ends begin their rows: a bracket in the margin left of the grid
+    Right,  // both ends end their rows (and any arrow that fits no other way): a bracket in the
+            // margin right of the grid
+    Around, // from the end of its row into the beginning of another: out to the right margin,
+            // down beside the grid, back under it and up the left margin
+};
+
+struct GridArrow {
+    Arrow arrow;
+    ArrowRoute route = ArrowRoute::Right;
+    int leftLane = -1; // of the margin left of the grid, of the right one, of the room under it
+    int rightLane = -1;
+    int lowLane = -1;
+};
+
 // A cell outside the rows and columns its block states is a slip of the block's writer, not a
 // number to lose: the grid grows to take it, in both views alike. A cell at a negative place
 // has no place on any grid and is left out; so are rules and arrows that lie off the grid,
@@ -48,7 +67,10 @@ struct Grid {
     double width = 0;           // the whole grid, its outer rule room included
     std::vector<GridCell> cells;
     std::vector<Rule> rules;
-    std::vector<Arrow> arrows;   // between two different cells' places of the grid
+    std::vector<GridArrow> arrows; // between two different places of the grid
+    int leftLanes = 0;             // how many lanes each margin needs
+    int rightLanes = 0;
+    int lowLanes = 0;
     std::vector<bool> ruleUnder; // rows: a horizontal rule runs under the row
 
     double Right(int column) const;

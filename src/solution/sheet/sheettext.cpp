@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace radixel::sheet {
@@ -145,15 +146,17 @@ public:
             }
         }
         lineCount_ = line;
+        // The left margin widens for a second lane there and on.
+        left_ = kIndent.size() + 2 * static_cast<std::size_t>(std::max(grid_.leftLanes - 1, 0));
         arrowX_ = X(grid_.width) + 1;
-        width_ = arrowX_ + 2 * grid_.arrows.size();
+        width_ = arrowX_ + 2 * static_cast<std::size_t>(grid_.rightLanes);
     }
 
     void AppendTo(std::string& out) const {
         if (grid_.Empty()) {
             return;
         }
-        Canvas canvas(lineCount_, width_);
+        Canvas canvas(lineCount_ + static_cast<std::size_t>(grid_.lowLanes), width_);
         DrawCells(canvas);
         DrawRules(canvas);
         DrawArrows(canvas);
@@ -223,25 +226,82 @@ private:
         }
     }
 
-    // An arrow is a bracket in its own lane of the right margin, from the row it leaves to the
-    // row it points into.
+    // Where the text at a place of the grid begins and ends (an empty place: its column).
+    std::pair<std::size_t, std::size_t> TextAt(int row, int column) const {
+        for (const GridCell& placed : grid_.cells) {
+            if (placed.row == row && placed.first <= column && column <= placed.last) {
+                const std::size_t left = X(placed.textLeft);
+                return {left, left + static_cast<std::size_t>(placed.textWidth)};
+            }
+        }
+        return {ColumnX(column), ColumnX(column) + ColumnWidth(column)};
+    }
+    std::size_t LeftLaneX(int lane) const { return left_ - 2 - 2 * static_cast<std::size_t>(lane); }
+    std::size_t RightLaneX(int lane) const {
+        return arrowX_ + 2 * static_cast<std::size_t>(lane) + 1;
+    }
+    std::size_t LineOf(int row) const { return lineOfRow_[static_cast<std::size_t>(row)]; }
+
+    static void Level(Canvas& canvas, std::size_t line, std::size_t from, std::size_t to) {
+        for (std::size_t x = from; x <= to; ++x) {
+            canvas.Set(line, x, "─");
+        }
+    }
+    static void Upright(Canvas& canvas, std::size_t x, std::size_t from, std::size_t to) {
+        for (std::size_t line = std::min(from, to) + 1; line < std::max(from, to); ++line) {
+            canvas.Set(line, x, "│");
+        }
+    }
+
+    // An arrow runs in the margins, each in its own lanes (sheetgrid.h): a bracket beside the
+    // rows it joins, or around the grid, under its last row; its head touches the text it
+    // points at.
     void DrawArrows(Canvas& canvas) const {
-        for (std::size_t i = 0; i < grid_.arrows.size(); ++i) {
-            const Arrow& arrow = grid_.arrows[i];
-            if (arrow.fromRow == arrow.toRow) {
-                continue;
+        for (const GridArrow& routed : grid_.arrows) {
+            const Arrow& arrow = routed.arrow;
+            const std::size_t from = LineOf(arrow.fromRow);
+            const std::size_t to = LineOf(arrow.toRow);
+            const auto [fromLeft, fromRight] = TextAt(arrow.fromRow, arrow.fromColumn);
+            const auto [toLeft, toRight] = TextAt(arrow.toRow, arrow.toColumn);
+            const bool down = to > from;
+            switch (routed.route) {
+            case ArrowRoute::Left: {
+                const std::size_t lane = LeftLaneX(routed.leftLane);
+                Upright(canvas, lane, from, to);
+                canvas.Set(from, lane, down ? "┌" : "└");
+                Level(canvas, from, lane + 1, fromLeft - 1);
+                canvas.Set(to, lane, down ? "└" : "┌");
+                Level(canvas, to, lane + 1, toLeft - 1);
+                canvas.Set(to, toLeft - 1, "→");
+                break;
             }
-            const std::size_t x = arrowX_ + 2 * i;
-            const std::size_t from = lineOfRow_[static_cast<std::size_t>(arrow.fromRow)];
-            const std::size_t to = lineOfRow_[static_cast<std::size_t>(arrow.toRow)];
-            const bool up = to < from;
-            for (std::size_t line = std::min(from, to) + 1; line < std::max(from, to); ++line) {
-                canvas.Set(line, x + 1, "│");
+            case ArrowRoute::Right: {
+                const std::size_t lane = RightLaneX(routed.rightLane);
+                Upright(canvas, lane, from, to);
+                Level(canvas, from, fromRight + 1, lane - 1);
+                canvas.Set(from, lane, down ? "┐" : "┘");
+                Level(canvas, to, toRight + 1, lane - 1);
+                canvas.Set(to, toRight + 1, "←");
+                canvas.Set(to, lane, down ? "┘" : "┐");
+                break;
             }
-            canvas.Set(from, x, "─");
-            canvas.Set(from, x + 1, up ? "┘" : "┐");
-            canvas.Set(to, x, "←");
-            canvas.Set(to, x + 1, up ? "┐" : "┘");
+            case ArrowRoute::Around: {
+                const std::size_t right = RightLaneX(routed.rightLane);
+                const std::size_t left = LeftLaneX(routed.leftLane);
+                const std::size_t low = lineCount_ + static_cast<std::size_t>(routed.lowLane);
+                Level(canvas, from, fromRight + 1, right - 1);
+                canvas.Set(from, right, "┐");
+                Upright(canvas, right, from, low);
+                canvas.Set(low, right, "┘");
+                Level(canvas, low, left + 1, right - 1);
+                canvas.Set(low, left, "└");
+                Upright(canvas, left, to, low);
+                canvas.Set(to, left, "┌");
+                Level(canvas, to, left + 1, toLeft - 1);
+                canvas.Set(to, toLeft - 1, "→");
+                break;
+            }
+            }
         }
     }
 
@@ -249,6 +309,7 @@ private:
     Grid grid_;
     std::vector<std::size_t> lineOfRow_;
     std::size_t lineCount_ = 0;
+    std::size_t left_ = kIndent.size(); // where the grid begins
     std::size_t arrowX_ = 0;
     std::size_t width_ = 0;
 };

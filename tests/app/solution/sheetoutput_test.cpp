@@ -1,6 +1,6 @@
 // The page writer, checked by its geometry: every piece on its page's body, every text of a
-// sheet on a page whole (or, wider than the page, in pieces that together hold it), nothing
-// shrunk, pages broken and numbered; and the name a copy is offered under.
+// sheet on a page whole (one wider than the page split into pieces that hold each character
+// once), nothing shrunk, pages broken; and the name a copy is offered under.
 #include "app/solution/sheetoutput.h"
 #include "app/solution/solutionsheet.h"
 #include "engine/convertcommand.h"
@@ -32,6 +32,39 @@ Explanation ExplanationOf(const char16_t* from, const char16_t* to, const char16
 
 sheet::Sheet SheetOf(const char16_t* from, const char16_t* to, const char16_t* number) {
     return SolutionSheetOf(ExplanationOf(from, to, number)).sheet;
+}
+
+// The characters of a sheet other than spaces, which a layout keeps every one of.
+qsizetype Characters(const sheet::Runs& runs) {
+    qsizetype count = 0;
+    for (const sheet::Run& run : runs) {
+        count += QString::fromStdString(run.text).remove(u' ').size();
+    }
+    return count;
+}
+
+qsizetype Characters(const sheet::Sheet& sheet) {
+    qsizetype count = 0;
+    for (const sheet::Block& block : sheet.blocks) {
+        count += Characters({{block.title, sheet::Script::Normal}});
+        for (const sheet::Cell& cell : block.cells) {
+            count += Characters(cell.runs);
+        }
+        for (const sheet::Runs& line : block.lines) {
+            count += Characters(line);
+        }
+    }
+    return count;
+}
+
+qsizetype Characters(const Layout& layout) {
+    qsizetype count = 0;
+    for (const PlacedText& text : layout.texts) {
+        for (const PlacedRun& run : text.runs) {
+            count += QString(run.text).remove(u' ').size();
+        }
+    }
+    return count;
 }
 
 QString Describe(const PlacedText& text) {
@@ -75,8 +108,11 @@ void SheetOutputTest::piecesHoldEveryText_data() {
     QTest::newRow("30 digits, 10 to 2")
         << SheetOf(u"10", u"2", u"123456789012345678901234567890") << false;
     const std::u16string hex(300, u'F');
-    QTest::newRow("300 hex digits to 10") << SheetOf(u"16", u"10", hex.c_str()) << true;
-    QTest::newRow("0,1, 10 to 2") << SheetOf(u"10", u"2", u"0,1") << true;
+    // With the task above and the check below they take a second page.
+    QTest::newRow("300 hex digits to 10") << SheetOf(u"16", u"10", hex.c_str()) << false;
+    QTest::newRow("0,1, 10 to 2") << SheetOf(u"10", u"2", u"0,1") << false;
+    QTest::newRow("2^65, 10 to 2: its answer wider than the page")
+        << SheetOf(u"10", u"2", u"36893488147419103232") << false;
 }
 
 void SheetOutputTest::piecesHoldEveryText() {
@@ -95,31 +131,27 @@ void SheetOutputTest::piecesHoldEveryText() {
     const qreal point = paper.pdf.resolution() / 72.0;
     QVERIFY(layout.body.pixelSize() >= 10 * point && layout.body.pixelSize() <= 12 * point);
     QVERIFY(layout.script.pixelSize() >= 9 * point);
+    // A text wider than the page is split into pieces that together hold every character once.
+    QCOMPARE(Characters(layout), Characters(sheet));
     int lastPage = 0;
     for (const PageWriter::Piece& piece : writer.Pieces()) {
-        QVERIFY(body.contains(piece.target));
+        // Down the page within its body; across, an arrow may stand in the margin.
+        QVERIFY(piece.target.top() >= body.top() && piece.target.bottom() <= body.bottom());
         QCOMPARE(piece.target.size(), piece.source.size()); // nothing shrunk
         QVERIFY(piece.page >= lastPage && piece.page < pages);
         lastPage = piece.page;
     }
     for (const PlacedText& text : layout.texts) {
-        if (text.box.width() <= body.width()) {
-            const bool whole =
-                std::any_of(writer.Pieces().begin(), writer.Pieces().end(),
-                            [&](const auto& piece) { return piece.source.contains(text.box); });
-            QVERIFY2(whole, qPrintable(Describe(text)));
-            continue;
-        }
-        // Wider than the page: pieces of its row side by side cover it from end to end.
-        qreal covered = text.box.left();
-        for (const PageWriter::Piece& piece : writer.Pieces()) {
-            if (piece.source.top() <= text.box.top() &&
-                piece.source.bottom() >= text.box.bottom() &&
-                piece.source.left() <= covered + kTouch) {
-                covered = std::max(covered, piece.source.right());
-            }
-        }
-        QVERIFY2(covered >= text.box.right() - space, qPrintable(Describe(text)));
+        QVERIFY2(text.box.width() <= body.width() + space, qPrintable(Describe(text)));
+        // On a page whole, inside its body.
+        const auto holder =
+            std::find_if(writer.Pieces().begin(), writer.Pieces().end(), [&](const auto& piece) {
+                return piece.source.adjusted(-kTouch, -kTouch, space, kTouch).contains(text.box);
+            });
+        QVERIFY2(holder != writer.Pieces().end(), qPrintable(Describe(text)));
+        const QRectF placed =
+            text.box.translated(holder->target.topLeft() - holder->source.topLeft());
+        QVERIFY2(body.adjusted(0, 0, space, 0).contains(placed), qPrintable(Describe(text)));
     }
     QVERIFY(writer.Write());
     QVERIFY(paper.bytes.startsWith("%PDF"));

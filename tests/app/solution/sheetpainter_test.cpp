@@ -2,17 +2,29 @@
 // inside the sheet and none over another, the ladder stepping right and down, the scripts
 // raised and lowered, lengths following the scale; the tones readable in light, dark and
 // high-contrast palettes; and the monospace font judged by its glyphs.
+#include "app/solution/sheetoutput.h"
 #include "app/solution/sheetpainter.h"
+#include "engine/convertcommand.h"
 #include "sheetfixture.h"
+#include "solution/explanation/explanation.h"
+#include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
 #include "windowfixture.h"
 
+#include <QFile>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
 
 using namespace radixel;
 using namespace radixel::sheetview;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(radixel::sheet::Sheet)
 
@@ -55,6 +67,90 @@ bool Crosses(const QLineF& line, const QRectF& box) {
     });
 }
 
+// What a geometry check finds wrong with a layout, empty when nothing: a text outside the
+// drawing or over another; a rule or an arrow (its strokes and its head) over a text, outside
+// the drawing, or an arrow's stroke along a rule, where it would not be seen.
+QString Clash(const Layout& layout) {
+    const QRectF page(QPointF(), layout.size);
+    const qreal near = 3 * layout.scale;
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+        const PlacedText& text = layout.texts[i];
+        if (!page.contains(text.box)) {
+            return Describe(text) + QStringLiteral(" outside the drawing");
+        }
+        for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
+            if (Overlap(text.box, layout.texts[j].box)) {
+                return Describe(text) + QStringLiteral(" over ") + Describe(layout.texts[j]);
+            }
+        }
+    }
+    const auto crossed = [&](const QLineF& line) -> QString {
+        if (!page.contains(line.p1()) || !page.contains(line.p2())) {
+            return QStringLiteral("a line outside the drawing");
+        }
+        for (const PlacedText& text : layout.texts) {
+            if (Crosses(line, text.box)) {
+                return QStringLiteral("a line over ") + Describe(text);
+            }
+        }
+        return {};
+    };
+    for (const QLineF& rule : layout.rules) {
+        if (const QString found = crossed(rule); !found.isEmpty()) {
+            return QStringLiteral("rule: ") + found;
+        }
+    }
+    for (const PlacedArrow& arrow : layout.arrows) {
+        if (arrow.path.size() < 2) {
+            return QStringLiteral("an arrow without a stroke");
+        }
+        for (qsizetype i = 1; i < arrow.path.size(); ++i) {
+            const QLineF stroke(arrow.path[i - 1], arrow.path[i]);
+            if (const QString found = crossed(stroke); !found.isEmpty()) {
+                return QStringLiteral("arrow: ") + found;
+            }
+            for (const QLineF& rule : layout.rules) {
+                const bool upright =
+                    rule.dx() == 0 && std::abs(stroke.dx()) < 1 &&
+                    std::abs(stroke.x1() - rule.x1()) < near &&
+                    std::max(stroke.y1(), stroke.y2()) > std::min(rule.y1(), rule.y2()) &&
+                    std::min(stroke.y1(), stroke.y2()) < std::max(rule.y1(), rule.y2());
+                const bool level =
+                    rule.dy() == 0 && std::abs(stroke.dy()) < 1 &&
+                    std::abs(stroke.y1() - rule.y1()) < near &&
+                    std::max(stroke.x1(), stroke.x2()) > std::min(rule.x1(), rule.x2()) &&
+                    std::min(stroke.x1(), stroke.x2()) < std::max(rule.x1(), rule.x2());
+                if (upright || level) {
+                    return QStringLiteral("an arrow along a rule");
+                }
+            }
+        }
+        const QRectF head = arrow.head.boundingRect();
+        if (!page.contains(head)) {
+            return QStringLiteral("an arrow's head outside the drawing");
+        }
+        for (const PlacedText& text : layout.texts) {
+            if (Overlap(head, text.box)) {
+                return QStringLiteral("an arrow's head over ") + Describe(text);
+            }
+        }
+    }
+    return {};
+}
+
+// The sheet the window shows for a conversion; none for a number the command rejects.
+std::optional<sheet::Sheet> SheetOf(const QString& from, const QString& to, const QString& number) {
+    const std::u16string oldBase = from.toStdU16String();
+    const std::u16string newBase = to.toStdU16String();
+    const std::u16string digits = number.toStdU16String();
+    const ConvertRequest request{oldBase, newBase, digits, u','};
+    const ConvertOutcome outcome = RunConvert(request);
+    if (!std::holds_alternative<Conversion>(outcome)) {
+        return std::nullopt;
+    }
+    return sheet::BuildSheet(ExplainConversion(request, std::get<Conversion>(outcome)));
+}
+
 QPalette Scheme(QColor base, QColor text, QColor link, QColor visited, QColor placeholder) {
     QPalette palette;
     palette.setColor(QPalette::Base, base);
@@ -73,12 +169,19 @@ class SheetPainterTest : public QObject {
 private slots:
     void everyTextInsideAndApart_data();
     void everyTextInsideAndApart();
+    void arrowsAndRulesClearOfEveryText_data();
+    void arrowsAndRulesClearOfEveryText();
+    void randomConversionsKeepClear();
     void ladderStepsRightAndDown_data();
     void ladderStepsRightAndDown();
     void scriptsAreRaisedAndLowered();
     void lengthsFollowTheScale();
     void proseIsBrokenToTheWidth_data();
     void proseIsBrokenToTheWidth();
+    void headingsWrap();
+    void proseInATextFaceFiguresInOneThatLinesUp();
+    void answerInLineWithTheProse();
+    void svgNamesAConcreteFamily();
     void cellsOutOfTheGridWidenIt();
     void bothViewsShareOneGrid();
     void tonesReadOnTheirBase_data();
@@ -110,35 +213,89 @@ void SheetPainterTest::everyTextInsideAndApart() {
     QFETCH(sheet::Sheet, sheet);
     QFETCH(qreal, scale);
     const Layout layout = LayOutAt(sheet, scale);
-    const QRectF page(QPointF(), layout.size);
     QVERIFY(!layout.texts.empty());
-    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
-        const PlacedText& text = layout.texts[i];
-        QVERIFY2(page.contains(text.box), qPrintable(Describe(text)));
-        for (std::size_t j = i + 1; j < layout.texts.size(); ++j) {
-            QVERIFY2(
-                !Overlap(text.box, layout.texts[j].box),
-                qPrintable(Describe(text) + QStringLiteral(" over ") + Describe(layout.texts[j])));
+    const QString clash = Clash(layout);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+}
+
+void SheetPainterTest::arrowsAndRulesClearOfEveryText_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("number");
+    const auto add = [](const char* name, const char* from, const char* to, QString number) {
+        QTest::newRow(name) << QString::fromLatin1(from) << QString::fromLatin1(to) << number;
+    };
+    // Where the arrow used to strike through digits, or to run along the rules.
+    add("5 to 2: the last quotient on the first remainder's row", "10", "2", u"5"_s);
+    add("19 to 2", "10", "2", u"19"_s);
+    add("25,375 to 2", "10", "2", u"25,375"_s);
+    add("123,45 from 7 to 3", "7", "3", u"123,45"_s);
+    add("two divisions, a three-digit answer", "10", "2", u"6"_s);
+    add("one division", "10", "2", u"3"_s);
+    add("a period read back beside the column", "10", "2", u"0,1"_s);
+    add("a period from the first row", "10", "3", u"0,5"_s);
+    add("300 digits: the rows left out", "16", "10", QString(300, u'F'));
+    add("a long fraction", "10", "7", u"0,123456789"_s);
+}
+
+// Whatever the scale, no arrow or rule of a real sheet crosses a text, and everything lies
+// inside the drawing.
+void SheetPainterTest::arrowsAndRulesClearOfEveryText() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, number);
+    const std::optional<sheet::Sheet> sheet = SheetOf(from, to, number);
+    QVERIFY(sheet);
+    for (const qreal scale : {1.0, 2.0}) {
+        const QString clash = Clash(LayOutAt(*sheet, scale));
+        QVERIFY2(clash.isEmpty(), qPrintable(QStringLiteral("×%1: ").arg(scale) + clash));
+    }
+}
+
+// The same over random numbers in every pair of bases, with and without a fraction.
+void SheetPainterTest::randomConversionsKeepClear() {
+    std::mt19937 random(20250101);
+    constexpr int kPerPair = 2;
+    const QString digits = QStringLiteral("0123456789ABCDEF");
+    int conversions = 0;
+    for (int from = 2; from <= 16; ++from) {
+        for (int to = 2; to <= 16; ++to) {
+            if (from == to) {
+                continue;
+            }
+            for (int n = 0; n < kPerPair; ++n) {
+                const auto digit = [&] {
+                    return digits[std::uniform_int_distribution<int>(0, from - 1)(random)];
+                };
+                QString number;
+                const int whole = std::uniform_int_distribution<int>(1, 9)(random);
+                for (int i = 0; i < whole; ++i) {
+                    number += digit();
+                }
+                if (n % 2 == 1) {
+                    number += u',';
+                    const int fraction = std::uniform_int_distribution<int>(1, 4)(random);
+                    for (int i = 0; i < fraction; ++i) {
+                        number += digit();
+                    }
+                }
+                const std::optional<sheet::Sheet> sheet =
+                    SheetOf(QString::number(from), QString::number(to), number);
+                QVERIFY2(sheet, qPrintable(number));
+                for (const qreal scale : {1.0, 2.0}) {
+                    const QString clash = Clash(LayOutAt(*sheet, scale));
+                    QVERIFY2(clash.isEmpty(), qPrintable(QStringLiteral("%1 from %2 to %3 ×%4: %5")
+                                                             .arg(number)
+                                                             .arg(from)
+                                                             .arg(to)
+                                                             .arg(scale)
+                                                             .arg(clash)));
+                }
+                ++conversions;
+            }
         }
     }
-    for (const QLineF& rule : layout.rules) {
-        QVERIFY(page.contains(rule.p1()) && page.contains(rule.p2()));
-    }
-    for (const PlacedArrow& arrow : layout.arrows) {
-        QVERIFY(page.contains(arrow.head.boundingRect()));
-        // Nor does it hide along a rule.
-        for (const QLineF& rule : layout.rules) {
-            const bool upright = rule.dx() == 0 && std::abs(arrow.shaft.dx()) < 1 &&
-                                 std::abs(arrow.shaft.x1() - rule.x1()) < 3 * scale;
-            const bool level = rule.dy() == 0 && std::abs(arrow.shaft.dy()) < 1 &&
-                               std::abs(arrow.shaft.y1() - rule.y1()) < 3 * scale;
-            QVERIFY(!upright && !level);
-        }
-        // An arrow crosses no digit, of the cells it joins or of those between them.
-        for (const PlacedText& text : layout.texts) {
-            QVERIFY2(!Crosses(arrow.shaft, text.box), qPrintable(Describe(text)));
-        }
-    }
+    QCOMPARE(conversions, 15 * 14 * kPerPair);
 }
 
 void SheetPainterTest::ladderStepsRightAndDown_data() {
@@ -170,8 +327,8 @@ void SheetPainterTest::ladderStepsRightAndDown() {
     const Layout ladder = LayOutAt(sheet::Sheet{{fixture::Ladder()}}, scale);
     QCOMPARE(ladder.arrows.size(), 1U);
     // The arrow reads the remainders back: from the last, low on the right, up to the first.
-    const QLineF& shaft = ladder.arrows.front().shaft;
-    QVERIFY(shaft.p1().y() > shaft.p2().y() && shaft.p1().x() > shaft.p2().x());
+    const QPolygonF& path = ladder.arrows.front().path;
+    QVERIFY(path.front().y() > path.back().y() && path.front().x() > path.back().x());
 }
 
 void SheetPainterTest::scriptsAreRaisedAndLowered() {
@@ -270,6 +427,86 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
     QCOMPARE(pieces.size() > 1, broken);
     // A formula broken keeps its scripts raised, however narrow the pieces.
     QCOMPARE(raised, QStringLiteral("10−1"));
+}
+
+// A heading too long for the width is broken as prose is, nothing lost, each piece within it.
+void SheetPainterTest::headingsWrap() {
+    sheet::Sheet sheet = fixture::LadderAndColumn();
+    const std::string title = "Целая часть: деление на 2 уголком, пока частное не станет меньше "
+                              "основания новой системы счисления";
+    sheet.blocks.front().title = title;
+    constexpr qreal kWidth = 300;
+    const Layout layout = LayOutAt(sheet, 1, kWidth);
+    QString joined;
+    int pieces = 0;
+    const qreal space = QFontMetricsF(layout.prose).horizontalAdvance(u' ');
+    for (const PlacedText& text : layout.texts) {
+        if (text.kind == PlacedText::Kind::Title && text.block == 0) {
+            ++pieces;
+            joined += text.runs.front().text;
+            QVERIFY2(text.box.right() <= kWidth + space, qPrintable(Describe(text)));
+        }
+    }
+    QVERIFY(pieces > 1);
+    QCOMPARE(joined, QString::fromStdString(title));
+    QCOMPARE(Clash(layout), QString());
+}
+
+// Titles and lines in a proportional text face, the grids in one whose digits line up; both of
+// a concrete family, the one a picture or a file names.
+void SheetPainterTest::proseInATextFaceFiguresInOneThatLinesUp() {
+    if (RunsUnderWine()) {
+        QSKIP("wine has no monospace font that the offscreen platform can find");
+    }
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    for (const PlacedText& text : layout.texts) {
+        QCOMPARE(text.prose, text.kind != PlacedText::Kind::Cell);
+    }
+    QVERIFY2(HasEvenAdvances(layout.body), qPrintable(layout.body.family()));
+    QVERIFY2(!HasEvenAdvances(layout.prose), qPrintable(layout.prose.family()));
+    for (const QFont& font : {layout.body, layout.script, layout.prose, layout.proseScript}) {
+        QCOMPARE(font.family(), QFontInfo(font).family());
+    }
+    QCOMPARE(layout.prose.pixelSize(), layout.body.pixelSize());
+}
+
+// The answer stands where the prose begins, not a cell's padding further in.
+void SheetPainterTest::answerInLineWithTheProse() {
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    const auto answer = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                     [](const PlacedText& text) { return text.block == 2; });
+    const auto line =
+        std::find_if(layout.texts.begin(), layout.texts.end(),
+                     [](const PlacedText& text) { return text.kind == PlacedText::Kind::Line; });
+    QVERIFY(answer != layout.texts.end() && line != layout.texts.end());
+    QCOMPARE(answer->box.left(), line->box.left());
+}
+
+void SheetPainterTest::svgNamesAConcreteFamily() {
+    if (!WritesSvg()) {
+        QSKIP("this build writes no SVG");
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("решение.svg"));
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    QCOMPARE(SaveFile(fixture::LadderAndColumn(), layout, path), std::nullopt);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QSet<QString> named;
+    for (auto match = family.globalMatch(svg); match.hasNext();) {
+        named.insert(match.next().captured(1));
+    }
+    QVERIFY(!named.isEmpty());
+    for (const QString& name : named) {
+        QVERIFY2(name != u"monospace" && name != u"sans-serif" && name != u"serif" &&
+                     !name.isEmpty(),
+                 qPrintable(name));
+    }
+    QVERIFY2(named.contains(layout.prose.family()) && named.contains(layout.body.family()),
+             qPrintable(QStringList(named.values()).join(u", ")));
 }
 
 // A builder's slip must not lose a number or crash: a cell past the stated grid, rules and

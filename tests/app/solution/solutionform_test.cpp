@@ -13,10 +13,17 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +51,85 @@ QString PdfText(const QString& path) {
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
+// The words of a PDF with their boxes, in points from the top left of their page.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+struct PdfLayout {
+    QSizeF page;
+    int pages = 0;
+    std::vector<PdfWord> words;
+};
+
+PdfLayout PdfWords(const QString& path) {
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                 {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                  QStringLiteral("-")});
+    PdfLayout layout;
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        return layout;
+    }
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" )re"
+                       R"re(yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const QRegularExpressionMatch& match : tag.globalMatch(html)) {
+        if (match.capturedLength(1) > 0) {
+            layout.page = QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+            ++layout.pages;
+            continue;
+        }
+        layout.words.push_back(
+            {layout.pages - 1, match.captured(7),
+             QRectF(QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()),
+                    QPointF(match.captured(5).toDouble(), match.captured(6).toDouble()))});
+    }
+    return layout;
+}
+
+// Every word inside the margins of 15 mm, none under 9 pt, and each page numbered.
+void VerifyPages(const PdfLayout& pdf) {
+    QVERIFY(pdf.pages > 0 && !pdf.words.empty());
+    constexpr qreal kMargin = 15 / 25.4 * 72 - 0.5;
+    const QRectF body(QPointF(kMargin, kMargin),
+                      QPointF(pdf.page.width() - kMargin, pdf.page.height() - kMargin));
+    for (const PdfWord& word : pdf.words) {
+        QVERIFY2(body.contains(word.box), qPrintable(word.text));
+        QVERIFY2(word.box.height() >= 9, qPrintable(word.text));
+    }
+    QString numbers;
+    for (std::size_t index = 0; index + 3 < pdf.words.size(); ++index) {
+        if (pdf.words[index].text == u"Страница") {
+            numbers += QStringLiteral("%1:%2 %3 %4;")
+                           .arg(pdf.words[index].page)
+                           .arg(pdf.words[index + 1].text, pdf.words[index + 2].text,
+                                pdf.words[index + 3].text);
+        }
+    }
+    QString expected;
+    for (int page = 0; page < pdf.pages; ++page) {
+        expected += QStringLiteral("%1:%2 из %3;").arg(page).arg(page + 1).arg(pdf.pages);
+    }
+    QCOMPARE(numbers, expected);
+}
+
+// The ladder and column with prose long enough to be broken differently in every window.
+sheet::Sheet SheetWithProse() {
+    sheet::Sheet sheet = fixture::LadderAndColumn();
+    for (int line = 0; line < 40; ++line) {
+        // Longer than the widest window is wide, in the prose's proportional face too.
+        sheet.blocks.back().lines.push_back(fixture::Plain(
+            "Делим двоичную запись на группы по 4 цифры от запятой влево и вправо, дополняя "
+            "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра, и так для "
+            "каждой группы по порядку, от первой до последней, пока группы не кончатся " +
+            std::to_string(line)));
+    }
+    return sheet;
+}
+
 } // namespace
 
 class SolutionFormTest : public QObject {
@@ -69,6 +155,9 @@ private slots:
     void saveFailuresAreReported_data();
     void saveFailuresAreReported();
     void printsToAPdfFile();
+    void pagesDoNotFollowTheWindow();
+    void printDialogNamesItsFile();
+    void noPrinterIsSaid();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
     void escapeCloses();
@@ -472,6 +561,110 @@ void SolutionFormTest::printsToAPdfFile() {
     const QString text = PdfText(path);
     QVERIFY2(text.contains(kAnswer) && text.contains(QStringLiteral("Целая часть")),
              qPrintable(text));
+}
+
+// Saved from a narrow and from a maximised window, and printed, the pages are the same: laid
+// out for the page, not for the window.
+void SolutionFormTest::pagesDoNotFollowTheWindow() {
+    if (RunsUnderWine()) {
+        QSKIP("no poppler under wine");
+    }
+    QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(SheetWithProse(), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    std::vector<PdfLayout> saved;
+    for (const int width : {360, 1800}) {
+        // What a window of about this width gives its sheet.
+        form.Sheet().SetLineWidth(width);
+        QVERIFY(std::abs(form.Sheet().ScreenLayout().size.width() - width) < width / 4.0);
+        const QString path = folder_.filePath(QStringLiteral("%1.pdf").arg(width));
+        QVERIFY(form.SaveTo(path));
+        saved.push_back(PdfWords(path));
+        VerifyPages(saved.back());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QVERIFY(saved.front().pages > 1);
+    QCOMPARE(saved.front().words.size(), saved.back().words.size());
+    for (std::size_t index = 0; index < saved.front().words.size(); ++index) {
+        const PdfWord& narrow = saved.front().words[index];
+        const PdfWord& wide = saved.back().words[index];
+        QCOMPARE(narrow.text, wide.text);
+        QCOMPARE(narrow.page, wide.page);
+        QVERIFY2(std::abs(narrow.box.top() - wide.box.top()) < 0.01 &&
+                     std::abs(narrow.box.height() - wide.box.height()) < 0.01,
+                 qPrintable(narrow.text));
+    }
+
+    // Printed, on the printer's page: A4 as saved, and A5, on which the same text takes more
+    // pages at the same size.
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::A5}) {
+        const QString printed = folder_.filePath(QStringLiteral("печать %1.pdf").arg(size));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(size));
+        printer.setOutputFileName(printed);
+        QVERIFY(form.PrintTo(printer));
+        const PdfLayout print = PdfWords(printed);
+        VerifyPages(print);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // The same words, less each page's «Страница N из M».
+        const auto text = [](const PdfLayout& pdf) { return pdf.words.size() - 4 * pdf.pages; };
+        QCOMPARE(text(print), text(saved.front()));
+        QCOMPARE(print.pages > saved.front().pages, size == QPageSize::A5);
+        QVERIFY(std::abs(print.words.front().box.height() -
+                         saved.front().words.front().box.height()) < 0.05);
+    }
+}
+
+// «Печать…» shows the pages in Qt's preview; its print dialog's «Вывод в файл» offers the
+// task's name in the folder Qt chose, on every platform (Qt itself fills the name in only on
+// X11).
+void SolutionFormTest::printDialogNamesItsFile() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(SheetWithProse(), kText, QStringLiteral("25,375 из 10 в 2"));
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrintPreviewDialog> preview = form.PrintPreview(printer);
+    QCOMPARE(printer.docName(), QStringLiteral("25,375 из 10 в 2"));
+    // The preview draws the pages as they will print.
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages != nullptr);
+    pages->updatePreview();
+    QVERIFY(pages->pageCount() > 1);
+#ifdef Q_OS_WIN
+    QSKIP("the native print dialog takes the document's name, and shows only modally");
+#endif
+    // As the preview makes it when its print button is pressed.
+    auto* dialog = new QPrintDialog(&printer, preview.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field == nullptr) {
+        dialog->close();
+        QSKIP("a native print dialog, which takes the document's name");
+    }
+    QCOMPARE(QFileInfo(field->text()).fileName(), QStringLiteral("25,375 из 10 в 2.pdf"));
+    QVERIFY(QFileInfo(QFileInfo(field->text()).path()).isDir());
+    dialog->close();
+}
+
+void SolutionFormTest::noPrinterIsSaid() {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QSKIP("this machine has a printer");
+    }
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    Button(*form, "BtnPrint")->click();
+    QCOMPARE(recorder_->boxes.size(), 1U);
+    const Box box = recorder_->boxes.front();
+    recorder_->boxes.clear();
+    QVERIFY2(box.text.contains(QStringLiteral("Принтер не найден")), qPrintable(box.text));
+    QCOMPARE(box.owner, form.get());
 }
 
 void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
