@@ -1,9 +1,11 @@
 #include "app/emptiedfield.h"
 
+#include "engine/decimal.h"
 #include "engine/inputrules.h"
 #include "engine/radix.h"
 
 #include <QLineEdit>
+#include <cstdint>
 
 namespace radixel {
 
@@ -63,14 +65,14 @@ void EmptyField(QLineEdit& field, std::optional<qsizetype> wrong) {
 }
 
 std::optional<qsizetype> FirstWrongDigit(const QString& number, const QString& baseText) {
-    bool read = false;
-    const int base = baseText.toInt(&read);
-    if (!read || !IsBaseAccepted(base)) {
+    // Read as the Convert command reads the base field.
+    const std::optional<std::int32_t> base = StrToInt(baseText.toStdU16String());
+    if (!base || !IsBaseAccepted(*base)) {
         return std::nullopt;
     }
     for (qsizetype i = 0; i < number.size(); ++i) {
         const char16_t unit = number[i].unicode();
-        if (!CheckNumber(TextView(&unit, 1), static_cast<Base>(base))) {
+        if (!CheckNumber(TextView(&unit, 1), static_cast<Base>(*base))) {
             return i;
         }
     }

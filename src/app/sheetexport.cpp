@@ -4,17 +4,23 @@
 #include "app/common/fonts.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/solutionsheet.h"
+#include "app/solution/variantpages.h"
 #include "engine/convertcommand.h"
 #include "engine/decimal.h"
 #include "solution/explain.h"
+#include "solution/variants/variantoutput.h"
+#include "solution/variants/variantset.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 namespace radixel {
@@ -49,6 +55,74 @@ Text Typed(const QString& argument) {
     return typed.toStdU16String();
 }
 
+int VariantsUsage(const QString& problem) {
+    return Fail(problem + QStringLiteral("; запуск: radixel --export ФАЙЛ.pdf --variants=N "
+                                         "--kind=ВИД… [--tasks=K] [--set=НОМЕР] [--solutions]"),
+                kExitUsage);
+}
+
+std::optional<std::int64_t> Count(const QString& value) {
+    bool ok = false;
+    const qlonglong count = value.toLongLong(&ok);
+    if (!ok || value.isEmpty() || !value.front().isDigit()) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+// `radixel --export FILE.pdf --variants=N --kind=KIND… [--tasks=K] [--set=NUMBER]
+// [--solutions]`: a class set of variants as the «Варианты» dialog saves it.
+int ExportVariants(const QStringList& arguments) {
+    const QString& path = arguments[2];
+    if (QFileInfo(path).suffix().toLower() != u"pdf") {
+        return VariantsUsage(
+            QStringLiteral("имя файла вариантов «%1» не оканчивается на .pdf").arg(path));
+    }
+    variants::SetRequest request;
+    bool numbered = false;
+    bool solutions = false;
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.left(equals);
+        const QString value = equals < 0 ? QString() : argument.mid(equals + 1);
+        const std::optional<std::int64_t> count = Count(value);
+        if (name == u"--kind" && equals >= 0) {
+            auto kind = variants::ParseKind(value.toStdString());
+            if (const auto* error = std::get_if<variants::VariantError>(&kind)) {
+                return Fail(QString::fromStdString(error->message), kExitUsage);
+            }
+            request.kinds.push_back(std::get<variants::KindRequest>(kind));
+        } else if (name == u"--variants" && count) {
+            request.variants = *count;
+        } else if (name == u"--tasks" && count) {
+            request.tasks = *count;
+        } else if (name == u"--set" && count) {
+            request.number = static_cast<std::uint64_t>(*count);
+            numbered = true;
+        } else if (argument == u"--solutions") {
+            solutions = true;
+        } else {
+            return VariantsUsage(QStringLiteral("непонятный параметр «%1»").arg(argument));
+        }
+    }
+    if (!numbered) {
+        request.number = QRandomGenerator::global()->bounded(1U, 1'000'000U);
+    }
+    const auto made = variants::MakeVariantSet(request);
+    if (const auto* error = std::get_if<variants::VariantError>(&made)) {
+        return Fail(QString::fromStdString(error->message), kExitUsage);
+    }
+    const auto& set = std::get<variants::VariantSet>(made);
+    if (const auto failure = variantpages::SavePdf(set, solutions, path)) {
+        return Fail(*failure, kExitNotWritten);
+    }
+    // The number that gives the set again.
+    const QByteArray said = (QString::fromStdString(variants::SetName(set)) + u'\n').toUtf8();
+    std::fwrite(said.constData(), 1, static_cast<std::size_t>(said.size()), stdout);
+    return kExitWritten;
+}
+
 } // namespace
 
 bool IsExportCommand(int argc, char* argv[]) {
@@ -66,6 +140,9 @@ int RunExport(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(AppTitle.toString());
     RegisterFontSubstitutes();
     const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() > 3 && arguments[3].startsWith(QStringLiteral("--variants"))) {
+        return ExportVariants(arguments);
+    }
     if (arguments.size() != kArguments) {
         return Usage(arguments.size() < kArguments ? QStringLiteral("не хватает параметров")
                                                    : QStringLiteral("лишние параметры"));

@@ -2,7 +2,9 @@
 
 // `radixel --export FILE FROM TO NUMBER`: the worked solution written to a file, PNG, SVG or PDF
 // by its extension, with no window shown, for scripts. The arguments are taken as if typed into
-// the window's fields.
+// the window's fields. `radixel --export FILE.pdf --variants=N --kind=KIND… [--tasks=K]
+// [--set=NUMBER] [--solutions]` writes a class set of variants as the «Варианты» dialog does,
+// and prints the set's number.
 namespace radixel {
 
 // Whether the program was started to export (its first argument is --export).

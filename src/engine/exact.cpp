@@ -1,6 +1,7 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -43,67 +44,38 @@ void AppendIntegerDigits(std::string& text, const mpz_class& integer, Base base)
 
 namespace {
 
-// What floor(|value| * 10^shift) divides, and by what: the value's numerator times the power and
-// its denominator, or the numerator and the denominator times the power. The long numerator is
-// read in place: copying a number of a million digits costs as much as the division after it.
+// What floor(|num / den| * base^shift) divides, and by what: the numerator times the power and the
+// denominator, or the numerator and the denominator times the power. The long numerator is read
+// in place: copying a number of a million digits costs as much as the division after it.
 struct ScaledDivision {
     // 0 when the numerator is divided as it stands; a numerator of 0 is 0 either way.
     mpz_class scaledNumerator;
     mpz_class divisor;
-    const mpz_class& Numerator(const mpq_class& value) const {
-        return scaledNumerator == 0 ? value.get_num() : scaledNumerator;
+    const mpz_class& Numerator(const mpz_class& num) const {
+        return scaledNumerator == 0 ? num : scaledNumerator;
     }
 };
 
-ScaledDivision DivisionFor(const mpq_class& value, std::int64_t shift) {
+ScaledDivision DivisionFor(const mpz_class& num, const mpz_class& den, std::int64_t shift,
+                           unsigned long base) {
     ScaledDivision division;
-    mpz_class power = Power(10, static_cast<unsigned long>(shift >= 0 ? shift : -shift));
+    mpz_class power = Power(base, static_cast<std::uint64_t>(shift >= 0 ? shift : -shift));
     if (shift >= 0) {
-        power *= value.get_num();
+        power *= num;
         division.scaledNumerator = std::move(power);
-        division.divisor = value.get_den();
+        division.divisor = den;
     } else {
         division.divisor = std::move(power);
-        if (value.get_den() != 1) {
-            division.divisor *= value.get_den();
+        if (den != 1) {
+            division.divisor *= den;
         }
     }
     return division;
 }
 
-} // namespace
-
-ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
-    ScaledDivision division = DivisionFor(value, shift);
-    ScaledValue scaled;
-    // Truncation is the floor of the magnitude.
-    mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
-                division.Numerator(value).get_mpz_t(), division.divisor.get_mpz_t());
-    mpz_abs(scaled.quotient.get_mpz_t(), scaled.quotient.get_mpz_t());
-    mpz_abs(scaled.remainder.get_mpz_t(), scaled.remainder.get_mpz_t());
-    scaled.divisor = std::move(division.divisor);
-    return scaled;
-}
-
-mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift) {
-    if (LongForExactQuotient(value, shift)) {
-        if (std::optional<mpz_class> quotient = ApproximateScaledQuotient(value, shift)) {
-            return std::move(*quotient);
-        }
-    }
-    const ScaledDivision division = DivisionFor(value, shift);
-    mpz_class quotient;
-    mpz_tdiv_q(quotient.get_mpz_t(), division.Numerator(value).get_mpz_t(),
-               division.divisor.get_mpz_t());
-    mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
-    return quotient;
-}
-
-namespace {
-
 // Bits kept of every operand of the floating quotient. Each truncation to them loses less than
 // 2^-(kFloatBits - 1) of the value, so a few dozen leave the quotient within 2^-240 of its own
-// size, and the decimal digits need about 64 bits of it.
+// size, and the digits wanted need at most about 140 bits of it.
 constexpr std::size_t kFloatBits = 256;
 
 // A positive number mantissa * 2^exponent, at most kFloatBits bits of it kept. Truncation only
@@ -148,13 +120,15 @@ ShortFloat LeadingBits(const mpz_class& integer) {
     return leading;
 }
 
-// 10^exponent = 5^exponent * 2^exponent, the five's power by squaring, truncated after each step.
-ShortFloat TenPower(std::uint64_t exponent) {
+// base^exponent: the base's factors of two go into the exponent, its odd part is raised by
+// squaring, truncated after each step.
+ShortFloat BasePower(unsigned long base, std::uint64_t exponent) {
+    const auto twos = static_cast<std::uint64_t>(std::countr_zero(base));
     ShortFloat power;
     power.mantissa = 1;
-    power.exponent = static_cast<std::int64_t>(exponent);
+    power.exponent = static_cast<std::int64_t>(twos * exponent);
     ShortFloat square;
-    square.mantissa = 5;
+    square.mantissa = base >> twos;
     for (std::uint64_t rest = exponent; rest != 0; rest >>= 1) {
         if ((rest & 1) != 0) {
             power.MultiplyBy(square);
@@ -166,15 +140,15 @@ ShortFloat TenPower(std::uint64_t exponent) {
     return power;
 }
 
-} // namespace
-
-std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::int64_t shift) {
-    if (sgn(value) == 0) {
+std::optional<mpz_class> ApproximateQuotient(const mpz_class& num, const mpz_class& den,
+                                             std::int64_t shift, unsigned long base) {
+    if (sgn(num) == 0) {
         return std::nullopt;
     }
-    ShortFloat top = LeadingBits(value.get_num());
-    ShortFloat bottom = LeadingBits(value.get_den());
-    const ShortFloat power = TenPower(static_cast<std::uint64_t>(shift >= 0 ? shift : -shift));
+    ShortFloat top = LeadingBits(num);
+    ShortFloat bottom = LeadingBits(den);
+    const ShortFloat power =
+        BasePower(base, static_cast<std::uint64_t>(shift >= 0 ? shift : -shift));
     (shift >= 0 ? top : bottom).MultiplyBy(power);
 
     // The quotient in fixed point with kFloatBits fraction bits. floor(floor(a / 2^k) / b) is
@@ -214,13 +188,55 @@ std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::
     return lowFloor;
 }
 
-bool LongForExactQuotient(const mpq_class& value, std::int64_t shift) {
+bool LongForExactDivision(const mpz_class& num, const mpz_class& den, std::int64_t shift,
+                          unsigned long base) {
     // Below a thousand bits or so the exact division costs no more than the short one.
     constexpr std::size_t kLongBits = 1024;
-    const std::size_t powerBits = static_cast<std::size_t>(shift >= 0 ? shift : -shift) * 10 / 3;
-    return mpz_sizeinbase(value.get_num_mpz_t(), 2) + mpz_sizeinbase(value.get_den_mpz_t(), 2) +
-               powerBits >
+    const auto powerBits = static_cast<std::size_t>(shift >= 0 ? shift : -shift) *
+                           static_cast<std::size_t>(std::bit_width(base));
+    return mpz_sizeinbase(num.get_mpz_t(), 2) + mpz_sizeinbase(den.get_mpz_t(), 2) + powerBits >
            kLongBits;
+}
+
+} // namespace
+
+ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
+    ScaledDivision division = DivisionFor(value.get_num(), value.get_den(), shift, 10);
+    ScaledValue scaled;
+    // Truncation is the floor of the magnitude.
+    mpz_tdiv_qr(scaled.quotient.get_mpz_t(), scaled.remainder.get_mpz_t(),
+                division.Numerator(value.get_num()).get_mpz_t(), division.divisor.get_mpz_t());
+    mpz_abs(scaled.quotient.get_mpz_t(), scaled.quotient.get_mpz_t());
+    mpz_abs(scaled.remainder.get_mpz_t(), scaled.remainder.get_mpz_t());
+    scaled.divisor = std::move(division.divisor);
+    return scaled;
+}
+
+mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift) {
+    return ScaledQuotientIn(value.get_num(), value.get_den(), shift, 10);
+}
+
+mpz_class ScaledQuotientIn(const mpz_class& num, const mpz_class& den, std::int64_t shift,
+                           unsigned long base) {
+    if (LongForExactDivision(num, den, shift, base)) {
+        if (std::optional<mpz_class> quotient = ApproximateQuotient(num, den, shift, base)) {
+            return std::move(*quotient);
+        }
+    }
+    const ScaledDivision division = DivisionFor(num, den, shift, base);
+    mpz_class quotient;
+    mpz_tdiv_q(quotient.get_mpz_t(), division.Numerator(num).get_mpz_t(),
+               division.divisor.get_mpz_t());
+    mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+    return quotient;
+}
+
+std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::int64_t shift) {
+    return ApproximateQuotient(value.get_num(), value.get_den(), shift, 10);
+}
+
+bool LongForExactQuotient(const mpq_class& value, std::int64_t shift) {
+    return LongForExactDivision(value.get_num(), value.get_den(), shift, 10);
 }
 
 namespace {

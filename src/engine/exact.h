@@ -37,6 +37,11 @@ ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift);
 // ApproximateScaledQuotient where that decides, otherwise from the exact division.
 mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift);
 
+// floor(|num / den| * base^shift) for a positive den, the same way: the ends of a long integer's
+// digits in any base cost a short quotient, not a conversion.
+mpz_class ScaledQuotientIn(const mpz_class& num, const mpz_class& den, std::int64_t shift,
+                           unsigned long base);
+
 // floor(|value| * 10^shift) from a short floating quotient of the operands' leading bits, for a
 // non-zero value whose scaled magnitude has a few dozen bits at most: nothing when the quotient
 // lies too close to an integer to decide, which only the exact division settles. A decided

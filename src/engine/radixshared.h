@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace radixel::radixshared {
@@ -21,7 +22,13 @@ template <typename Char> struct PartsOf {
 };
 
 template <typename Char> PartsOf<Char> SplitAtSeparator(std::basic_string_view<Char> text) {
-    const std::size_t comma = text.find(static_cast<Char>(kSeparator));
+    // A code unit at a time is slow over a million digits; bytes go through memchr already.
+    std::size_t comma = 0;
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        comma = FindCodeUnit(text, kSeparator);
+    } else {
+        comma = text.find(static_cast<Char>(kSeparator));
+    }
     return {text.substr(0, comma), comma == std::basic_string_view<Char>::npos
                                        ? std::basic_string_view<Char>{}
                                        : text.substr(comma + 1)};

@@ -1,5 +1,11 @@
 #include "engine/text.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 namespace radixel {
 
 char16_t AsciiUpper(char16_t c) {
@@ -12,6 +18,40 @@ Text AsciiUpper(TextView text) {
         c = AsciiUpper(c);
     }
     return upper;
+}
+
+std::size_t FindCodeUnit(TextView text, char16_t unit, std::size_t from) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return text.find(unit, from);
+    }
+    // memchr finds the low byte; a match counts where it starts a code unit whose high byte
+    // matches too.
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size() * 2;
+    const auto low = static_cast<unsigned char>(unit & 0xFFU);
+    const auto high = static_cast<unsigned char>(unit >> 8U);
+    for (std::size_t at = from * 2; at < size;) {
+        const void* found = std::memchr(bytes + at, low, size - at);
+        if (found == nullptr) {
+            return TextView::npos;
+        }
+        const auto offset =
+            static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+        if (offset % 2 == 0 && bytes[offset + 1] == high) {
+            return offset / 2;
+        }
+        at = offset + 1;
+    }
+    return TextView::npos;
+}
+
+std::size_t CountCodeUnit(TextView text, char16_t unit) {
+    // Branch-free, so that the compiler may take several units at a time.
+    std::size_t count = 0;
+    for (const char16_t c : text) {
+        count += c == unit ? 1 : 0;
+    }
+    return count;
 }
 
 Text FromAscii(std::string_view ascii) {
@@ -62,6 +102,16 @@ char32_t DecodeOne(std::string_view utf8, std::size_t& pos) {
     return cp;
 }
 
+// The end of the run of ASCII units from pos: the digits of a long number are copied as a
+// block rather than a code point at a time.
+template <typename View> std::size_t AsciiRunEnd(View text, std::size_t pos) {
+    while (pos < text.size() &&
+           static_cast<std::make_unsigned_t<typename View::value_type>>(text[pos]) < 0x80U) {
+        ++pos;
+    }
+    return pos;
+}
+
 } // namespace
 
 Text FromUtf8(std::string_view utf8) {
@@ -69,6 +119,12 @@ Text FromUtf8(std::string_view utf8) {
     text.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (const std::size_t end = AsciiRunEnd(utf8, pos); end > pos) {
+            text.append(utf8.begin() + static_cast<std::ptrdiff_t>(pos),
+                        utf8.begin() + static_cast<std::ptrdiff_t>(end));
+            pos = end;
+            continue;
+        }
         const char32_t cp = DecodeOne(utf8, pos);
         if (cp >= 0x10000) {
             const char32_t offset = cp - 0x10000;
@@ -85,6 +141,16 @@ std::string ToUtf8(TextView text) {
     std::string utf8;
     utf8.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const std::size_t end = AsciiRunEnd(text, i); end > i) {
+            const std::size_t at = utf8.size();
+            utf8.resize(at + (end - i));
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(end),
+                           utf8.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t c) { return static_cast<char>(c); });
+            i = end - 1;
+            continue;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {

@@ -18,6 +18,12 @@ template <typename Char> constexpr char16_t CodeUnit(Char c) {
 
 // Upper-cases the ASCII letters only; every other code unit stays as it is.
 Text AsciiUpper(TextView text);
+
+// The position of the first code unit equal to unit at or after from, or npos: a search at the
+// speed of memchr, for a separator in a number of a million digits.
+std::size_t FindCodeUnit(TextView text, char16_t unit, std::size_t from = 0);
+// How many code units of the text equal unit, in one pass without branches.
+std::size_t CountCodeUnit(TextView text, char16_t unit);
 char16_t AsciiUpper(char16_t c);
 
 // Conversions at the edges of the program (command line, messages). Malformed UTF-8 becomes

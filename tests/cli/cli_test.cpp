@@ -553,6 +553,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(10011
+Задача
+  Перевести число 19 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
    19│2
      ├──
@@ -572,6 +575,10 @@ INSTANTIATE_TEST_SUITE_P(
   19₁₀ = 10011₂
   Точная запись: 10011₂.
   Ответ точный.
+3. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  10011₂ = 1·2⁴ + 0·2³ + 0·2² + 1·2¹ + 1·2⁰ = 16 + 0 + 0 + 2 + 1 = 19₁₀
+  Получили исходное число: ответ верен.
 )",
                 ""},
         OneCase{"steps_column_with_a_period",
@@ -579,6 +586,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(0,000110
+Задача
+  Перевести число 0,1 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком, дробную часть умножаем на 2 столбиком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
   Целая часть равна 0, в системе с основанием 2 она тоже 0.
 2. Дробная часть: умножение на 2 столбиком
@@ -610,6 +620,10 @@ INSTANTIATE_TEST_SUITE_P(
   0,1₁₀ = 0,000110₂
   Точная запись: 0,0(0011)₂.
   Ответ обрезан: после запятой 6 цифр, остальные отброшены без округления. Погрешность меньше 2⁻⁶ = 0,015625.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  0,000110₂ = 0·2⁰ + 0·2⁻¹ + 0·2⁻² + 0·2⁻³ + 1·2⁻⁴ + 1·2⁻⁵ + 0·2⁻⁶ = 0 + 0 + 0 + 0 + 0,0625 + 0,03125 + 0 = 0,09375₁₀
+  Ответ отличается от исходного числа на 0,1 − 0,09375 = 0,00625₁₀: это погрешность, и она меньше 2⁻⁶ = 0,015625, как сказано в ответе.
 )",
                 ""},
         OneCase{"steps_expanded_form",
@@ -617,6 +631,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(26,5
+Задача
+  Перевести число 1A,8 из шестнадцатеричной системы счисления в десятичную.
+  План: переводим число в десятичную систему развёрнутой записью и записываем его так, как его пишет ответ; в конце ответ проверяем.
 1. Перевод в десятичную систему: развёрнутая запись
   1 0   −1
   1 A , 8
@@ -626,6 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
   1A,8₁₆ = 26,5₁₀
   Точная запись: 26,5₁₀.
   Ответ точный.
+3. Проверка
+  Ответ совпадает с точным значением исходного числа из шага 1: ответ верен.
 )",
                 ""},
         OneCase{"steps_bit_groups_through_binary",
@@ -633,6 +652,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::Russian,
                 0,
                 R"(327
+Задача
+  Перевести число D7 из шестнадцатеричной системы счисления в восьмеричную.
+  План: оба основания — степени двойки (16 = 2⁴, 8 = 2³), поэтому переводим через двоичную систему без деления: каждую цифру заменяем тетрадой (четырьмя двоичными цифрами), затем двоичные цифры делим на группы и каждую группу заменяем цифрой; в конце ответ проверяем.
 1. Из 16 в 2: каждая цифра — 4 двоичные цифры (тетрада)
    D    7
   ─────────
@@ -649,6 +671,12 @@ INSTANTIATE_TEST_SUITE_P(
   D7₁₆ = 327₈
   Точная запись: 327₈.
   Ответ точный.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  327₈ = 3·8² + 2·8¹ + 7·8⁰ = 192 + 16 + 7 = 215₁₀
+  Исходное число тоже переводим в десятичную систему:
+  D7₁₆ = 13·16¹ + 7·16⁰ = 208 + 7 = 215₁₀
+  Получили точное значение исходного числа, 215₁₀: ответ верен.
 )",
                 ""},
         OneCase{"steps_with_the_locale_point",
@@ -656,6 +684,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Locale::C,
                 0,
                 R"(1100,11
+Задача
+  Перевести число 12,75 из десятичной системы счисления в двоичную.
+  План: целую часть делим на 2 уголком, дробную часть умножаем на 2 столбиком; в конце ответ проверяем.
 1. Целая часть: деление на 2 уголком
    12│2
      ├──
@@ -684,6 +715,10 @@ INSTANTIATE_TEST_SUITE_P(
   12,75₁₀ = 1100,11₂
   Точная запись: 1100,11₂.
   Ответ точный.
+4. Проверка
+  Переводим ответ обратно в десятичную систему развёрнутой записью:
+  1100,11₂ = 1·2³ + 1·2² + 0·2¹ + 0·2⁰ + 1·2⁻¹ + 1·2⁻² = 8 + 4 + 0 + 0 + 0,5 + 0,25 = 12,75₁₀
+  Получили исходное число: ответ верен.
 )",
                 ""}),
     [](const testing::TestParamInfo<OneCase>& row) { return std::string(row.param.name); });
@@ -767,6 +802,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--ste=1", "10", "2", "5"},
                   "параметр «--steps» не принимает значения."},
         UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»."},
+        UsageCase{"check_without_the_answer",
+                  {"--check", "10", "2", "25"},
+                  "не указан ОТВЕТ после «25»."},
+        UsageCase{"check_with_an_extra_operand",
+                  {"--check", "10", "2", "25", "11001", "1"},
+                  "лишний аргумент «1»."},
+        UsageCase{"check_with_the_exact_value",
+                  {"--check", "--exact", "10", "2", "25", "11001"},
+                  "параметры «--check» и «--exact» вместе не работают."},
+        UsageCase{"check_with_a_bad_base",
+                  {"--check", "10", "17", "25", "1"},
+                  "новое основание «17» должно быть от 2 до 16."},
         // A set of variants that cannot be made writes nothing.
         UsageCase{"no_variants",
                   {"--variants=0", "--kind=10-2"},
@@ -1022,7 +1069,8 @@ std::vector<std::string> Blocks(const std::string& out) {
 TEST_F(CliTest, StepsWithTheExactValueInPlaceOfTheResult) {
     const CliRun exact = Convert({"10", "2", "0,1", "--steps", "--exact"});
     EXPECT_EQ(exact.status, 0);
-    EXPECT_TRUE(exact.out.starts_with("0,0(0011)\n1. Целая часть: деление на 2 уголком\n"))
+    EXPECT_TRUE(Spaced(exact.out).starts_with("0,0(0011)\nЗадача\n  Перевести число 0,1 из "
+                                              "десятичной системы счисления в двоичную.\n"))
         << exact.out;
     EXPECT_EQ(exact.out.find("\n\n"), std::string::npos);
 }
@@ -1034,11 +1082,13 @@ TEST_F(CliTest, BatchStepsEndEachBlockWithAnEmptyLine) {
                        "radixel-convert: строка 3: в строке нет числа.\n");
     const std::vector<std::string> blocks = Blocks(run.out);
     ASSERT_EQ(blocks.size(), 4U) << run.out;
-    EXPECT_TRUE(Spaced(blocks[0]).starts_with("11111111\n1. Из 16 в 2: ")) << blocks[0];
-    EXPECT_TRUE(blocks[0].ends_with("\n  Ответ точный.\n")) << blocks[0];
+    EXPECT_TRUE(Spaced(blocks[0]).starts_with("11111111\nЗадача\n")) << blocks[0];
+    EXPECT_TRUE(Spaced(blocks[0]).ends_with("\n  Получили точное значение исходного числа, 255₁₀: "
+                                            "ответ верен.\n"))
+        << blocks[0];
     EXPECT_EQ(blocks[1], "");
     EXPECT_EQ(blocks[2], "");
-    EXPECT_TRUE(Spaced(blocks[3]).starts_with("1010,1\n1. Из 16 в 2: ")) << blocks[3];
+    EXPECT_TRUE(Spaced(blocks[3]).starts_with("1010,1\nЗадача\n")) << blocks[3];
     EXPECT_NE(Spaced(blocks[3]).find("\n  A,8₁₆ = 1010,1₂\n"), std::string::npos) << blocks[3];
 }
 
@@ -1326,6 +1376,180 @@ TEST_F(CliTest, EachLineFromAPipeIsAnsweredAtOnce) {
     EXPECT_EQ(program.ReadLine(), "");
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(ReadFile(Dir() / "err"), "");
+}
+
+// ---- --check: a student's answer --------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    const char* oldBase;
+    const char* newBase;
+    const char* number;
+    const char* answer;
+    int status;
+    const char* says;      // the verdict's first line begins so
+    const char* also = ""; // and this stands in the verdict
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliCheckTest : public CliTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CliCheckTest, PrintsTheVerdictAndItsStatus) {
+    const CheckCase& c = GetParam();
+    const CliRun run = Convert({"--check", c.oldBase, c.newBase, c.number, c.answer});
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_TRUE(run.out.starts_with(c.says)) << run.out;
+    EXPECT_NE(run.out.find(c.also), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+
+    // Checked against the conversion itself: what it prints is right.
+    const CliRun converted = Convert({c.oldBase, c.newBase, c.number});
+    ASSERT_EQ(converted.status, 0);
+    const std::string result = converted.out.substr(0, converted.out.size() - 1);
+    const CliRun own = Convert({"--check", c.oldBase, c.newBase, c.number, result});
+    EXPECT_EQ(own.status, 0);
+    EXPECT_EQ(own.out, "Верно.\n");
+    if (c.status == 1) {
+        EXPECT_NE(run.out.find("Правильный ответ: " + result + "."), std::string::npos) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CliCheckTest,
+    testing::Values(
+        CheckCase{"right", "10", "2", "25,375", "11001,011", 0, "Верно.\n"},
+        CheckCase{"right_with_a_point", "10", "2", "25.375", "11001.011", 0, "Верно.\n"},
+        CheckCase{"lower_case", "10", "16", "255", "ff", 0, "Верно.\n", "заглавными"},
+        CheckCase{"period", "10", "2", "0,1", "0,0(0011)", 0, "Верно.\n", "период в скобках"},
+        CheckCase{"more_digits", "10", "2", "0,1", "0,00011001100", 0, "Верно.\n",
+                  "11 цифр, и все верны"},
+        CheckCase{"zeros", "10", "2", "25", "0011001", 0, "Верно.\n", "Нули в начале"},
+        CheckCase{"decimal_rounded", "3", "10", "0,1", "0,333", 0,
+                  "Верно, но округлено до 3 цифр.\n"},
+        CheckCase{"third_digit_missing", "10", "2", "25,375", "11001,01", 1,
+                  "Неверно: нет 3-й цифры после запятой: должна быть 1.\n", "в строке 3 столбца"},
+        CheckCase{"reversed", "10", "2", "25", "10011", 1,
+                  "Неверно: цифры целой части записаны в обратном порядке"},
+        CheckCase{"last_quotient", "10", "2", "25", "1001", 1,
+                  "Неверно: пропущено последнее частное"},
+        CheckCase{"rounded_up", "10", "2", "0,7", "0,101101", 1,
+                  "Неверно: последняя цифра после запятой округлена вверх"},
+        CheckCase{"bottom_up", "10", "2", "25,375", "11001,11", 1,
+                  "Неверно: цифры дробной части прочитаны снизу вверх"},
+        CheckCase{"digit_not_in_base", "10", "8", "25", "39", 1,
+                  "Неверно: цифры «9» нет в системе с основанием 8"},
+        CheckCase{"comma", "10", "2", "25,375", "1100,1011", 1,
+                  "Неверно: запятая не на месте: в целой части 4 цифры, а должно быть 5"},
+        CheckCase{"one_place", "10", "2", "25", "110010", 1,
+                  "Неверно: ответ в 2 раза больше верного"},
+        CheckCase{"group", "2", "16", "101101", "2C", 1,
+                  "Неверно: группа 1101 заменена цифрой C, а это цифра D"},
+        CheckCase{"ladder_step", "10", "2", "25", "11011", 1,
+                  "Неверно: неверна 4-я цифра целой части: 1 вместо 0.\n",
+                  "остаток от деления 12 на 2"},
+        CheckCase{"letter_beyond_f", "10", "16", "255", "FG", 1,
+                  "Это не число: в ответе есть символ «G», это не цифра.\n"},
+        CheckCase{"two_commas", "10", "2", "2,5", "10,1,0", 1,
+                  "Это не число: в ответе две запятые"}),
+    [](const testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+// Nothing to check is a usage error: no answer, or a number the conversion rejects.
+TEST_F(CliTest, CheckWithNothingToCheckIsAUsageError) {
+    const CliRun empty = Convert({"--check", "10", "2", "25", ""});
+    EXPECT_EQ(empty.status, kExitUsage);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "radixel-convert: Ответ не введён: проверять нечего.\n");
+    const CliRun rejected = Convert({"--check", "10", "2", "1A", "1"});
+    EXPECT_EQ(rejected.status, kExitUsage);
+    EXPECT_EQ(rejected.err, "radixel-convert: в числе «1A» цифра «A» не меньше основания 10.\n");
+}
+
+// The sheet after the verdict, the wrong step boxed: the column's third row.
+TEST_F(CliTest, CheckWithStepsMarksTheWrongStep) {
+    const CliRun run = Convert({"--steps", "--check", "10", "2", "25,375", "11001,01"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.starts_with("Неверно: нет 3-й цифры")) << run.out;
+    EXPECT_NE(run.out.find("\n2. Дробная часть: умножение на 2 столбиком\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[1]│[0]\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[1]", run.out.find("Ответ\n")), std::string::npos) << run.out;
+
+    const CliRun ladder = Convert({"--steps", "--check", "10", "2", "25", "10011"});
+    // Every remainder of the ladder and its last quotient.
+    std::size_t boxed = 0;
+    for (std::size_t at = ladder.out.find('['); at != std::string::npos;
+         at = ladder.out.find('[', at + 1)) {
+        ++boxed;
+    }
+    EXPECT_EQ(boxed, 5U) << ladder.out;
+}
+
+// A class's answers: one verdict line per input line, its number first, bad lines answered too;
+// the status is 0 only when every answer is right.
+TEST_F(CliTest, CheckBatchGivesAVerdictPerLine) {
+    const CliRun run =
+        Convert({"--check", "10", "2"},
+                "25 11001\n25 10011\n\n25\n1A 1\n  7   111  \r\n0.7 0,101101\n3 1 1\n25 1G\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    std::istringstream lines(run.out);
+    std::vector<std::string> verdicts;
+    for (std::string line; std::getline(lines, line);) {
+        verdicts.push_back(line);
+    }
+    ASSERT_EQ(verdicts.size(), 9U) << run.out;
+    EXPECT_EQ(verdicts[0], "строка 1: Верно.");
+    EXPECT_TRUE(
+        verdicts[1].starts_with("строка 2: Неверно: цифры целой части записаны в обратном "))
+        << verdicts[1];
+    EXPECT_EQ(verdicts[2], "строка 3: не проверено: в строке нет ни числа, ни ответа.");
+    EXPECT_EQ(verdicts[3], "строка 4: не проверено: в строке нет ответа после числа «25».");
+    EXPECT_EQ(verdicts[4],
+              "строка 5: не проверено: в числе «1A» цифра «A» не меньше основания 10.");
+    EXPECT_EQ(verdicts[5], "строка 6: Верно.");
+    EXPECT_TRUE(verdicts[6].starts_with("строка 7: Неверно: последняя цифра после запятой "))
+        << verdicts[6];
+    EXPECT_TRUE(verdicts[7].starts_with("строка 8: Это не число: в ответе пробел")) << verdicts[7];
+    EXPECT_EQ(verdicts[8], "строка 9: Это не число: в ответе есть символ «G», это не цифра. "
+                           "Правильный ответ: 11001.");
+
+    const CliRun right = Convert({"--check", "10", "2"}, "25 11001\n0,5 0,1\n");
+    EXPECT_EQ(right.status, 0);
+    EXPECT_EQ(right.out, "строка 1: Верно.\nстрока 2: Верно.\n");
+}
+
+// Thirty answers from a class, a verdict for each.
+TEST_F(CliTest, CheckBatchOfThirtyAnswers) {
+    std::string input;
+    for (int i = 1; i <= 30; ++i) {
+        const CliRun converted = Convert({"10", "2", std::to_string(i)});
+        // Every third student writes the remainders in the order they came.
+        std::string answer = converted.out.substr(0, converted.out.size() - 1);
+        if (i % 3 == 0) {
+            answer.assign(answer.rbegin(), answer.rend());
+        }
+        input += std::to_string(i) + " " + answer + "\n";
+    }
+    const CliRun run = Convert({"--check", "10", "2"}, input);
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++count;
+        const std::string prefix = "строка " + std::to_string(count) + ": ";
+        ASSERT_TRUE(line.starts_with(prefix)) << line;
+        const int number = count;
+        std::string binary;
+        for (int n = number; n > 0; n /= 2) {
+            binary.insert(binary.begin(), static_cast<char>('0' + n % 2));
+        }
+        const bool palindrome = std::equal(binary.begin(), binary.end(), binary.rbegin());
+        EXPECT_EQ(line.starts_with(prefix + "Верно."), number % 3 != 0 || palindrome) << line;
+    }
+    EXPECT_EQ(count, 30);
 }
 
 } // namespace

@@ -93,6 +93,29 @@ TEST(ApproximateScaledQuotient, LeavesExactTiesAndTheirNeighboursToTheExactWay) 
     }
 }
 
+TEST(ScaledQuotientIn, GivesTheLeadingDigitsOfLongIntegersInEveryBase) {
+    std::mt19937_64 random(2901);
+    for (unsigned long base = 2; base <= 16; ++base) {
+        const mpz_class power = Power(base, 3000);
+        std::vector<mpz_class> integers = {power - 1, power, power + 1, power * (base - 1)};
+        for (int i = 0; i < 5; ++i) {
+            integers.push_back(power * CountAsMpz(random()) + CountAsMpz(random()));
+        }
+        for (const mpz_class& integer : integers) {
+            // Down to the 32 or 33 leading digits, and up a little for a fraction.
+            const auto size = static_cast<std::int64_t>(
+                mpz_sizeinbase(integer.get_mpz_t(), static_cast<int>(base)));
+            for (const std::int64_t shift : {33 - size, 32 - size}) {
+                const mpz_class exact = integer / Power(base, static_cast<std::uint64_t>(-shift));
+                EXPECT_EQ(ScaledQuotientIn(integer, 1, shift, base), exact) << "base " << base;
+            }
+            const mpz_class den = power + 3;
+            EXPECT_EQ(ScaledQuotientIn(integer, den, 40, base), integer * Power(base, 40) / den)
+                << "base " << base;
+        }
+    }
+}
+
 struct LongRoundingCase {
     mpq_class value;
     const char16_t* written;

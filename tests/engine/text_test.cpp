@@ -1,5 +1,6 @@
 #include "engine/text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace radixel {
@@ -20,6 +21,30 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
 
 TEST(AsciiUpperCase, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(AsciiUpper(u"ff,zя"), Text(u"FF,Zя"));
+}
+
+// Texts whose code units share a byte with ",": "Ь" (U+042C) and "Ⰼ" (U+2C2C) hold 0x2C, the
+// low byte of "," at an odd place in the bytes, and so on.
+TEST(FindCodeUnit, FindsWhatACodeUnitSearchFindsWhereOtherUnitsShareItsBytes) {
+    const Text texts[] = {u"",
+                          u",",
+                          u"12,5",
+                          u"ЬЬ,",
+                          u"ⰬⰬ",
+                          u"Ⰼ,Ь,",
+                          u"\u2C00,\u002C",
+                          u"ЬⰬЬ",
+                          Text(1000, u'7') + u"Ь" + Text(999, u'0') + u",1"};
+    for (const Text& text : texts) {
+        for (const char16_t unit : {u',', u'Ь', u'Ⰼ', u'\u2C00'}) {
+            for (std::size_t from = 0; from <= text.size(); ++from) {
+                ASSERT_EQ(FindCodeUnit(text, unit, from), TextView(text).find(unit, from))
+                    << ToUtf8(text.substr(0, 20)) << " from " << from;
+            }
+            EXPECT_EQ(CountCodeUnit(text, unit),
+                      static_cast<std::size_t>(std::count(text.begin(), text.end(), unit)));
+        }
+    }
 }
 
 } // namespace

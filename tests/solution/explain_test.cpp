@@ -271,7 +271,8 @@ TEST_P(HugeInputTest, IsSummarisedBoundedlyOnTheSheet) {
     const Text exact = ExactText(e.explanation);
     const Text summary = SummaryLine(e.explanation);
 
-    EXPECT_LT(solution.blocks.size(), 6U);
+    // The task, at most four steps, the answer and the check.
+    EXPECT_LE(solution.blocks.size(), 7U);
     for (const sheet::Block& block : solution.blocks) {
         EXPECT_LE(block.rows, 60) << block.title;
         EXPECT_LT(block.cells.size(), 300U) << block.title;

@@ -190,6 +190,24 @@ TEST(ExpandValueTest, LongPrePeriodKeepsItsEndsFoundByJumpingAhead) {
     EXPECT_EQ(x.period.length, 0);
 }
 
+TEST(ExpandValueTest, LongIntegerPartKeepsTheEndsOfItsWrittenDigitsInEveryBase) {
+    std::mt19937_64 random(2902);
+    for (Base base = 2; base <= 16; ++base) {
+        const mpz_class power = Power(base, kMaxExpansionShown + 5);
+        for (const mpz_class& integer :
+             {mpz_class(power - 1), power, mpz_class(power + 1),
+              mpz_class(power * CountAsMpz(random() | 1) + CountAsMpz(random()))}) {
+            // A fraction of sevenths beside it, so that the value is in lowest terms.
+            const Expansion x = ExpandValue(mpq_class(integer * 7 + 3, 7), base);
+            const std::string whole = PlainDigits(mpq_class(integer), base, 0);
+            EXPECT_EQ(x.integer.length, CountAsMpz(whole.size())) << int{base};
+            EXPECT_EQ(x.integer.head, whole.substr(0, kRunEnds)) << int{base};
+            EXPECT_EQ(x.integer.tail, whole.substr(whole.size() - kRunEnds)) << int{base};
+            EXPECT_FALSE(x.integer.Complete());
+        }
+    }
+}
+
 TEST(ExpandValueTest, LongPeriodIsMeasuredAndStartedNotWritten) {
     // 1/3^k in base 2 has a period of 2·3^(k-1) digits.
     const mpq_class value(1, Power3(200));

@@ -14,6 +14,17 @@
 namespace radixel::sheet {
 namespace {
 
+// The first step with a grid: the ladder, after the task's lines.
+const Block& FirstGrid(const Sheet& sheet) {
+    for (const Block& block : sheet.blocks) {
+        if (!block.cells.empty()) {
+            return block;
+        }
+    }
+    ADD_FAILURE() << "no block with cells";
+    return sheet.blocks.front();
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -40,7 +51,7 @@ TEST(SheetTextTest, LadderArrowEndsAtTheFirstRemainder) {
                 BuildSheet(testing_explained::Explain(u"10", FromAscii(std::to_string(to)), source)
                                .explanation);
             ASSERT_FALSE(sheet.blocks.empty());
-            const std::string ladder = RenderText(Sheet{{sheet.blocks.front()}});
+            const std::string ladder = RenderText(Sheet{{FirstGrid(sheet)}});
             const std::vector<std::string> lines = Lines(ladder);
             // A digit past 9 is named by its value and its letter, as the builder writes it.
             const int digit = number % to;
@@ -97,7 +108,7 @@ TEST(SheetTextTest, ColumnReadingAndPeriodMarksStayApart) {
 // the right, under the ladder and up the left margin.
 TEST(SheetTextTest, LadderArrowGoesAroundTheLadder) {
     const Sheet sheet = BuildSheet(testing_explained::Explain(u"10", u"2", u"5").explanation);
-    const std::vector<std::string> lines = Lines(RenderText(Sheet{{sheet.blocks.front()}}));
+    const std::vector<std::string> lines = Lines(RenderText(Sheet{{FirstGrid(sheet)}}));
     ASSERT_GE(lines.size(), 8U);
     EXPECT_EQ(lines[1], "   5│2");
     EXPECT_EQ(lines[5], "┌─→1 −2│1 ─┐");

@@ -3,10 +3,12 @@
 #include "solution/explanation/explaintext.h"
 #include "solution/explanation/explanation.h"
 #include "solution/sheet/sheetbuilder.h"
+#include "solution/sheet/sheettext.h"
 #include "solution/variants/setrandom.h"
 #include "solution/variants/taskkind.h"
 #include "solution/variants/variantoutput.h"
 #include "solution/variants/variantset.h"
+#include "solution/variants/variantsheets.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -269,6 +271,23 @@ TEST(VariantSetTest, TheStreamIsSplitmix64) {
     EXPECT_EQ(random.Next(), 0x06C45D188009454FULL);
 }
 
+// A set teachers hold, pinned: the same number must give it after any change, on Linux and under
+// wine alike (this test runs in both builds).
+TEST(VariantSetTest, ASetHandedOutStaysTheSame) {
+    const VariantSet set =
+        Make({{Kind("10-2"), Kind("2-10"), Kind("10-2:fraction"), Kind("2-16")}, 30, {}, 2027});
+    ASSERT_EQ(set.variants.size(), 30U);
+    std::vector<std::string> first;
+    for (std::size_t v = 0; v < 3; ++v) {
+        for (const Task& task : set.variants[v].tasks) {
+            first.push_back(task.number);
+        }
+    }
+    EXPECT_EQ(first, (std::vector<std::string>{"160", "11111101", "29,6875", "11001110", "213",
+                                               "10101000", "30,4375", "10110100", "207", "10111100",
+                                               "31,1875", "10101001"}));
+}
+
 TEST(VariantSetTest, DrawsStayWithinTheirBounds) {
     SetRandom random(7);
     std::set<std::uint64_t> seen;
@@ -328,6 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadChoice{"PoolTooSmall", {"10-2"}, 40, 10, "«10-2» даёт только"},
         BadChoice{"ExampleTooSmall", {"10-2:5"}, 3, 1, "даёт только 2 разных числа, а нужно 3"},
         BadChoice{"OnlyTrivial", {"10-2:0,5"}, 1, 1, "не даёт ни одного числа"},
+        BadChoice{"ExampleTooLong",
+                  {"10-2:12345678901234567890123456789012345678901"},
+                  1,
+                  1,
+                  "не бывает чисел длиннее 40 цифр, а в этом их 41"},
         BadChoice{"NoEndingFraction",
                   {"7-3:fraction"},
                   1,
@@ -492,6 +516,42 @@ TEST(VariantOutputTest, GiftHoldsEveryTaskAcceptingTheResultAndTheExactValue) {
     }
     // The period's answers stand apart from the cut result.
     EXPECT_NE(questions[0].answers[0], questions[0].answers.back());
+}
+
+// ---- Sheets for paper ---------------------------------------------------------------------
+
+TEST(VariantSheetsTest, APageForAVariantAndTheKeyAsOneTable) {
+    const VariantSet set = Make({{Kind("10-2"), Kind("10-2:period")}, 3, {}, 64});
+    const std::string page = sheet::RenderText(VariantSheet(set, 1));
+    EXPECT_TRUE(page.starts_with("Вариант 2\n")) << page;
+    EXPECT_NE(page.find("Набор 64"), std::string::npos);
+    EXPECT_NE(page.find("Фамилия, имя"), std::string::npos);
+    EXPECT_NE(page.find("Класс"), std::string::npos);
+    for (std::size_t t = 0; t < 2; ++t) {
+        const Task& task = set.variants[1].tasks[t];
+        EXPECT_NE(page.find(std::to_string(t + 1) + ". " + task.number + "₁₀ = "),
+                  std::string::npos)
+            << page;
+        EXPECT_EQ(page.find(task.exact), std::string::npos) << "the answer is on the task's page";
+    }
+
+    const sheet::Sheet key = KeySheet(set);
+    ASSERT_EQ(key.blocks.size(), 1U);
+    const sheet::Block& table = key.blocks.front();
+    EXPECT_EQ(table.rows, 4);
+    EXPECT_EQ(table.columns, 3);
+    const std::string text = sheet::RenderText(key);
+    for (const Variant& variant : set.variants) {
+        for (const Task& task : variant.tasks) {
+            EXPECT_NE(text.find(sheet::RunsText(AnswerRuns(task))), std::string::npos)
+                << task.exact << " in\n"
+                << text;
+        }
+    }
+
+    const std::string solution = sheet::RenderText(SolutionSheet(set, 2, 1));
+    EXPECT_TRUE(solution.starts_with("Вариант 3, задача 2\n")) << solution;
+    EXPECT_NE(solution.find(set.variants[2].tasks[1].exact), std::string::npos) << solution;
 }
 
 } // namespace

@@ -133,13 +133,27 @@ fi
 [ "$(window_count)" = 1 ] || fail "$(window_count) windows titled Radixel"
 
 # --- The link reaches ShellExecuteW with the https address --------------------------------
+# Restored for Windows is not yet mapped for X: the click waits for the window on the screen,
+# at its place, with the focus.
+main_window_shown() { [ -n "$(main_window)" ]; }
+wait_for 30 main_window_shown || fail "the restored window is not viewable"
 main=$(main_window)
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-x_click_widget "$main" "$radixel_main_form" BtnAbout
+wait_for 30 x_active_is "$main" || fail "the restored window did not take the focus"
 about_window() { xdotool search --onlyvisible --name '^О программе$' 2>/dev/null | head -n 1; }
-if wait_for 30 about_window; then
+# Under wine on a loaded machine a window restored a moment ago can be active for X before
+# wine delivers clicks to it: a click that opened nothing is made again, a few times.
+about_opened=false
+for _ in 1 2 3; do
+    x_click_widget "$main" "$radixel_main_form" BtnAbout
+    if wait_for 15 about_window; then
+        about_opened=true
+        break
+    fi
+done
+if $about_opened; then
     about=$(about_window)
-    wait_for 30 x_map_state_is "$about" IsViewable || fail "the About window is not viewable"
+    wait_for 30 x_active_is "$about" || fail "the About window did not take the focus"
     x_click_widget "$about" "$about_form" LblProgSite
     opened=$WINEPREFIX/drive_c/opened-url.txt
     if wait_for 30 test -s "$opened" && [ "$(tr -d '\r\n' <"$opened")" = "$site_url" ]; then
@@ -147,9 +161,19 @@ if wait_for 30 about_window; then
     else
         fail "the stand-in browser got '$(cat "$opened" 2>/dev/null)', not $site_url"
     fi
-    xdotool key --window "$about" Escape
-    wait_for 30 sh -c "! xdotool search --onlyvisible --name '^О программе$' | grep -q ." ||
-        fail "Esc did not close the About window"
+    # The stand-in browser, started by the click, may take the focus a moment later; Esc goes
+    # to the About window once it has the focus back, again if the key was taken elsewhere.
+    about_closed=false
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$about" 2>/dev/null || true
+        wait_for 30 x_active_is "$about" || continue
+        xdotool key Escape
+        if wait_for 15 sh -c "! xdotool search --onlyvisible --name '^О программе$' | grep -q ."; then
+            about_closed=true
+            break
+        fi
+    done
+    $about_closed || fail "Esc did not close the About window (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 else
     fail "the About window did not open"
 fi

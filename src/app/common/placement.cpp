@@ -70,18 +70,11 @@ void CentreOverOwner(QWidget& window) {
     QRect placed(QPoint(), window.size());
     placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
     if (const QScreen* screen = owner->screen(); screen != nullptr) {
-        // The frame is taken to be the owner's; the window's is not known before showing.
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        const QRect area = screen->availableGeometry().marginsRemoved(frame);
+        const QRect area = screen->availableGeometry().marginsRemoved(FrameOf(*owner));
         placed.setSize(placed.size().boundedTo(area.size()).expandedTo(window.minimumSize()));
         placed.moveCenter(owner->mapToGlobal(owner->rect().center()));
-        placed.moveLeft(std::clamp(placed.left(), area.left(),
-                                   std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - placed.height() + 1)));
+        placed.moveLeft(Clamped(placed.left(), area.left(), area.right() - placed.width() + 1));
+        placed.moveTop(Clamped(placed.top(), area.top(), area.bottom() - placed.height() + 1));
     }
     window.setGeometry(placed);
 }
@@ -102,12 +95,18 @@ void PlaceBesideOwner(QWidget& window) {
     const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
     const QMargins frame = FrameOf(framed ? window : *owner);
     const QRect area = screen->availableGeometry();
-    const QSize wanted = window.size().grownBy(frame);
+    QSize wanted = window.size().grownBy(frame);
     const QSize least = window.minimumSize().grownBy(frame);
     if (SystemPlacesWindows()) {
-        // The positions Qt reports there are its own guesses: the room beside the owner is
-        // unknown, the screen is not.
-        window.resize(wanted.boundedTo(area.size()).expandedTo(least).shrunkBy(frame));
+        // Where the owner is, only the compositor knows. A window that fits beside an owner in
+        // the screen's middle, and below the owner's height from the top, leaves room for it
+        // beside the owner wherever that is.
+        constexpr int kGap = 8;
+        const QSize ownerOuter = owner->frameGeometry().size();
+        const QSize room((area.width() - ownerOuter.width()) / 2 - kGap,
+                         area.height() - ownerOuter.height());
+        window.resize(
+            wanted.boundedTo(room).expandedTo(least).boundedTo(area.size()).shrunkBy(frame));
         return;
     }
     const QRect ownerOuter = owner->frameGeometry();

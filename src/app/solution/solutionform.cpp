@@ -1,10 +1,13 @@
 #include "app/solution/solutionform.h"
 
 #include "app/common/enterkey.h"
+#include "app/common/fonts.h"
+#include "app/common/framewait.h"
 #include "app/common/placement.h"
 #include "app/msgbox.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
+#include "app/solution/variantsform.h"
 #include "ui_solutionform.h"
 
 #include <QBuffer>
@@ -15,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -27,17 +31,15 @@
 #include <QShortcut>
 #include <QSize>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace radixel {
 
 namespace {
 
-constexpr int kFormFontPixels = 11;
-constexpr int kButtonFontPixels = 16;
 // As on the main window's buttons: about 24 px either side of the caption, 31 px high.
 constexpr int kButtonPadding = 24;
 constexpr int kButtonHeight = 31;
@@ -45,14 +47,6 @@ constexpr int kButtonHeight = 31;
 constexpr QSize kMinimumSize(240, 200);
 // At the sheet's scale of 1: lines of prose of about 70 characters.
 constexpr int kPreferredWidth = 640;
-constexpr int kFrameChecks = 50;
-constexpr int kFrameCheckDelayMs = 20;
-
-QFont PixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // The save dialog's filters; a name typed without an extension takes the chosen filter's.
 struct FileKind {
@@ -75,7 +69,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     ui_->setupUi(this);
     ApplyFonts();
     int widestButton = 0;
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (const QPushButton* button : Buttons()) {
         widestButton = std::max(widestButton, button->minimumWidth());
     }
     const QMargins margins = layout()->contentsMargins();
@@ -88,6 +82,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     connect(ui_->BtnCopy, &QPushButton::clicked, this, &TSolutionForm::CopyToClipboard);
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
     connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
+    connect(ui_->BtnVariants, &QPushButton::clicked, this, &TSolutionForm::OpenVariants);
     // The keys every program saves and prints with; they press the buttons, so they do
     // nothing while the buttons are off.
     for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
@@ -100,19 +95,52 @@ TSolutionForm::TSolutionForm(QWidget* owner)
 
 TSolutionForm::~TSolutionForm() = default;
 
+std::array<QPushButton*, 4> TSolutionForm::Buttons() const {
+    return {ui_->BtnVariants, ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint};
+}
+
 SheetWidget& TSolutionForm::Sheet() const {
     return *ui_->SheetSolution;
 }
 
 void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name) {
     name_ = name;
+    ui_->LblVerdict->hide();
+    ui_->LblVerdict->clear();
     ui_->SheetSolution->SetSheet(std::move(sheet), text);
     EnableButtons(true);
 }
 
 void TSolutionForm::Clear(const QString& hint) {
+    ui_->LblVerdict->hide();
+    ui_->LblVerdict->clear();
     ui_->SheetSolution->SetHint(hint);
     EnableButtons(false);
+    variantKind_.reset();
+}
+
+void TSolutionForm::ShowVerdict(const QString& verdict, bool right) {
+    QLabel& label = *ui_->LblVerdict;
+    label.setText(verdict);
+    QFont font = label.font();
+    // A wrong answer stands out as the marked step does.
+    font.setBold(!right);
+    label.setFont(font);
+    label.setAccessibleDescription(verdict);
+    label.show();
+}
+
+QString TSolutionForm::Verdict() const {
+    return ui_->LblVerdict->isHidden() ? QString() : ui_->LblVerdict->text();
+}
+
+void TSolutionForm::SetVariantKind(const std::optional<variants::KindRequest>& kind) {
+    variantKind_ = kind;
+}
+
+void TSolutionForm::OpenVariants() {
+    TVariantsForm dialog(this, variantKind_);
+    dialog.exec();
 }
 
 void TSolutionForm::EnableButtons(bool enabled) {
@@ -130,8 +158,7 @@ void TSolutionForm::setVisible(bool visible) {
     }
     QWidget::setVisible(visible);
     if (opening) {
-        frameChecks_ = 0;
-        QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
+        WhenFramed(*this, [this] { PlaceInFrame(); });
     }
 }
 
@@ -174,14 +201,20 @@ QSize TSolutionForm::SizeForSheet(int width) {
     // A block that does not break (a ladder, a long number) wants the width it has.
     const int wantedWidth = std::max(width, sheet.width() + chromeWidth);
     int buttonHeight = 0;
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    for (const QPushButton* button : Buttons()) {
         buttonHeight =
             std::max({buttonHeight, button->minimumHeight(), button->sizeHint().height()});
     }
     const int spacing = ui_->LayoutButtons->spacing();
-    const int buttons = ButtonsFitInARow(width) ? buttonHeight : 3 * buttonHeight + 2 * spacing;
+    const int count = static_cast<int>(Buttons().size());
+    const int buttons =
+        ButtonsFitInARow(width) ? buttonHeight : count * buttonHeight + (count - 1) * spacing;
     int height = margins.top() + margins.bottom() + 2 * scroll.frameWidth() + sheet.height() +
                  layout()->spacing() + buttons;
+    if (!ui_->LblVerdict->isHidden()) {
+        height += ui_->LblVerdict->heightForWidth(width - margins.left() - margins.right()) +
+                  layout()->spacing();
+    }
     if (sheet.width() > lineWidth) {
         height += scroll.horizontalScrollBar()->sizeHint().height();
     }
@@ -190,14 +223,15 @@ QSize TSolutionForm::SizeForSheet(int width) {
 
 bool TSolutionForm::ButtonsFitInARow(int width) const {
     const QMargins margins = layout()->contentsMargins();
-    int row = margins.left() + margins.right() + 2 * ui_->LayoutButtons->spacing();
-    for (const QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
+    int row = margins.left() + margins.right() +
+              static_cast<int>(Buttons().size() - 1) * ui_->LayoutButtons->spacing();
+    for (const QPushButton* button : Buttons()) {
         row += std::max(button->minimumWidth(), button->sizeHint().width());
     }
     return width >= row;
 }
 
-// Too narrow for the three in a row, the buttons stand one under another.
+// Too narrow for them all in a row, the buttons stand one under another.
 void TSolutionForm::ArrangeButtons() {
     ui_->LayoutButtons->setDirection(ButtonsFitInARow(width()) ? QBoxLayout::LeftToRight
                                                                : QBoxLayout::TopToBottom);
@@ -208,27 +242,19 @@ void TSolutionForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-// The frame is known only once the window manager has framed the window, and may be thicker
-// than the owner's that the first placement took: placed again in its own. Looked for a bounded
-// time, since a window manager may draw no frame at all.
+// The frame may be thicker than the owner's that the first placement took: placed again in its
+// own once the window manager has drawn it.
 void TSolutionForm::PlaceInFrame() {
-    if (!isVisible()) {
-        return;
+    if (isVisible()) {
+        PlaceBesideOwner(*this);
     }
-    if (frameGeometry() == geometry()) {
-        if (++frameChecks_ < kFrameChecks) {
-            QTimer::singleShot(kFrameCheckDelayMs, this, &TSolutionForm::PlaceInFrame);
-        }
-        return;
-    }
-    PlaceBesideOwner(*this);
 }
 
 // The buttons speak the main window's fonts.
 void TSolutionForm::ApplyFonts() {
-    setFont(PixelFont(QStringLiteral("Tahoma"), kFormFontPixels));
-    for (QPushButton* button : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint}) {
-        button->setFont(PixelFont(QStringLiteral("Verdana"), kButtonFontPixels));
+    setFont(PixelFont(Face::Form, kFormFontPixels));
+    for (QPushButton* button : Buttons()) {
+        button->setFont(PixelFont(Face::Control, kControlFontPixels));
         const int captionWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setMinimumSize(captionWidth + 2 * kButtonPadding, kButtonHeight);
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "solution/sheet/sheet.h"
+#include "solution/variants/taskkind.h"
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
+class QPushButton;
 class QPrintDialog;
 class QPrintPreviewDialog;
 class QPrinter;
@@ -36,6 +40,13 @@ public:
     void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
+    // A checked answer's verdict above the sheet shown, until the next sheet or hint.
+    void ShowVerdict(const QString& verdict, bool right);
+    QString Verdict() const; // empty while none is shown
+    // The kind «Варианты…» offers first: tasks like the conversion shown; none once it is gone.
+    void SetVariantKind(const std::optional<variants::KindRequest>& kind);
+    // Opens the «Варианты» dialog, modal.
+    void OpenVariants();
 
     // What the buttons do once a file or a printer is chosen; a failure is shown in a message
     // box, and the result says whether it worked.
@@ -60,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // In the order of their row.
+    std::array<QPushButton*, 4> Buttons() const;
     void ApplyFonts();
     void EnableButtons(bool enabled);
     void BtnSaveClick();
@@ -76,7 +89,7 @@ private:
 
     std::unique_ptr<::Ui::TSolutionForm> ui_;
     QString name_;
-    int frameChecks_ = 0;
+    std::optional<variants::KindRequest> variantKind_;
 };
 
 } // namespace radixel

@@ -13,7 +13,7 @@ std::vector<std::size_t> ShownIndices(std::size_t total) {
     std::vector<std::size_t> indices;
     ForEachShown(
         kStepRun, total, [&](std::uint64_t i) { indices.push_back(static_cast<std::size_t>(i)); },
-        [](std::uint64_t /*leftOut*/) {});
+        [] {});
     return indices;
 }
 
@@ -35,6 +35,7 @@ public:
     explicit PlacedDigits(const NumberParts& parts) : parts_(parts) {}
 
     std::size_t Size() const { return parts_.integer.size() + parts_.fraction.size(); }
+    const NumberParts& Parts() const { return parts_; }
     PlaceTerm TermAt(std::size_t i) const {
         const std::size_t integers = parts_.integer.size();
         const char16_t c = i < integers ? parts_.integer[i] : parts_.fraction[i - integers];
@@ -54,11 +55,11 @@ PlaceSum SumOf(const PlacedDigits& digits) {
     const auto kept = [&](std::size_t i) {
         return !sum.zerosDropped || digits.TermAt(i).digit != 0;
     };
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        sum.zeros += digits.TermAt(i).digit == 0 ? 1 : 0;
-        count += kept(i) ? 1 : 0;
-    }
+    // The digits are checked ones, so a zero term is a "0": counted in one pass over the text
+    // rather than term by term.
+    const NumberParts& parts = digits.Parts();
+    sum.zeros = CountCodeUnit(parts.integer, u'0') + CountCodeUnit(parts.fraction, u'0');
+    const std::uint64_t count = sum.zerosDropped ? size - sum.zeros : size;
     const std::size_t headCount = kSumRun.Whole(count) ? count : kSumRun.ends;
     for (std::size_t i = 0; i < size && sum.head.size() < headCount; ++i) {
         if (kept(i)) {
@@ -89,7 +90,8 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
     std::size_t next = 0;
     for (const std::size_t i : ShownIndices(count)) {
         if (i != next) {
-            dividend = whole / Power(base, static_cast<unsigned long>(i));
+            // The ladder's last rows: a short quotient of a long number, not a division of it.
+            dividend = ScaledQuotientIn(whole, 1, -static_cast<std::int64_t>(i), base);
         }
         mpz_class quotient;
         mpz_class remainder;
@@ -181,6 +183,28 @@ void SetAccuracy(Explanation& explanation) {
     }
 }
 
+// The magnitude of the result, from the steps that wrote it rather than from its text: the
+// integer part and the digits of the products, or the rounded significant digits.
+mpq_class ValueWritten(const Explanation& explanation, const RadixWriting& writing) {
+    mpq_class value = explanation.integerPart;
+    mpq_class unit = 1;
+    for (const MultiplicationStep& step : writing.multiplications) {
+        unit /= explanation.newBase;
+        value += step.digit * unit;
+    }
+    return value;
+}
+
+mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting& writing) {
+    if (!writing.rounding) {
+        return 0;
+    }
+    const DecimalRounding& rounding = *writing.rounding;
+    return mpz_class(rounding.digits, 10) *
+           SignedPower(10,
+                       rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size()));
+}
+
 } // namespace
 
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
@@ -206,12 +230,6 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
             .substr(!conversion.result.empty() && conversion.result.front() == u'-' ? 1 : 0);
     if (explanation.newBase != kDecimalBase) {
         explanation.resultReading = ReadPlaces(magnitude);
-        explanation.resultValue = ConvertToDec(magnitude, explanation.newBase);
-    } else {
-        explanation.resultValue = StrToFloat(magnitude, request.decimalSeparator).value_or(0);
-    }
-    if (sgn(conversion.value) < 0) {
-        explanation.resultValue = -explanation.resultValue;
     }
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
     if (explanation.newBase == kDecimalBase) {
@@ -220,6 +238,12 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
         explanation.writing = WriteInBase(explanation);
     }
     SetAccuracy(explanation);
+    explanation.resultValue =
+        std::visit([&](const auto& writing) { return ValueWritten(explanation, writing); },
+                   explanation.writing);
+    if (sgn(conversion.value) < 0) {
+        explanation.resultValue = -explanation.resultValue;
+    }
     return explanation;
 }
 

@@ -21,6 +21,8 @@ constexpr std::size_t kMaxFractionPart = 20;
 // Significant digits of an approximate value, cut off and marked with "…".
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
+// Counts of up to this many digits are written out; longer ones by their order of magnitude.
+constexpr std::size_t kMaxExactCount = 18;
 
 Text DigitCountOf(std::uint64_t count) {
     return CountOf(count, u"цифра", u"цифры", u"цифр");
@@ -30,26 +32,41 @@ Text ShortenedDigits(std::string_view head, std::string_view tail, std::uint64_t
     return FromAscii(head) + Text(kEllipsis) + FromAscii(tail) + u" (" + DigitCountOf(count) + u")";
 }
 
+// The first count significant digits of a positive value, cut off, not rounded, and its decimal
+// exponent E (0,d1d2... × 10^E). A value of a million digits costs a short floating quotient,
+// not a division of its terms.
+struct LeadingDigits {
+    std::string digits;
+    std::int64_t exponent = 0;
+};
+
+LeadingDigits LeadingDigitsOf(const mpq_class& value, std::size_t count) {
+    // The digit counts (GMP's may be one too many) put E at lowest to lowest + 3, so the value
+    // scaled for lowest has count to count + 3 integer digits, the first count of them wanted:
+    // the floor of the floor is the floor.
+    const std::int64_t lowest =
+        static_cast<std::int64_t>(mpz_sizeinbase(value.get_num_mpz_t(), 10)) -
+        static_cast<std::int64_t>(mpz_sizeinbase(value.get_den_mpz_t(), 10)) - 1;
+    const std::int64_t shift = static_cast<std::int64_t>(count) - lowest;
+    std::string digits = ScaledQuotient(value, shift).get_str();
+    const auto exponent = static_cast<std::int64_t>(digits.size()) - shift;
+    digits.resize(count);
+    return {std::move(digits), exponent};
+}
+
 // The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
 Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mpz_class& den,
                          char16_t separator) {
+    const mpq_class fraction(part, den);
     if (whole != 0) {
-        const mpz_class digits = part * Power(10, kApproxDigits) / den;
-        std::string text = digits.get_str();
+        std::string text = ScaledQuotient(fraction, kApproxDigits).get_str();
         text.insert(0, kApproxDigits - text.size(), '0');
         return ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
     }
-    // zeros: the count of zeros right after the separator.
-    const auto partSize = static_cast<std::int64_t>(mpz_sizeinbase(part.get_mpz_t(), 10));
-    const auto denSize = static_cast<std::int64_t>(mpz_sizeinbase(den.get_mpz_t(), 10));
-    auto zeros = static_cast<unsigned long>(std::max<std::int64_t>(0, denSize - partSize - 1));
-    while (part * Power(10, zeros + 1) < den) {
-        ++zeros;
-    }
-    while (zeros > 0 && part * Power(10, zeros) >= den) {
-        --zeros;
-    }
-    const std::string digits = mpz_class(part * Power(10, zeros + kApproxDigits) / den).get_str();
+    const LeadingDigits leading = LeadingDigitsOf(fraction, kApproxDigits);
+    // The count of zeros right after the separator.
+    const auto zeros = static_cast<std::uint64_t>(-leading.exponent);
+    const std::string& digits = leading.digits;
     if (zeros <= kMaxLeadingZeros) {
         return u"0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
                Text(kEllipsis);
@@ -91,17 +108,34 @@ Text Superscript(std::int64_t exponent) {
 }
 
 Text CountText(const mpz_class& count) {
-    const std::string digits = count.get_str();
-    if (digits.size() <= 18) {
-        return FromAscii(digits);
+    // sizeinbase is exact or one too many: a count that may have 18 digits is written out.
+    if (mpz_sizeinbase(count.get_mpz_t(), 10) <= 19) {
+        const std::string digits = count.get_str();
+        if (digits.size() <= 18) {
+            return FromAscii(digits);
+        }
     }
-    return u"≈" + FromAscii(digits.substr(0, 1)) + Text(1, kSeparator) +
-           FromAscii(digits.substr(1, 2)) + u"·10" +
-           Superscript(static_cast<std::int64_t>(digits.size() - 1));
+    // Worded from its size and its first digits, never written out in full. A round count (a
+    // period's length is one) lies on the floating quotient's blind spot and takes the exact
+    // division; the sheet words the same count in several places, so the last one is kept.
+    struct Remembered {
+        mpz_class count;
+        LeadingDigits leading;
+    };
+    thread_local Remembered last;
+    if (last.leading.digits.empty() || last.count != count) {
+        last.leading = LeadingDigitsOf(mpq_class(count), 3);
+        last.count = count;
+    }
+    const LeadingDigits& leading = last.leading;
+    return u"≈" + FromAscii(leading.digits.substr(0, 1)) + Text(1, kSeparator) +
+           FromAscii(leading.digits.substr(1, 2)) + u"·10" + Superscript(leading.exponent - 1);
 }
 
 Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many) {
-    return CountText(count) + u" " + Text(Plural(count, one, few, many));
+    // A count read by its order of magnitude is many, whatever its last digits.
+    const bool approximate = mpz_sizeinbase(count.get_mpz_t(), 10) > kMaxExactCount;
+    return CountText(count) + u" " + Text(approximate ? many : Plural(count, one, few, many));
 }
 
 Text DigitCount(const mpz_class& count) {
@@ -154,14 +188,16 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
         return IntegerEnds{digits.substr(0, rule.ends), digits.substr(digits.size() - rule.ends),
                            digits.size()};
     }
-    const mpz_class magnitude = abs(integer);
-    // The integer over a power of ten that leaves a few more digits than the ends: exact
-    // leading digits, and their count tells the length.
-    const std::uint64_t dropped = estimate - rule.ends - 2;
-    const std::string leading = mpz_class(magnitude / Power(10, dropped)).get_str();
-    std::string trailing = mpz_class(magnitude % Power(10, rule.ends)).get_str();
-    trailing.insert(0, rule.ends - trailing.size(), '0');
-    return IntegerEnds{leading.substr(0, rule.ends), trailing, leading.size() + dropped};
+    // The leading digits from a short floating quotient, their exponent the length; the
+    // trailing ones from the remainder by a power of ten of a few words.
+    const LeadingDigits leading = LeadingDigitsOf(mpq_class(integer), rule.ends);
+    mpz_class trailing;
+    mpz_tdiv_r(trailing.get_mpz_t(), integer.get_mpz_t(), Power(10, rule.ends).get_mpz_t());
+    mpz_abs(trailing.get_mpz_t(), trailing.get_mpz_t());
+    std::string trailingDigits = trailing.get_str();
+    trailingDigits.insert(0, rule.ends - trailingDigits.size(), '0');
+    return IntegerEnds{leading.digits, trailingDigits,
+                       static_cast<std::uint64_t>(leading.exponent)};
 }
 
 // A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
@@ -175,7 +211,7 @@ struct DecimalPlaces {
 // Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
 // fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
 // of five and a comparison, not a million divisions.
-std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+std::optional<DecimalPlaces> FindDecimalPlaces(const mpz_class& den) {
     DecimalPlaces factors;
     factors.twos = mpz_scan1(den.get_mpz_t(), 0);
     mpz_class rest;
@@ -183,15 +219,38 @@ std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
     if (rest == 1) {
         return factors;
     }
-    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many.
-    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
-    for (std::size_t fives = size - 1; fives + 2 >= size && fives > 0; --fives) {
-        if (rest == Power(5, fives)) {
-            factors.fives = fives;
-            return factors;
-        }
+    // Most denominators are refused by one pass over their limbs.
+    if (mpz_divisible_ui_p(rest.get_mpz_t(), 5) == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    // 5^k has k + 1 digits in base 5, and sizeinbase is exact or one too many: rest is 5^(size
+    // - 1), a fifth of it, or no power of five.
+    const std::size_t size = mpz_sizeinbase(rest.get_mpz_t(), 5);
+    mpz_class power = Power(5, size - 1);
+    factors.fives = size - 1;
+    if (power > rest) {
+        mpz_divexact_ui(power.get_mpz_t(), power.get_mpz_t(), 5);
+        --factors.fives;
+    }
+    if (power != rest) {
+        return std::nullopt;
+    }
+    return factors;
+}
+
+// The column asks for the same denominator at every row: the last one's answer is kept, and
+// telling it again costs a comparison.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
+    struct Remembered {
+        mpz_class den;
+        std::optional<DecimalPlaces> places;
+    };
+    thread_local Remembered last;
+    if (last.den != den) {
+        last.places = FindDecimalPlaces(den);
+        last.den = den;
+    }
+    return last.places;
 }
 
 Text SignOf(const mpz_class& integer) {
@@ -244,7 +303,7 @@ std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rul
     // num · 10^places / den = num · 2^(places - twos) · 5^(places - fives) modulo 10^ends. Neither
     // needs the million digits in between.
     const mpz_class unit = Power(10, rule.ends);
-    const mpz_class head = num * unit / den;
+    const mpz_class head = ScaledQuotient(fraction, static_cast<std::int64_t>(rule.ends));
     const auto powerMod = [&](unsigned long base, std::uint64_t exponent) {
         mpz_class result;
         mpz_powm(result.get_mpz_t(), mpz_class(base).get_mpz_t(), CountAsMpz(exponent).get_mpz_t(),
@@ -303,13 +362,18 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
         }
         return {std::move(text), DecimalForm::Positional};
     }
-    const std::string partDigits = part.get_num().get_str();
-    const std::string denDigits = den.get_str();
-    if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart &&
-        wholeDigits.size() <= kMaxFractionPart) {
-        return {(whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
-                    u"/" + FromAscii(denDigits),
-                DecimalForm::Common};
+    // Terms too long for a common fraction are not written out to learn their length.
+    const auto shortTerm = [](const mpz_class& term) {
+        return mpz_sizeinbase(term.get_mpz_t(), 10) <= kMaxFractionPart + 1;
+    };
+    if (shortTerm(part.get_num()) && shortTerm(den) && wholeDigits.size() <= kMaxFractionPart) {
+        const std::string partDigits = part.get_num().get_str();
+        const std::string denDigits = den.get_str();
+        if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart) {
+            return {(whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
+                        u"/" + FromAscii(denDigits),
+                    DecimalForm::Common};
+        }
     }
     // The digits shown are the first ones, cut off: the "≈" stands before them.
     return {ApproximateFraction(whole, part.get_num(), den, separator), DecimalForm::Approximate};
@@ -329,8 +393,8 @@ Text ShortNumberText(const Text& number) {
     if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    const auto digits = static_cast<std::uint64_t>(
-        std::count_if(number.begin(), number.end(), [](char16_t c) { return c != kSeparator; }));
+    const auto digits =
+        static_cast<std::uint64_t>(number.size() - CountCodeUnit(number, kSeparator));
     return EndsText(number, kNumberRun) + u" (" + DigitCountOf(digits) + u")";
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <map>
 
 namespace radixel {
 
@@ -29,17 +30,77 @@ unsigned long Multiplicity(unsigned long n, unsigned long p) {
     return count;
 }
 
+// A number as its prime factors and their exponents: the lcm of orders, each a small number times
+// a power of a small prime, is the largest exponent of each prime, never a gcd of long numbers.
+using Factored = std::map<unsigned long, std::uint64_t>;
+
+void MultiplyBySmall(Factored& factors, unsigned long n) {
+    for (unsigned long p = 2; p * p <= n; ++p) {
+        for (; n % p == 0; n /= p) {
+            ++factors[p];
+        }
+    }
+    if (n > 1) {
+        ++factors[n];
+    }
+}
+
+void LcmWith(Factored& factors, const Factored& other) {
+    for (const auto& [prime, exponent] : other) {
+        factors[prime] = std::max(factors[prime], exponent);
+    }
+}
+
+mpz_class ProductOf(const Factored& factors) {
+    mpz_class product = 1;
+    for (const auto& [prime, exponent] : factors) {
+        product *= Power(prime, exponent);
+    }
+    return product;
+}
+
+// Takes every factor p out of n and says how many there were. What is left is most often a power
+// of p alone, which its size in base p tells with one power; GMP's removal is for the rest.
+std::uint64_t RemoveFactor(mpz_class& n, unsigned long p) {
+    if (p == 2) {
+        const std::uint64_t twos = mpz_scan1(n.get_mpz_t(), 0);
+        mpz_fdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), static_cast<mp_bitcnt_t>(twos));
+        return twos;
+    }
+    if (mpz_divisible_ui_p(n.get_mpz_t(), p) == 0) {
+        return 0;
+    }
+    // p^k has k + 1 digits in base p, and sizeinbase is exact or one too many.
+    const std::size_t size = mpz_sizeinbase(n.get_mpz_t(), static_cast<int>(p));
+    mpz_class power = Power(p, size - 1);
+    std::uint64_t exponent = size - 1;
+    if (power > n) {
+        mpz_divexact_ui(power.get_mpz_t(), power.get_mpz_t(), p);
+        --exponent;
+    }
+    if (power == n) {
+        n = 1;
+        return exponent;
+    }
+    return mpz_remove(n.get_mpz_t(), n.get_mpz_t(), mpz_class(p).get_mpz_t());
+}
+
 // The order of base modulo p^e for a small prime p that does not divide base, by lifting the
 // order modulo p: each further power of p beyond the first that divides base^t - 1 multiplies
 // the order by p (with the usual care for p = 2).
-mpz_class OrderModPrimePower(Base base, unsigned long p, unsigned long e) {
-    const auto lifted = [](unsigned long order, unsigned long prime, unsigned long exponent,
-                           unsigned long known) -> mpz_class {
-        return mpz_class(order) * Power(prime, exponent > known ? exponent - known : 0);
+Factored OrderModPrimePower(Base base, unsigned long p, std::uint64_t e) {
+    const auto lifted = [](unsigned long order, unsigned long prime, std::uint64_t exponent,
+                           std::uint64_t known) {
+        Factored factors;
+        MultiplyBySmall(factors, order);
+        if (exponent > known) {
+            factors[prime] += exponent - known;
+        }
+        return factors;
     };
     if (p == 2) {
         if (e == 1) {
-            return 1;
+            return {};
         }
         if (base % 4 == 1) {
             return lifted(1, 2, e, Multiplicity(base - 1UL, 2));
@@ -92,6 +153,28 @@ DigitRun RunOf(std::string digits) {
     return run;
 }
 
+// The digits of a non-negative integer in the base, by their ends when they are too many to show:
+// a number of a million digits costs a short floating quotient and a remainder, not its
+// conversion.
+DigitRun IntegerRunOf(const mpz_class& integer, Base base) {
+    const std::size_t estimate = mpz_sizeinbase(integer.get_mpz_t(), base);
+    if (estimate <= kMaxExpansionShown + 1) {
+        return RunOf(DigitsOf(integer, base));
+    }
+    // sizeinbase is exact or one too many: kRunEnds or kRunEnds + 1 leading digits are left.
+    const auto dropped = static_cast<std::uint64_t>(estimate - kRunEnds - 1);
+    const std::string leading =
+        DigitsOf(ScaledQuotientIn(integer, 1, -static_cast<std::int64_t>(dropped), base), base);
+    DigitRun run;
+    run.length = CountAsMpz(leading.size() + dropped);
+    run.head = leading.substr(0, kRunEnds);
+    mpz_class trailing;
+    mpz_tdiv_r(trailing.get_mpz_t(), integer.get_mpz_t(), Power(base, kRunEnds).get_mpz_t());
+    run.tail = DigitsOf(trailing, base);
+    run.tail.insert(0, kRunEnds - run.tail.size(), '0');
+    return run;
+}
+
 } // namespace
 
 bool DigitRun::Complete() const {
@@ -103,7 +186,7 @@ Expansion ExpandValue(const mpq_class& value, Base base) {
     ValueParts parts = SplitValue(value);
     expansion.negative = parts.negative;
     const mpz_class& den = value.get_den();
-    expansion.integer = RunOf(DigitsOf(parts.integer, base));
+    expansion.integer = IntegerRunOf(parts.integer, base);
     if (parts.remainder == 0) {
         return expansion;
     }
@@ -141,9 +224,8 @@ std::uint64_t PrePeriodLength(const mpz_class& denominator, Base base) {
         if (inBase == 0) {
             continue;
         }
-        mpz_class rest;
-        const auto inDenominator =
-            mpz_remove(rest.get_mpz_t(), denominator.get_mpz_t(), mpz_class(p).get_mpz_t());
+        mpz_class rest = denominator;
+        const std::uint64_t inDenominator = RemoveFactor(rest, p);
         longest = std::max<std::uint64_t>(longest, (inDenominator + inBase - 1) / inBase);
     }
     return longest;
@@ -153,25 +235,24 @@ std::optional<mpz_class> PeriodLength(const mpz_class& denominator, Base base) {
     mpz_class rest = denominator;
     for (const unsigned long p : kSmallPrimes) {
         if (base % p == 0) {
-            mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+            RemoveFactor(rest, p);
         }
     }
     if (rest == 1) {
         return mpz_class(0);
     }
-    mpz_class length = 1;
+    Factored length;
     for (const unsigned long p : kSmallPrimes) {
         if (base % p == 0) {
             continue;
         }
-        const auto e = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(p).get_mpz_t());
+        const std::uint64_t e = RemoveFactor(rest, p);
         if (e != 0) {
-            mpz_lcm(length.get_mpz_t(), length.get_mpz_t(),
-                    OrderModPrimePower(base, p, e).get_mpz_t());
+            LcmWith(length, OrderModPrimePower(base, p, e));
         }
     }
     if (rest == 1) {
-        return length;
+        return ProductOf(length);
     }
     // A factor no base has: count the powers of base until one is 1 modulo it.
     mpz_class power = base % rest;
@@ -183,8 +264,10 @@ std::optional<mpz_class> PeriodLength(const mpz_class& denominator, Base base) {
     if (power != 1) {
         return std::nullopt;
     }
-    mpz_lcm(length.get_mpz_t(), length.get_mpz_t(), CountAsMpz(order).get_mpz_t());
-    return length;
+    Factored orderFactors;
+    MultiplyBySmall(orderFactors, static_cast<unsigned long>(order));
+    LcmWith(length, orderFactors);
+    return ProductOf(length);
 }
 
 } // namespace radixel

@@ -28,31 +28,17 @@ Runs AccuracyLine(const Explanation& e) {
         break;
     case Accuracy::CutOff: {
         const auto& radix = std::get<RadixWriting>(e.writing);
-        const auto written = static_cast<std::int64_t>(radix.multiplications.size());
         Runs line = Line(u"Ответ обрезан: после запятой " +
-                         CountOf(static_cast<std::uint64_t>(written), u"цифра", u"цифры", u"цифр") +
+                         CountOf(radix.multiplications.size(), u"цифра", u"цифры", u"цифр") +
                          u", остальные отброшены без округления. Погрешность ");
-        if (radix.stop == FractionStop::Threshold) {
-            // What was left, at most 10⁻⁸, is worth base^-written of itself.
-            AppendText(line, "не больше ");
-            AppendPower(line, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
-            if (written != 0) {
-                AppendText(line, "·");
-                AppendPower(line, e.newBase, -written);
-            }
-        } else {
-            AppendText(line, "меньше ");
-            AppendPower(line, e.newBase, -written);
-        }
-        AppendText(line, " = " + ToUtf8(SheetWriter::Decimal(e.errorBound)) + ".");
+        AppendBound(line, e);
+        AppendText(line, ".");
         return line;
     }
     case Accuracy::Rounded: {
-        const auto& rounding = std::get<DecimalWriting>(e.writing).rounding;
-        Runs line = Line(u"Ответ округлён до " + Number(kDecimalDigits) +
-                         u" значащих цифр. Погрешность не больше 0" +
-                         Text(1, SheetWriter::Separator()) + u"5·");
-        AppendPower(line, kDecimalBase, rounding->exponent - kDecimalDigits);
+        Runs line =
+            Line(u"Ответ округлён до " + Number(kDecimalDigits) + u" значащих цифр. Погрешность ");
+        AppendBound(line, e);
         AppendText(line, ".");
         return line;
     }
@@ -61,6 +47,31 @@ Runs AccuracyLine(const Explanation& e) {
 }
 
 } // namespace
+
+void AppendBound(Runs& runs, const Explanation& e) {
+    if (e.accuracy == Accuracy::Rounded) {
+        // At most half a unit of the fifteenth significant digit.
+        const auto& rounding = std::get<DecimalWriting>(e.writing).rounding;
+        AppendText(runs, u"не больше 0" + Text(1, SheetWriter::Separator()) + u"5·");
+        AppendPower(runs, kDecimalBase, rounding->exponent - kDecimalDigits);
+        return;
+    }
+    const auto& radix = std::get<RadixWriting>(e.writing);
+    const auto written = static_cast<std::int64_t>(radix.multiplications.size());
+    if (radix.stop == FractionStop::Threshold) {
+        // What was left, at most 10⁻⁸, is worth base^-written of itself.
+        AppendText(runs, "не больше ");
+        AppendPower(runs, kDecimalBase, -static_cast<std::int64_t>(kFractionCutExponent));
+        if (written != 0) {
+            AppendText(runs, "·");
+            AppendPower(runs, e.newBase, -written);
+        }
+    } else {
+        AppendText(runs, "меньше ");
+        AppendPower(runs, e.newBase, -written);
+    }
+    AppendText(runs, u" = " + SheetWriter::Decimal(e.errorBound));
+}
 
 void Answer(SheetWriter& writer) {
     const Explanation& e = writer.Source();

@@ -42,16 +42,12 @@ Sheet BuildSheet(const Explanation& explanation) {
 
 Sheet BuildSheet(const Explanation& explanation, const std::optional<StepMark>& mark) {
     detail::SheetWriter writer(explanation, mark);
+    detail::Task(writer);
     AddRoute(writer, explanation);
     detail::Answer(writer);
-    Sheet sheet = writer.Take();
-    if (sgn(explanation.value) < 0) {
-        auto& lines = sheet.blocks.front().lines;
-        lines.insert(lines.begin(),
-                     detail::Line("Число отрицательное: переводим его модуль, а минус "
-                                  "ставим перед ответом."));
-    }
-    return sheet;
+    detail::Check(writer,
+                  !detail::BitGroupsFit(explanation) && explanation.oldBase != kDecimalBase);
+    return writer.Take();
 }
 
 } // namespace radixel::sheet

@@ -80,5 +80,13 @@ bool BitGroupsFit(const Explanation& explanation);
 void BitGroups(SheetWriter& writer);
 // The result beside the number, its exact value and how far it lies from it (sheetanswer.cpp).
 void Answer(SheetWriter& writer);
+// The bound of an inexact result's error: "меньше 2⁻⁶ = 0,015625", "не больше 0,5·10⁻¹⁴".
+void AppendBound(Runs& runs, const Explanation& explanation);
+// The task in the school's words and the route the steps take (sheettask.cpp).
+void Task(SheetWriter& writer);
+// The answer taken back into base 10 by its expanded form and set beside the source: equal, or
+// different by no more than the bound (sheetcheck.cpp). expandedAbove: a step has already
+// written the source's value in base 10.
+void Check(SheetWriter& writer, bool expandedAbove);
 
 } // namespace radixel::sheet::detail

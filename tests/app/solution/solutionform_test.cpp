@@ -18,6 +18,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -119,9 +120,11 @@ void VerifyPages(const PdfLayout& pdf) {
 sheet::Sheet SheetWithProse() {
     sheet::Sheet sheet = fixture::LadderAndColumn();
     for (int line = 0; line < 40; ++line) {
+        // Longer than the widest window is wide, in the prose's proportional face too.
         sheet.blocks.back().lines.push_back(fixture::Plain(
             "Делим двоичную запись на группы по 4 цифры от запятой влево и вправо, дополняя "
-            "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра " +
+            "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра, и так для "
+            "каждой группы по порядку, от первой до последней, пока группы не кончатся " +
             std::to_string(line)));
     }
     return sheet;
@@ -596,27 +599,46 @@ void SolutionFormTest::pagesDoNotFollowTheWindow() {
                  qPrintable(narrow.text));
     }
 
-    const QString printed = folder_.filePath(QStringLiteral("печать.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(printed);
-    QVERIFY(form.PrintTo(printer));
-    const PdfLayout print = PdfWords(printed);
-    VerifyPages(print);
-    QCOMPARE(print.words.size(), saved.front().words.size());
-    QVERIFY(std::abs(print.words.front().box.height() - saved.front().words.front().box.height()) <
-            0.05);
+    // Printed, on the printer's page: A4 as saved, and A5, on which the same text takes more
+    // pages at the same size.
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::A5}) {
+        const QString printed = folder_.filePath(QStringLiteral("печать %1.pdf").arg(size));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(size));
+        printer.setOutputFileName(printed);
+        QVERIFY(form.PrintTo(printer));
+        const PdfLayout print = PdfWords(printed);
+        VerifyPages(print);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // The same words, less each page's «Страница N из M».
+        const auto text = [](const PdfLayout& pdf) { return pdf.words.size() - 4 * pdf.pages; };
+        QCOMPARE(text(print), text(saved.front()));
+        QCOMPARE(print.pages > saved.front().pages, size == QPageSize::A5);
+        QVERIFY(std::abs(print.words.front().box.height() -
+                         saved.front().words.front().box.height()) < 0.05);
+    }
 }
 
-// The print dialog's «Вывод в файл» offers the task's name in the folder Qt chose, on every
-// platform (Qt itself fills the name in only on X11).
+// «Печать…» shows the pages in Qt's preview; its print dialog's «Вывод в файл» offers the
+// task's name in the folder Qt chose, on every platform (Qt itself fills the name in only on
+// X11).
 void SolutionFormTest::printDialogNamesItsFile() {
     TSolutionForm form(owner_.get());
-    form.ShowSheet(fixture::LadderAndColumn(), kText, QStringLiteral("25,375 из 10 в 2"));
+    form.ShowSheet(SheetWithProse(), kText, QStringLiteral("25,375 из 10 в 2"));
     QPrinter printer(QPrinter::HighResolution);
     const std::unique_ptr<QPrintPreviewDialog> preview = form.PrintPreview(printer);
     QCOMPARE(printer.docName(), QStringLiteral("25,375 из 10 в 2"));
+    // The preview draws the pages as they will print.
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages != nullptr);
+    pages->updatePreview();
+    QVERIFY(pages->pageCount() > 1);
+#ifdef Q_OS_WIN
+    QSKIP("the native print dialog takes the document's name, and shows only modally");
+#endif
     // As the preview makes it when its print button is pressed.
     auto* dialog = new QPrintDialog(&printer, preview.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

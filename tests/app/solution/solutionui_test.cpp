@@ -126,7 +126,8 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     // Before the first conversion the entry is there, but off.
     QMenu* menu = OpenResultMenu();
     QVERIFY(menu != nullptr);
-    QCOMPARE(int(menu->actions().size()), standardEntries + 2); // a separator and the entry
+    // A separator, the entry and the one that checks a typed answer.
+    QCOMPARE(int(menu->actions().size()), standardEntries + 3);
     QAction* entry = SolutionEntry(*menu);
     QVERIFY(entry != nullptr);
     VerifySolutionLater(*entry, *Field("EditResult"));
@@ -388,8 +389,11 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     QTest::keyClick(result, Qt::Key_F1);
     QTRY_VERIFY(SolutionShown());
     QVERIFY(ShownSteps().contains(QStringLiteral("11111111")));
+    // Saved and printed copies are offered under the task's name.
+    QCOMPARE(SolutionWindow()->DocumentName(), QStringLiteral("FF из 16 в 2"));
     // The open window is redrawn by the next conversion.
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
+    QCOMPARE(SolutionWindow()->DocumentName(), QStringLiteral("3 из 16 в 2"));
     QCOMPARE(result->toolTip(), WithKeyHint(QStringLiteral("11 — точно")));
     QVERIFY2(SpacedSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
     QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
