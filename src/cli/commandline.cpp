@@ -36,6 +36,11 @@ OptionError ShowExact(Invocation& invocation, std::string_view /*value*/) {
     return std::nullopt;
 }
 
+OptionError CheckAnswers(Invocation& invocation, std::string_view /*value*/) {
+    invocation.mode.check = true;
+    return std::nullopt;
+}
+
 // A count or number given to an option: decimal digits only.
 std::optional<std::uint64_t> ReadCount(std::string_view value) {
     std::uint64_t count = 0;
@@ -121,6 +126,11 @@ constexpr std::array kOptions = {
            "вместо результата показать точную запись числа с периодом\n"
            "в скобках: 0,1 из 10 в 2 даёт 0,0(0011)",
            ShowExact},
+    Option{{"check"},
+           "проверить ОТВЕТ ученика к ЧИСЛУ: «Верно» или первая неверная\n"
+           "цифра, шаг решения, который её даёт, и обычная ошибка; код 0 —\n"
+           "верно, 1 — неверно; без ЧИСЛА и ОТВЕТА читает строки «ЧИСЛО ОТВЕТ»",
+           CheckAnswers},
     Option{{"variants", '\0', "N"},
            "вместо перевода составить N вариантов проверочной работы\n"
            "(от 1 до 40) и ответы к ним; без оснований и числа",
@@ -159,6 +169,7 @@ const std::vector<OptionName>& OptionNames() {
 
 constexpr std::string_view kUsage =
     "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]\n"
+    "          или: radixel-convert --check ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО ОТВЕТ]\n"
     "          или: radixel-convert --variants=N --kind=ВИД... [--tasks=K] [--set=НОМЕР]\n"
     "                               [--format=gift]\n"
     "Переводит ЧИСЛО из системы счисления с основанием ОСНОВАНИЕ в систему\n"
@@ -221,6 +232,30 @@ std::string OptionsHelp() {
     return help;
 }
 
+// With --check: the bases, then the number and the answer, or neither (lines of both on
+// standard input).
+std::variant<Invocation, UsageError> WithCheckOperands(Invocation invocation,
+                                                       const std::vector<std::string>& operands) {
+    if (invocation.mode.exact) {
+        return UsageError{"параметры «--check» и «--exact» вместе не работают."};
+    }
+    switch (operands.size()) {
+    case 2:
+        break;
+    case 3:
+        return UsageError{"не указан ОТВЕТ после " + Quoted(operands[2]) + "."};
+    case 4:
+        invocation.number = operands[2];
+        invocation.answer = operands[3];
+        break;
+    default:
+        return UsageError{"лишний аргумент " + Quoted(operands[4]) + "."};
+    }
+    invocation.oldBase = operands[0];
+    invocation.newBase = operands[1];
+    return invocation;
+}
+
 // The options of a set of variants, which a conversion does not take, and the conversion's,
 // which a set does not.
 std::optional<UsageError> CheckVariantOptions(const Invocation& invocation,
@@ -230,7 +265,8 @@ std::optional<UsageError> CheckVariantOptions(const Invocation& invocation,
         const Option& entry = kOptions[option.index];
         const bool ofVariants = entry.apply == AddKind || entry.apply == SetTasks ||
                                 entry.apply == SetSetNumber || entry.apply == SetFormat;
-        const bool ofConversion = entry.apply == ShowSteps || entry.apply == ShowExact;
+        const bool ofConversion =
+            entry.apply == ShowSteps || entry.apply == ShowExact || entry.apply == CheckAnswers;
         if (!variants && ofVariants) {
             return UsageError{"--" + std::string(entry.name.name) +
                               " действует только вместе с --variants."};
@@ -251,6 +287,9 @@ std::optional<UsageError> CheckVariantOptions(const Invocation& invocation,
 
 std::variant<Invocation, UsageError> WithOperands(Invocation invocation,
                                                   const std::vector<std::string>& operands) {
+    if (invocation.mode.check && operands.size() >= 2) {
+        return WithCheckOperands(std::move(invocation), operands);
+    }
     switch (operands.size()) {
     case 0:
         return UsageError{"не указаны ОСНОВАНИЕ и НОВОЕ_ОСНОВАНИЕ."};

@@ -20,6 +20,7 @@ inline constexpr std::string_view kProgram = "radixel-convert";
 struct OutputMode {
     bool exact = false;
     bool steps = false;
+    bool check = false; // a student's answer checked instead of the result printed
 };
 
 // A class set of variants asked for with --variants: the counts as given (the set's maker checks
@@ -41,6 +42,9 @@ struct Invocation {
     std::string newBase;
     // Nothing when the numbers come from standard input (no number, or "-").
     std::optional<std::string> number;
+    // With --check: the answer to the number; nothing when lines of both come from standard
+    // input.
+    std::optional<std::string> answer;
     VariantsChoice variants;
 };
 

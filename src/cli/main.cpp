@@ -1,5 +1,6 @@
 // radixel-convert: the Convert command of the window on the command line.
 
+#include "cli/answerlines.h"
 #include "cli/checkedoutput.h"
 #include "cli/commandline.h"
 #include "cli/linereader.h"
@@ -301,6 +302,65 @@ int ConvertStream(Streams& streams, const Converter& converter) {
     return streams.Finish(status);
 }
 
+int CheckStatus(radixel::cli::CheckOutcome::Status status) {
+    return status == radixel::cli::CheckOutcome::Status::Right ? kExitOk : kExitRejected;
+}
+
+// One answer from the arguments: the verdict on standard output, its status the exit status; a
+// request with nothing to check (the number rejected, no answer) is a usage error.
+int CheckOne(Streams& streams, const radixel::cli::CheckRequest& request, std::string_view number,
+             std::string_view answer) {
+    const radixel::cli::CheckOutcome outcome =
+        radixel::cli::CheckOneAnswer(request, number, answer);
+    if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
+        streams.Report(outcome.text);
+        return streams.Finish(kExitUsage);
+    }
+    streams.out.Write(outcome.text);
+    streams.out.Write("\n");
+    return streams.Finish(CheckStatus(outcome.status));
+}
+
+// A class's answers, a line «NUMBER ANSWER» each: one verdict line per input line, its number
+// first, bad lines too; with the steps each verdict's sheet follows it and an empty line ends
+// it. The status is 0 only when every answer is right.
+int CheckStream(Streams& streams, const radixel::cli::CheckRequest& request) {
+    radixel::cli::LineReader reader(STDIN_FILENO);
+    const bool mayWait = !IsRegularFile(STDIN_FILENO);
+    const std::function<void()> beforeWaiting = [&] {
+        if (mayWait) {
+            streams.Flush();
+        }
+    };
+    int status = kExitOk;
+    for (unsigned long long lineNumber = 1; streams.out.Error() == 0; ++lineNumber) {
+        const std::optional<std::span<char>> read = reader.Next(beforeWaiting);
+        if (!read) {
+            break;
+        }
+        const std::string_view line(read->data(), read->size());
+        const radixel::cli::CheckOutcome outcome =
+            reader.Dropped()
+                ? radixel::cli::CheckOutcome{radixel::cli::CheckOutcome::Status::Unchecked,
+                                             std::string(radixel::cli::kOutOfMemoryText)}
+                : radixel::cli::CheckAnswerLine(request, line);
+        streams.out.Write("строка " + std::to_string(lineNumber) + ": ");
+        if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
+            streams.out.Write("не проверено: ");
+        }
+        streams.out.Write(outcome.text);
+        streams.out.Write(request.steps ? "\n\n" : "\n");
+        if (outcome.status != radixel::cli::CheckOutcome::Status::Right) {
+            status = kExitRejected;
+        }
+    }
+    if (reader.Error() != 0) {
+        streams.ReportSystemError("ошибка чтения стандартного ввода", reader.Error());
+        status = kExitInputOutput;
+    }
+    return streams.Finish(status);
+}
+
 int UsageError(Streams& streams, std::string_view what) {
     streams.err.Write(radixel::cli::UsageMessage(what));
     return streams.Finish(kExitUsage);
@@ -359,6 +419,14 @@ int Run(Streams& streams, const radixel::cli::Invocation& invocation) {
     if (const auto rejection = radixel::CheckBases(oldBase, newBase)) {
         return UsageError(streams,
                           radixel::cli::BasesRejectionText(*rejection, oldBaseGiven, newBaseGiven));
+    }
+    if (invocation.mode.check) {
+        const radixel::cli::CheckRequest request{oldBase, newBase, LocaleDecimalSeparator(),
+                                                 invocation.mode.steps, !invocation.number};
+        if (invocation.number) {
+            return CheckOne(streams, request, *invocation.number, invocation.answer.value_or(""));
+        }
+        return CheckStream(streams, request);
     }
     const Converter converter{oldBase, newBase, LocaleDecimalSeparator(), invocation.mode};
     if (invocation.number) {

@@ -802,6 +802,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--ste=1", "10", "2", "5"},
                   "параметр «--steps» не принимает значения."},
         UsageCase{"option_with_a_line_break", {"--a\nb", "2"}, "неизвестный параметр «--a?b»."},
+        UsageCase{"check_without_the_answer",
+                  {"--check", "10", "2", "25"},
+                  "не указан ОТВЕТ после «25»."},
+        UsageCase{"check_with_an_extra_operand",
+                  {"--check", "10", "2", "25", "11001", "1"},
+                  "лишний аргумент «1»."},
+        UsageCase{"check_with_the_exact_value",
+                  {"--check", "--exact", "10", "2", "25", "11001"},
+                  "параметры «--check» и «--exact» вместе не работают."},
+        UsageCase{"check_with_a_bad_base",
+                  {"--check", "10", "17", "25", "1"},
+                  "новое основание «17» должно быть от 2 до 16."},
         // A set of variants that cannot be made writes nothing.
         UsageCase{"no_variants",
                   {"--variants=0", "--kind=10-2"},
@@ -1364,6 +1376,180 @@ TEST_F(CliTest, EachLineFromAPipeIsAnsweredAtOnce) {
     EXPECT_EQ(program.ReadLine(), "");
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(ReadFile(Dir() / "err"), "");
+}
+
+// ---- --check: a student's answer --------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    const char* oldBase;
+    const char* newBase;
+    const char* number;
+    const char* answer;
+    int status;
+    const char* says;      // the verdict's first line begins so
+    const char* also = ""; // and this stands in the verdict
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliCheckTest : public CliTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CliCheckTest, PrintsTheVerdictAndItsStatus) {
+    const CheckCase& c = GetParam();
+    const CliRun run = Convert({"--check", c.oldBase, c.newBase, c.number, c.answer});
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_TRUE(run.out.starts_with(c.says)) << run.out;
+    EXPECT_NE(run.out.find(c.also), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+
+    // Checked against the conversion itself: what it prints is right.
+    const CliRun converted = Convert({c.oldBase, c.newBase, c.number});
+    ASSERT_EQ(converted.status, 0);
+    const std::string result = converted.out.substr(0, converted.out.size() - 1);
+    const CliRun own = Convert({"--check", c.oldBase, c.newBase, c.number, result});
+    EXPECT_EQ(own.status, 0);
+    EXPECT_EQ(own.out, "Верно.\n");
+    if (c.status == 1) {
+        EXPECT_NE(run.out.find("Правильный ответ: " + result + "."), std::string::npos) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CliCheckTest,
+    testing::Values(
+        CheckCase{"right", "10", "2", "25,375", "11001,011", 0, "Верно.\n"},
+        CheckCase{"right_with_a_point", "10", "2", "25.375", "11001.011", 0, "Верно.\n"},
+        CheckCase{"lower_case", "10", "16", "255", "ff", 0, "Верно.\n", "заглавными"},
+        CheckCase{"period", "10", "2", "0,1", "0,0(0011)", 0, "Верно.\n", "период в скобках"},
+        CheckCase{"more_digits", "10", "2", "0,1", "0,00011001100", 0, "Верно.\n",
+                  "11 цифр, и все верны"},
+        CheckCase{"zeros", "10", "2", "25", "0011001", 0, "Верно.\n", "Нули в начале"},
+        CheckCase{"decimal_rounded", "3", "10", "0,1", "0,333", 0,
+                  "Верно, но округлено до 3 цифр.\n"},
+        CheckCase{"third_digit_missing", "10", "2", "25,375", "11001,01", 1,
+                  "Неверно: нет 3-й цифры после запятой: должна быть 1.\n", "в строке 3 столбца"},
+        CheckCase{"reversed", "10", "2", "25", "10011", 1,
+                  "Неверно: цифры целой части записаны в обратном порядке"},
+        CheckCase{"last_quotient", "10", "2", "25", "1001", 1,
+                  "Неверно: пропущено последнее частное"},
+        CheckCase{"rounded_up", "10", "2", "0,7", "0,101101", 1,
+                  "Неверно: последняя цифра после запятой округлена вверх"},
+        CheckCase{"bottom_up", "10", "2", "25,375", "11001,11", 1,
+                  "Неверно: цифры дробной части прочитаны снизу вверх"},
+        CheckCase{"digit_not_in_base", "10", "8", "25", "39", 1,
+                  "Неверно: цифры «9» нет в системе с основанием 8"},
+        CheckCase{"comma", "10", "2", "25,375", "1100,1011", 1,
+                  "Неверно: запятая не на месте: в целой части 4 цифры, а должно быть 5"},
+        CheckCase{"one_place", "10", "2", "25", "110010", 1,
+                  "Неверно: ответ в 2 раза больше верного"},
+        CheckCase{"group", "2", "16", "101101", "2C", 1,
+                  "Неверно: группа 1101 заменена цифрой C, а это цифра D"},
+        CheckCase{"ladder_step", "10", "2", "25", "11011", 1,
+                  "Неверно: неверна 4-я цифра целой части: 1 вместо 0.\n",
+                  "остаток от деления 12 на 2"},
+        CheckCase{"letter_beyond_f", "10", "16", "255", "FG", 1,
+                  "Это не число: в ответе есть символ «G», это не цифра.\n"},
+        CheckCase{"two_commas", "10", "2", "2,5", "10,1,0", 1,
+                  "Это не число: в ответе две запятые"}),
+    [](const testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+// Nothing to check is a usage error: no answer, or a number the conversion rejects.
+TEST_F(CliTest, CheckWithNothingToCheckIsAUsageError) {
+    const CliRun empty = Convert({"--check", "10", "2", "25", ""});
+    EXPECT_EQ(empty.status, kExitUsage);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "radixel-convert: Ответ не введён: проверять нечего.\n");
+    const CliRun rejected = Convert({"--check", "10", "2", "1A", "1"});
+    EXPECT_EQ(rejected.status, kExitUsage);
+    EXPECT_EQ(rejected.err, "radixel-convert: в числе «1A» цифра «A» не меньше основания 10.\n");
+}
+
+// The sheet after the verdict, the wrong step boxed: the column's third row.
+TEST_F(CliTest, CheckWithStepsMarksTheWrongStep) {
+    const CliRun run = Convert({"--steps", "--check", "10", "2", "25,375", "11001,01"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.starts_with("Неверно: нет 3-й цифры")) << run.out;
+    EXPECT_NE(run.out.find("\n2. Дробная часть: умножение на 2 столбиком\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  [1]│[0]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[1]", run.out.find("Ответ\n")), std::string::npos) << run.out;
+
+    const CliRun ladder = Convert({"--steps", "--check", "10", "2", "25", "10011"});
+    // Every remainder of the ladder and its last quotient.
+    std::size_t boxed = 0;
+    for (std::size_t at = ladder.out.find('['); at != std::string::npos;
+         at = ladder.out.find('[', at + 1)) {
+        ++boxed;
+    }
+    EXPECT_EQ(boxed, 5U) << ladder.out;
+}
+
+// A class's answers: one verdict line per input line, its number first, bad lines answered too;
+// the status is 0 only when every answer is right.
+TEST_F(CliTest, CheckBatchGivesAVerdictPerLine) {
+    const CliRun run =
+        Convert({"--check", "10", "2"},
+                "25 11001\n25 10011\n\n25\n1A 1\n  7   111  \r\n0.7 0,101101\n3 1 1\n25 1G\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    std::istringstream lines(run.out);
+    std::vector<std::string> verdicts;
+    for (std::string line; std::getline(lines, line);) {
+        verdicts.push_back(line);
+    }
+    ASSERT_EQ(verdicts.size(), 9U) << run.out;
+    EXPECT_EQ(verdicts[0], "строка 1: Верно.");
+    EXPECT_TRUE(
+        verdicts[1].starts_with("строка 2: Неверно: цифры целой части записаны в обратном "))
+        << verdicts[1];
+    EXPECT_EQ(verdicts[2], "строка 3: не проверено: в строке нет ни числа, ни ответа.");
+    EXPECT_EQ(verdicts[3], "строка 4: не проверено: в строке нет ответа после числа «25».");
+    EXPECT_EQ(verdicts[4],
+              "строка 5: не проверено: в числе «1A» цифра «A» не меньше основания 10.");
+    EXPECT_EQ(verdicts[5], "строка 6: Верно.");
+    EXPECT_TRUE(verdicts[6].starts_with("строка 7: Неверно: последняя цифра после запятой "))
+        << verdicts[6];
+    EXPECT_TRUE(verdicts[7].starts_with("строка 8: Это не число: в ответе пробел")) << verdicts[7];
+    EXPECT_EQ(verdicts[8], "строка 9: Это не число: в ответе есть символ «G», это не цифра. "
+                           "Правильный ответ: 11001.");
+
+    const CliRun right = Convert({"--check", "10", "2"}, "25 11001\n0,5 0,1\n");
+    EXPECT_EQ(right.status, 0);
+    EXPECT_EQ(right.out, "строка 1: Верно.\nстрока 2: Верно.\n");
+}
+
+// Thirty answers from a class, a verdict for each.
+TEST_F(CliTest, CheckBatchOfThirtyAnswers) {
+    std::string input;
+    for (int i = 1; i <= 30; ++i) {
+        const CliRun converted = Convert({"10", "2", std::to_string(i)});
+        // Every third student writes the remainders in the order they came.
+        std::string answer = converted.out.substr(0, converted.out.size() - 1);
+        if (i % 3 == 0) {
+            answer.assign(answer.rbegin(), answer.rend());
+        }
+        input += std::to_string(i) + " " + answer + "\n";
+    }
+    const CliRun run = Convert({"--check", "10", "2"}, input);
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++count;
+        const std::string prefix = "строка " + std::to_string(count) + ": ";
+        ASSERT_TRUE(line.starts_with(prefix)) << line;
+        const int number = count;
+        std::string binary;
+        for (int n = number; n > 0; n /= 2) {
+            binary.insert(binary.begin(), static_cast<char>('0' + n % 2));
+        }
+        const bool palindrome = std::equal(binary.begin(), binary.end(), binary.rbegin());
+        EXPECT_EQ(line.starts_with(prefix + "Верно."), number % 3 != 0 || palindrome) << line;
+    }
+    EXPECT_EQ(count, 30);
 }
 
 } // namespace

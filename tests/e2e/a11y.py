@@ -266,7 +266,8 @@ def run(title, expected_controls):
     solution = check_dialog(application, "Решение", ["frame", "window"])
     if solution is not None:
         buttons = [item for item in walk(solution) if item.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check([button.name for button in buttons] == ["Копировать", "Сохранить…", "Печать…"],
+        check([button.name for button in buttons]
+              == ["Варианты…", "Копировать", "Сохранить…", "Печать…"],
               f"buttons {[button.name for button in buttons]}")
         check(all("Press" in actions(button) for button in buttons),
               "a button cannot be pressed")

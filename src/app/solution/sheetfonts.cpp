@@ -1,6 +1,7 @@
 #include "app/solution/sheetfonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,30 @@ QFont MonospaceFont(int pixelSize) {
     }
     font.setStyleHint(QFont::TypeWriter);
     return font;
+}
+
+QFont ProseFont(int pixelSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixelSize);
+    if (!HasEvenAdvances(font)) {
+        return font;
+    }
+    const QStringList families = {QStringLiteral("DejaVu Sans"),     QStringLiteral("Noto Sans"),
+                                  QStringLiteral("Liberation Sans"), QStringLiteral("Tahoma"),
+                                  QStringLiteral("Arial"),           QStringLiteral("sans-serif")};
+    for (const QString& family : families) {
+        QFont candidate(family);
+        candidate.setPixelSize(pixelSize);
+        candidate.setStyleHint(QFont::SansSerif);
+        if (!HasEvenAdvances(candidate)) {
+            return candidate;
+        }
+    }
+    return font;
+}
+
+int PixelSizeOf(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
 QFont SheetBodyFont() {

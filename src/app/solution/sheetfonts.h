@@ -11,7 +11,15 @@ namespace radixel::sheetview {
 QFont MonospaceFont(int pixelSize);
 bool HasEvenAdvances(const QFont& font);
 
-// The sheet's body face at scale 1, on screen, in pictures and on paper.
+// A proportional face for the sheet's prose: the system's general font unless its glyphs are all
+// one width, else the first family whose are not.
+QFont ProseFont(int pixelSize);
+
+// A font's height in pixels, whether it was given in pixels or in points.
+int PixelSizeOf(const QFont& font);
+
+// The sheet's figures' face at scale 1, on screen, in pictures and on paper (its prose is set
+// in ProseFont of the same size).
 QFont SheetBodyFont();
 
 } // namespace radixel::sheetview

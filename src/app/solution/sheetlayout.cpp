@@ -1,6 +1,7 @@
 #include "app/solution/sheetlayout.h"
 
 #include "app/solution/sheetarrows.h"
+#include "app/solution/sheetfonts.h"
 #include "solution/sheet/sheetgrid.h"
 
 #include <QFontInfo>
@@ -9,6 +10,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace radixel::sheetview {
 
@@ -34,7 +36,7 @@ constexpr qreal kSuperRise = 0.45;
 constexpr qreal kSubDrop = 0.2;
 
 QFont Scaled(QFont font, qreal scale, qreal share = 1) {
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int pixels = PixelSizeOf(font);
     font.setPixelSize(std::max(1, qRound(pixels * scale * share)));
     return font;
 }
@@ -72,22 +74,44 @@ std::vector<sheet::Runs> CutRuns(const sheet::Runs& runs, const std::vector<qsiz
     return pieces;
 }
 
+// A font of a concrete family at its pixel size, as the font database matched it: a picture or
+// a file then names the family that was measured.
+QFont Concrete(QFont font) {
+    font.setFamily(QFontInfo(font).family());
+    return font;
+}
+
 class Placer {
 public:
-    Placer(const QFont& body, qreal scale, qreal lineWidth, qreal smallestScript)
+    Placer(const SheetFonts& fonts, qreal scale, qreal lineWidth, qreal smallestScript)
         : scale_(scale), lineWidth_(lineWidth) {
         layout_.scale = scale;
-        layout_.body = Scaled(body, scale);
-        layout_.script = Scaled(body, scale, kScriptSize);
-        if (layout_.script.pixelSize() < smallestScript) {
-            layout_.script.setPixelSize(static_cast<int>(std::ceil(smallestScript)));
+        layout_.body = Concrete(Scaled(fonts.figures, scale));
+        layout_.script = Concrete(Scaled(fonts.figures, scale, kScriptSize));
+        layout_.prose = Concrete(Scaled(fonts.prose, scale));
+        layout_.proseScript = Concrete(Scaled(fonts.prose, scale, kScriptSize));
+        for (QFont* script : {&layout_.script, &layout_.proseScript}) {
+            if (script->pixelSize() < smallestScript) {
+                script->setPixelSize(static_cast<int>(std::ceil(smallestScript)));
+            }
         }
-        const QFontMetricsF bodyMetrics(layout_.body);
-        const QFontMetricsF scriptMetrics(layout_.script);
-        line_.superRise = bodyMetrics.ascent() * kSuperRise;
-        line_.subDrop = bodyMetrics.ascent() * kSubDrop;
-        line_.above = std::max(bodyMetrics.ascent(), line_.superRise + scriptMetrics.ascent());
-        line_.below = std::max(bodyMetrics.descent(), line_.subDrop + scriptMetrics.descent());
+        // One line height for both faces, so that rows and lines keep one rhythm.
+        for (const auto& [body, script] : {std::pair(layout_.body, layout_.script),
+                                           std::pair(layout_.prose, layout_.proseScript)}) {
+            const QFontMetricsF bodyMetrics(body);
+            const QFontMetricsF scriptMetrics(script);
+            line_.superRise = std::max(line_.superRise, bodyMetrics.ascent() * kSuperRise);
+            line_.subDrop = std::max(line_.subDrop, bodyMetrics.ascent() * kSubDrop);
+        }
+        for (const auto& [body, script] : {std::pair(layout_.body, layout_.script),
+                                           std::pair(layout_.prose, layout_.proseScript)}) {
+            const QFontMetricsF bodyMetrics(body);
+            const QFontMetricsF scriptMetrics(script);
+            line_.above = std::max(
+                {line_.above, bodyMetrics.ascent(), line_.superRise + scriptMetrics.ascent()});
+            line_.below = std::max(
+                {line_.below, bodyMetrics.descent(), line_.subDrop + scriptMetrics.descent()});
+        }
     }
 
     Layout Run(const sheet::Sheet& sheet) {
@@ -106,21 +130,34 @@ private:
     qreal Px(qreal length) const { return length * scale_; }
     qreal LineHeight() const { return line_.above + line_.below; }
 
-    QFont FontOf(Script script, bool bold) const { return FontFor(layout_, script, bold); }
+    // How a text is set: in which face, bold or not.
+    struct Setting {
+        bool prose = false;
+        bool bold = false;
+    };
 
-    qreal Width(const sheet::Runs& runs, bool bold) const {
+    QFont FontOf(Script script, Setting setting) const {
+        PlacedText text;
+        text.prose = setting.prose;
+        text.bold = setting.bold;
+        return FontFor(layout_, text, script);
+    }
+
+    qreal Width(const sheet::Runs& runs, Setting setting) const {
         qreal width = 0;
         for (const sheet::Run& run : runs) {
-            width += QFontMetricsF(FontOf(run.script, bold))
+            width += QFontMetricsF(FontOf(run.script, setting))
                          .horizontalAdvance(QString::fromStdString(run.text));
         }
         return width;
     }
 
     // The runs from x along the baseline of a line whose top is at y.
-    PlacedText Place(const sheet::Runs& runs, qreal x, qreal top, bool bold) const {
+    PlacedText Place(const sheet::Runs& runs, qreal x, qreal top, Setting setting) const {
         PlacedText placed;
-        placed.bold = bold;
+        placed.bold = setting.bold;
+        placed.prose = setting.prose;
+        const bool bold = setting.bold;
         const qreal baseline = top + line_.above;
         qreal pen = x;
         for (const sheet::Run& run : runs) {
@@ -132,7 +169,7 @@ private:
                 shift = line_.subDrop;
             }
             placed.runs.push_back({QPointF(pen, baseline + shift), text, run.script});
-            pen += QFontMetricsF(FontOf(run.script, bold)).horizontalAdvance(text);
+            pen += QFontMetricsF(FontOf(run.script, {placed.prose, bold})).horizontalAdvance(text);
         }
         placed.box = QRectF(x, top, pen - x, LineHeight());
         return placed;
@@ -148,18 +185,25 @@ private:
 
     qreal PlaceBlock(int index, const sheet::Block& block, qreal y) {
         const qreal left = Px(kMargin);
+        // Within the margins on both sides; a pixel spare for rounding the size up.
+        const qreal width = lineWidth_ - left - Px(kMargin) - 1;
         if (!block.title.empty()) {
-            PlacedText title = Place({{block.title, Script::Normal}}, left, y, true);
-            title.kind = PlacedText::Kind::Title;
-            title.block = index;
-            Add(std::move(title));
-            y += LineHeight() + Px(kTitleGap);
+            const Setting heading{true, true};
+            const std::vector<sheet::Runs> pieces =
+                Wrapped({{block.title, Script::Normal}}, width, heading);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                PlacedText title = Place(pieces[i], left, y, heading);
+                title.kind = PlacedText::Kind::Title;
+                title.block = index;
+                Add(std::move(title));
+                y += LineHeight() + Px(i + 1 < pieces.size() ? kLineGap : kTitleGap);
+            }
         }
         y = PlaceGrid(index, block, left, y);
+        const Setting prose{true, false};
         for (const sheet::Runs& runs : block.lines) {
-            // Within the margins on both sides; a pixel spare for rounding the size up.
-            for (const sheet::Runs& piece : Wrapped(runs, lineWidth_ - left - Px(kMargin) - 1)) {
-                PlacedText line = Place(piece, left, y, false);
+            for (const sheet::Runs& piece : Wrapped(runs, width, prose)) {
+                PlacedText line = Place(piece, left, y, prose);
                 line.block = index;
                 Add(std::move(line));
                 y += LineHeight() + Px(kLineGap);
@@ -171,8 +215,8 @@ private:
     // A line of prose broken as Qt's text layout breaks it, after spaces into lines no wider
     // than `width` (0 or less: not broken), a word wider than the width, such as the digits of
     // a huge number, where it reaches the width.
-    std::vector<sheet::Runs> Wrapped(const sheet::Runs& runs, qreal width) const {
-        if (width <= 0 || Width(runs, false) <= width) {
+    std::vector<sheet::Runs> Wrapped(const sheet::Runs& runs, qreal width, Setting setting) const {
+        if (width <= 0 || Width(runs, setting) <= width) {
             return {runs};
         }
         QString text;
@@ -180,12 +224,12 @@ private:
         for (const sheet::Run& run : runs) {
             const QString piece = QString::fromStdString(run.text);
             QTextCharFormat format;
-            format.setFont(FontOf(run.script, false));
+            format.setFont(FontOf(run.script, setting));
             formats.push_back(
                 {static_cast<int>(text.size()), static_cast<int>(piece.size()), format});
             text += piece;
         }
-        QTextLayout layout(text, layout_.body);
+        QTextLayout layout(text, FontOf(Script::Normal, setting));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -203,16 +247,22 @@ private:
     }
 
     qreal PlaceGrid(int index, const sheet::Block& block, qreal left, qreal top) {
-        const sheet::Grid grid = sheet::LayOutGrid(
-            block,
-            [&](const sheet::Cell& cell) { return Width(cell.runs, cell.tone == Tone::Answer); },
-            {Px(kCellPaddingX), 0, 0});
+        const sheet::Grid grid =
+            sheet::LayOutGrid(block,
+                              [&](const sheet::Cell& cell) {
+                                  return Width(cell.runs, {false, cell.tone == Tone::Answer});
+                              },
+                              {Px(kCellPaddingX), 0, 0});
         if (grid.Empty()) {
             return top;
         }
-        // A second lane left of the grid and on moves the grid right.
+        // A second lane left of the grid and on moves the grid right. A grid with nothing drawn
+        // around it (the answer) has its texts in line with the prose.
         const qreal lane = Px(kArrowLane);
         left += lane * std::max(grid.leftLanes - 1, 0);
+        if (grid.rules.empty() && grid.arrows.empty()) {
+            left -= Px(kCellPaddingX);
+        }
         const qreal rowHeight = LineHeight() + 2 * Px(kCellPaddingY);
         const auto rowY = [&](int row) { return top + row * rowHeight; };
         const auto columnX = [&](int edge) {
@@ -221,8 +271,9 @@ private:
         std::vector<QRectF> boxes;
         for (const sheet::GridCell& placed : grid.cells) {
             const sheet::Cell& cell = block.cells[placed.index];
-            PlacedText text = Place(cell.runs, left + placed.textLeft,
-                                    rowY(cell.row) + Px(kCellPaddingY), cell.tone == Tone::Answer);
+            PlacedText text =
+                Place(cell.runs, left + placed.textLeft, rowY(cell.row) + Px(kCellPaddingY),
+                      {false, cell.tone == Tone::Answer});
             text.kind = PlacedText::Kind::Cell;
             text.block = index;
             text.row = cell.row;
@@ -280,15 +331,23 @@ private:
 
 } // namespace
 
-QFont FontFor(const Layout& layout, Script script, bool bold) {
-    QFont font = script == Script::Normal ? layout.body : layout.script;
-    font.setBold(bold);
+QFont FontFor(const Layout& layout, const PlacedText& text, Script script) {
+    const bool normal = script == Script::Normal;
+    QFont font = text.prose ? (normal ? layout.prose : layout.proseScript)
+                            : (normal ? layout.body : layout.script);
+    font.setBold(text.bold);
     return font;
 }
 
-Layout LayOut(const sheet::Sheet& sheet, const QFont& body, qreal scale, qreal lineWidth,
+Layout LayOut(const sheet::Sheet& sheet, const SheetFonts& fonts, qreal scale, qreal lineWidth,
               qreal smallestScript) {
-    return Placer(body, scale, lineWidth, smallestScript).Run(sheet);
+    return Placer(fonts, scale, lineWidth, smallestScript).Run(sheet);
+}
+
+Layout LayOut(const sheet::Sheet& sheet, const QFont& figures, qreal scale, qreal lineWidth,
+              qreal smallestScript) {
+    return LayOut(sheet, SheetFonts{figures, ProseFont(PixelSizeOf(figures))}, scale, lineWidth,
+                  smallestScript);
 }
 
 } // namespace radixel::sheetview

@@ -216,10 +216,13 @@ struct PageWriter::Planner {
     void PlanBlock(qreal top, qreal bottom) {
         const std::vector<Row> rows = RowsOf(top, bottom);
         const QRectF extent = BlockExtent(rows, top, bottom);
-        const qreal origin = std::min(inset, extent.left());
-        if (extent.right() - origin <= width + slack) {
+        // Every block's text starts at the page's margin; what the layout draws in its own
+        // margin beside a grid (an arrow left of a column) stands in the page's, as on screen.
+        const qreal outside = std::clamp(extent.left(), qreal(0), inset);
+        if (extent.right() - inset <= width + slack) {
             for (const Row& row : rows) {
-                Add(row, origin, QRectF(origin, row.top, width, row.bottom - row.top), false);
+                Add(row, inset,
+                    QRectF(outside, row.top, inset + width - outside, row.bottom - row.top), false);
             }
             return;
         }
@@ -237,10 +240,15 @@ struct PageWriter::Planner {
             if (strip.width() > width + slack) {
                 BreakRow(rows[first]);
             } else {
+                // No wider than the run's own texts and rules (a pen's width either side): a
+                // rule of a row beyond it would stand out of nothing.
+                const qreal pen = layout.scale;
+                const qreal left = strip.left() - pen;
+                const qreal across = std::min(width, strip.width() + 2 * pen);
                 for (std::size_t index = first; index < last; ++index) {
                     const Row& row = rows[index];
-                    Add(row, strip.left(),
-                        QRectF(strip.left(), row.top, width, row.bottom - row.top), index == first);
+                    Add(row, left, QRectF(left, row.top, across, row.bottom - row.top),
+                        index == first);
                 }
             }
             first = last;
@@ -291,8 +299,7 @@ struct PageWriter::Planner {
                 continue;
             }
             for (const PlacedRun& run : text.runs) {
-                QFont font = run.script == sheet::Script::Normal ? layout.body : layout.script;
-                font.setBold(text.bold);
+                const QFont font = FontFor(layout, text, run.script);
                 const QFontMetricsF metrics(font);
                 qreal x = run.origin.x();
                 for (qsizetype at = 0; at < run.text.size(); ++at) {
@@ -360,8 +367,7 @@ struct PageWriter::Planner {
                 piece.runs.clear();
             }
             for (const PlacedRun& run : text.runs) {
-                QFont font = run.script == sheet::Script::Normal ? layout.body : layout.script;
-                font.setBold(text.bold);
+                const QFont font = FontFor(layout, text, run.script);
                 const QFontMetricsF metrics(font);
                 qreal x = run.origin.x();
                 for (qsizetype at = 0; at < run.text.size(); ++at) {

@@ -32,7 +32,7 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
         }
         painter.setPen(ToneColour(text.tone, palette));
         for (const PlacedRun& run : text.runs) {
-            painter.setFont(FontFor(layout, run.script, text.bold));
+            painter.setFont(FontFor(layout, text, run.script));
             painter.drawText(run.origin, run.text);
         }
     }

@@ -350,10 +350,11 @@ private:
         }
         const bool leadingZeros =
             parsed_.integer.size() > std::max<std::size_t>(integer_.size(), 1);
-        // Before a period a zero is a digit like any other.
+        // Zeros that are digits of the exact value are no extra zeros, nor are zeros before a
+        // period.
         const bool trailingZeros = !parsed_.hasPeriod &&
                                    parsed_.fraction.size() > fraction_.size() &&
-                                   parsed_.fraction != truth_.cut;
+                                   parsed_.fraction != truth_.cut && !ZerosAreDigits();
         if (leadingZeros || trailingZeros) {
             notes.push_back(RightNote::Zeros);
         }
@@ -367,10 +368,23 @@ private:
         return verdict;
     }
 
+    // Whether every fraction digit the answer wrote, its last zeros too, is a digit of the exact
+    // value before it ends.
+    bool ZerosAreDigits() const {
+        const std::string& written = parsed_.fraction;
+        if (truth_.fraction.compare(0, written.size(), written) != 0) {
+            return false;
+        }
+        const Expansion& exact = e_.exact;
+        return exact.Periodic() || exact.prePeriod.length >= CountAsMpz(written.size());
+    }
+
     Text NoteText(RightNote note) const {
         switch (note) {
         case RightNote::MoreDigits:
-            return u"После запятой " + CountOf(fraction_.size(), u"цифра", u"цифры", u"цифр") +
+            return u"После запятой " +
+                   CountOf(ZerosAreDigits() ? parsed_.fraction.size() : fraction_.size(), u"цифра",
+                           u"цифры", u"цифр") +
                    u", и все верны; перевод оставляет " + Number(truth_.cut.size()) + u".";
         case RightNote::Period:
             return u"Это точная запись: период в скобках.";
@@ -807,6 +821,8 @@ AnswerVerdict CheckAnswer(const Explanation& explanation, TextView answer) {
     if (const Text* why = std::get_if<Text>(&parsed)) {
         verdict.kind = VerdictKind::NotANumber;
         verdict.lines.push_back(u"Это не число: " + *why + u".");
+        verdict.rightAnswer = explanation.result;
+        verdict.lines.push_back(u"Правильный ответ: " + ShortNumberText(explanation.result) + u".");
         return verdict;
     }
     return Checker(explanation, std::get<ParsedAnswer>(parsed)).Check();

@@ -135,18 +135,23 @@ void SheetOutputTest::piecesHoldEveryText() {
     QCOMPARE(Characters(layout), Characters(sheet));
     int lastPage = 0;
     for (const PageWriter::Piece& piece : writer.Pieces()) {
-        QVERIFY(body.contains(piece.target));
+        // Down the page within its body; across, an arrow may stand in the margin.
+        QVERIFY(piece.target.top() >= body.top() && piece.target.bottom() <= body.bottom());
         QCOMPARE(piece.target.size(), piece.source.size()); // nothing shrunk
         QVERIFY(piece.page >= lastPage && piece.page < pages);
         lastPage = piece.page;
     }
     for (const PlacedText& text : layout.texts) {
         QVERIFY2(text.box.width() <= body.width() + space, qPrintable(Describe(text)));
-        const bool whole =
-            std::any_of(writer.Pieces().begin(), writer.Pieces().end(), [&](const auto& piece) {
+        // On a page whole, inside its body.
+        const auto holder =
+            std::find_if(writer.Pieces().begin(), writer.Pieces().end(), [&](const auto& piece) {
                 return piece.source.adjusted(-kTouch, -kTouch, space, kTouch).contains(text.box);
             });
-        QVERIFY2(whole, qPrintable(Describe(text)));
+        QVERIFY2(holder != writer.Pieces().end(), qPrintable(Describe(text)));
+        const QRectF placed =
+            text.box.translated(holder->target.topLeft() - holder->source.topLeft());
+        QVERIFY2(body.adjusted(0, 0, space, 0).contains(placed), qPrintable(Describe(text)));
     }
     QVERIFY(writer.Write());
     QVERIFY(paper.bytes.startsWith("%PDF"));

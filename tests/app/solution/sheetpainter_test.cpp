@@ -2,6 +2,7 @@
 // inside the sheet and none over another, the ladder stepping right and down, the scripts
 // raised and lowered, lengths following the scale; the tones readable in light, dark and
 // high-contrast palettes; and the monospace font judged by its glyphs.
+#include "app/solution/sheetoutput.h"
 #include "app/solution/sheetpainter.h"
 #include "engine/convertcommand.h"
 #include "sheetfixture.h"
@@ -10,8 +11,11 @@
 #include "solution/sheet/sheettext.h"
 #include "windowfixture.h"
 
+#include <QFile>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <random>
@@ -174,6 +178,10 @@ private slots:
     void lengthsFollowTheScale();
     void proseIsBrokenToTheWidth_data();
     void proseIsBrokenToTheWidth();
+    void headingsWrap();
+    void proseInATextFaceFiguresInOneThatLinesUp();
+    void answerInLineWithTheProse();
+    void svgNamesAConcreteFamily();
     void cellsOutOfTheGridWidenIt();
     void bothViewsShareOneGrid();
     void tonesReadOnTheirBase_data();
@@ -419,6 +427,86 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
     QCOMPARE(pieces.size() > 1, broken);
     // A formula broken keeps its scripts raised, however narrow the pieces.
     QCOMPARE(raised, QStringLiteral("10−1"));
+}
+
+// A heading too long for the width is broken as prose is, nothing lost, each piece within it.
+void SheetPainterTest::headingsWrap() {
+    sheet::Sheet sheet = fixture::LadderAndColumn();
+    const std::string title = "Целая часть: деление на 2 уголком, пока частное не станет меньше "
+                              "основания новой системы счисления";
+    sheet.blocks.front().title = title;
+    constexpr qreal kWidth = 300;
+    const Layout layout = LayOutAt(sheet, 1, kWidth);
+    QString joined;
+    int pieces = 0;
+    const qreal space = QFontMetricsF(layout.prose).horizontalAdvance(u' ');
+    for (const PlacedText& text : layout.texts) {
+        if (text.kind == PlacedText::Kind::Title && text.block == 0) {
+            ++pieces;
+            joined += text.runs.front().text;
+            QVERIFY2(text.box.right() <= kWidth + space, qPrintable(Describe(text)));
+        }
+    }
+    QVERIFY(pieces > 1);
+    QCOMPARE(joined, QString::fromStdString(title));
+    QCOMPARE(Clash(layout), QString());
+}
+
+// Titles and lines in a proportional text face, the grids in one whose digits line up; both of
+// a concrete family, the one a picture or a file names.
+void SheetPainterTest::proseInATextFaceFiguresInOneThatLinesUp() {
+    if (RunsUnderWine()) {
+        QSKIP("wine has no monospace font that the offscreen platform can find");
+    }
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    for (const PlacedText& text : layout.texts) {
+        QCOMPARE(text.prose, text.kind != PlacedText::Kind::Cell);
+    }
+    QVERIFY2(HasEvenAdvances(layout.body), qPrintable(layout.body.family()));
+    QVERIFY2(!HasEvenAdvances(layout.prose), qPrintable(layout.prose.family()));
+    for (const QFont& font : {layout.body, layout.script, layout.prose, layout.proseScript}) {
+        QCOMPARE(font.family(), QFontInfo(font).family());
+    }
+    QCOMPARE(layout.prose.pixelSize(), layout.body.pixelSize());
+}
+
+// The answer stands where the prose begins, not a cell's padding further in.
+void SheetPainterTest::answerInLineWithTheProse() {
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    const auto answer = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                     [](const PlacedText& text) { return text.block == 2; });
+    const auto line =
+        std::find_if(layout.texts.begin(), layout.texts.end(),
+                     [](const PlacedText& text) { return text.kind == PlacedText::Kind::Line; });
+    QVERIFY(answer != layout.texts.end() && line != layout.texts.end());
+    QCOMPARE(answer->box.left(), line->box.left());
+}
+
+void SheetPainterTest::svgNamesAConcreteFamily() {
+    if (!WritesSvg()) {
+        QSKIP("this build writes no SVG");
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("решение.svg"));
+    const Layout layout = LayOutAt(fixture::LadderAndColumn(), 1);
+    QCOMPARE(SaveFile(fixture::LadderAndColumn(), layout, path), std::nullopt);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QSet<QString> named;
+    for (auto match = family.globalMatch(svg); match.hasNext();) {
+        named.insert(match.next().captured(1));
+    }
+    QVERIFY(!named.isEmpty());
+    for (const QString& name : named) {
+        QVERIFY2(name != u"monospace" && name != u"sans-serif" && name != u"serif" &&
+                     !name.isEmpty(),
+                 qPrintable(name));
+    }
+    QVERIFY2(named.contains(layout.prose.family()) && named.contains(layout.body.family()),
+             qPrintable(QStringList(named.values()).join(u", ")));
 }
 
 // A builder's slip must not lose a number or crash: a cell past the stated grid, rules and

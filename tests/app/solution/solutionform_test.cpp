@@ -120,9 +120,11 @@ void VerifyPages(const PdfLayout& pdf) {
 sheet::Sheet SheetWithProse() {
     sheet::Sheet sheet = fixture::LadderAndColumn();
     for (int line = 0; line < 40; ++line) {
+        // Longer than the widest window is wide, in the prose's proportional face too.
         sheet.blocks.back().lines.push_back(fixture::Plain(
             "Делим двоичную запись на группы по 4 цифры от запятой влево и вправо, дополняя "
-            "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра " +
+            "крайние группы нулями; каждая группа — одна шестнадцатеричная цифра, и так для "
+            "каждой группы по порядку, от первой до последней, пока группы не кончатся " +
             std::to_string(line)));
     }
     return sheet;

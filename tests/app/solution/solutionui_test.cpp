@@ -388,8 +388,11 @@ void SolutionUiTest::newConversionReplacesTheExplanation() {
     QTest::keyClick(result, Qt::Key_F1);
     QTRY_VERIFY(SolutionShown());
     QVERIFY(ShownSteps().contains(QStringLiteral("11111111")));
+    // Saved and printed copies are offered under the task's name.
+    QCOMPARE(SolutionWindow()->DocumentName(), QStringLiteral("FF из 16 в 2"));
     // The open window is redrawn by the next conversion.
     Convert(QStringLiteral("16"), QStringLiteral("2"), QStringLiteral("3"));
+    QCOMPARE(SolutionWindow()->DocumentName(), QStringLiteral("3 из 16 в 2"));
     QCOMPARE(result->toolTip(), WithKeyHint(QStringLiteral("11 — точно")));
     QVERIFY2(SpacedSteps().contains(QStringLiteral("3₁₆ = 11₂\n")), qPrintable(ShownSteps()));
     QVERIFY(!ShownSteps().contains(QStringLiteral("11111111")));
