@@ -1474,7 +1474,7 @@ TEST_F(CliTest, CheckWithStepsMarksTheWrongStep) {
     EXPECT_TRUE(run.out.starts_with("Неверно: нет 3-й цифры")) << run.out;
     EXPECT_NE(run.out.find("\n2. Дробная часть: умножение на 2 столбиком\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  [1]│[0]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[1]│[0]\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[1]", run.out.find("Ответ\n")), std::string::npos) << run.out;
 
     const CliRun ladder = Convert({"--steps", "--check", "10", "2", "25", "10011"});
