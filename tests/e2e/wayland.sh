@@ -205,6 +205,15 @@ result_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
 x_widget_rect "$radixel_main_form" EditOldBase || exit 1
 base_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
 output_width=800 output_height=600
+# Tabs from the sheet to «Копировать», as the solution window's form orders them.
+copy_tabs=$(python3 - "$(dirname "$0")/../../src/app/solution/solutionform.ui" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+
+stops = [stop.text for stop in ET.parse(sys.argv[1]).getroot().iter("tabstop")]
+print(" ".join(["Tab"] * (stops.index("BtnCopy") - stops.index("SheetSolution"))))
+PY
+) || exit 1
 
 output_at() { # X WINDOW NAME: where the output's top left corner is on the X screen
     local id
@@ -318,7 +327,8 @@ solution_flow() { # NAME LOG
         point_at "$x" $((SOLUTION_Y + 60))
         DISPLAY=$host "$xtest" click
         sleep 0.3
-        keys Tab space
+        # shellcheck disable=SC2086 # one word per Tab
+        keys $copy_tabs space
         copied=$(timeout 5 wl-paste --no-newline 2>/dev/null)
         case $copied in
         *"110₂"*) ;;
