@@ -209,9 +209,7 @@ int PutRow(Block& block, std::size_t count, int column,
            const std::function<void(std::size_t, int)>& put) {
     ForEachShown(
         kStepRun, count, [&](std::uint64_t i) { put(static_cast<std::size_t>(i), column++); },
-        [&](std::uint64_t /*leftOut*/) {
-            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
-        });
+        [&] { Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted)); });
     return column;
 }
 
