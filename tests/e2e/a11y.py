@@ -273,9 +273,10 @@ def run(title, expected_controls):
               "a button cannot be pressed")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        # The sheet keeps a sign to its number with a no-break space.
+        # The sheet keeps a sign to its number with a no-break space, and echoes the number as
+        # it was typed.
         check(len(sheets) == 1
-              and "FF₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
+              and "ff₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
               f"the drawing is described as {[item.description for item in sheets]}")
         close_with(application, "Решение", "Escape")
 
