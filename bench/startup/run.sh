@@ -4,7 +4,7 @@
 # (_NET_WM_PID) is mapped and viewable under Xvfb with openbox, and the resident memory then.
 # Not a test: it prints figures.
 #   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
-# It runs once with the system's fonts without Noto and once with all of them.
+# It runs with DejaVu alone, with the system's fonts without Noto and with all of them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -24,6 +24,10 @@ x_server_start "$work" 1280x1024
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
+# The same yardstick linked against what radixel links beyond Qt Widgets (Qt Print Support, Qt SVG,
+# GMP), loaded whether used or not: what the libraries alone cost at start-up.
+c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal-linked" -Wl,--no-as-needed \
+    $(pkg-config --cflags --libs Qt6Widgets Qt6PrintSupport Qt6Svg) -lgmp -Wl,--as-needed
 # The yardstick gets the main window's size and every widget of its form, with its place and text;
 # the kind comes from the name's prefix (Lbl, Edit, Btn), as the program names its controls.
 x_widget_rect "$radixel_main_form"
@@ -65,6 +69,16 @@ cat >"$work/no-noto.conf" <<'XML'
 </fontconfig>
 XML
 
+# A small set: DejaVu alone, the few faces a minimal system has.
+cat >"$work/small.conf" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+</fontconfig>
+XML
+
 # Median of a column.
 median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR]=$1} END {
     print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
@@ -77,25 +91,34 @@ run_set() {
     if [ -n "$config" ]; then export FONTCONFIG_FILE=$config; else unset FONTCONFIG_FILE; fi
     echo
     echo "Font set: $name, $(fc-list | wc -l) faces (fc-list)"
+    local linked=("$work/minimal-linked" "${minimal[@]:1}")
     "$work/mapwait" "${minimal[@]}" >/dev/null
     "$work/mapwait" "$program" >/dev/null
+    "$work/mapwait" "${linked[@]}" >/dev/null
     : >"$work/minimal.txt"
     : >"$work/radixel.txt"
+    : >"$work/linked.txt"
     for _ in $(seq "$runs"); do
         "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt"
         "$work/mapwait" "$program" >>"$work/radixel.txt"
+        "$work/mapwait" "${linked[@]}" >>"$work/linked.txt"
     done
-    local mt mm rt rm_
+    local mt mm rt rm_ lt lm
     mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
     rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
+    lt=$(median "$work/linked.txt" 1); lm=$(median "$work/linked.txt" 2)
     echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
     echo "|---|---|---|"
     echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
     echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
+    echo "| minimal window linked as radixel is | $lt ($(range "$work/linked.txt" 1)) | $lm ($(range "$work/linked.txt" 2)) |"
     awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" -v n="$runs" 'BEGIN {
         printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, n }'
+    awk -v a="$lt" -v b="$mt" -v c="$lm" -v d="$mm" 'BEGIN {
+        printf "minimal linked as radixel / minimal: time %.2f×, memory %.2f×\n", a / b, c / d }'
 }
 
+run_set "small (DejaVu alone)" "$work/small.conf"
 run_set "without Noto" "$work/no-noto.conf"
 run_set "system"
 if [ "$(fc-list | grep -ci noto)" = 0 ]; then

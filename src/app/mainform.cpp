@@ -15,6 +15,7 @@
 #include "platform/keyboardlayout.h"
 #include "platform/restoremessage.h"
 #include "platform/windowactivation.h"
+#include "solution/check/answercheck.h"
 #include "solution/explanation/explaintext.h"
 #include "ui_mainform.h"
 
@@ -76,6 +77,12 @@ const QString kSolutionLater = QStringLiteral("Решение появится �
 // How the result's tooltip and the button in the field name the key.
 const QString kSolutionKeyHint = QStringLiteral("F1 — показать решение");
 const QString kSolutionButtonTip = QStringLiteral("Показать решение (F1)");
+
+// The result field's entry and button for checking an answer typed into it, and its key.
+const QString kCheckEntry = QStringLiteral("Проверить ответ");
+const QString kCheckEntryLater = QStringLiteral("Проверить ответ (введите в поле свой ответ)");
+const QString kCheckButtonTip = QStringLiteral("Проверить ответ (F2)");
+constexpr Qt::Key kCheckKey = Qt::Key_F2;
 
 // A double-click selects the whole number: the field's words end at the comma.
 bool SelectsWholeNumber(QObject* watched, const QEvent& event) {
@@ -154,7 +161,10 @@ void TMainForm::SetUpFields() {
     new FieldFilter(ui_->EditNum, NumberKeys(), FieldFilter::KeyPositions::Read);
     auto* resultFilter =
         new FieldFilter(ui_->EditResult, NumberKeys(), FieldFilter::KeyPositions::Read);
-    resultFilter->SetMenuExtension([this](QMenu& menu) { AddSolutionEntry(menu); });
+    resultFilter->SetMenuExtension([this](QMenu& menu) {
+        AddSolutionEntry(menu);
+        AddCheckEntry(menu);
+    });
 
     for (QLineEdit* field : {ui_->EditOldBase, ui_->EditNewBase, ui_->EditNum}) {
         field->installEventFilter(this);
@@ -162,11 +172,12 @@ void TMainForm::SetUpFields() {
         connect(field, &QLineEdit::textChanged, this, &TMainForm::ForgetExplanation);
     }
     // The result field is set by each conversion; only the user's edits make it another number.
-    connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ForgetExplanation);
+    connect(ui_->EditResult, &QLineEdit::textEdited, this, &TMainForm::ResultEdited);
     ui_->EditResult->setToolTip(kSolutionLater);
     // Installed after its filter, so it sees Enter first.
     ui_->EditResult->installEventFilter(this);
     SetUpSolutionAction();
+    SetUpCheckAction();
     // The buttons for the press that a failed exit check cancels, and for Enter.
     ui_->BtnConvert->installEventFilter(this);
     ui_->BtnAbout->installEventFilter(this);
@@ -186,6 +197,84 @@ void TMainForm::SetUpSolutionAction() {
     ui_->EditResult->addAction(solutionAction_, QLineEdit::TrailingPosition);
     solutionAction_->setVisible(false);
     connect(solutionAction_, &QAction::triggered, this, &TMainForm::ShowSolution);
+}
+
+// The field's one button stands for what its text is: the solution of a result, the check of
+// a typed answer; the two are never there at once.
+void TMainForm::SetUpCheckAction() {
+    checkAction_ =
+        new QAction(style()->standardIcon(QStyle::SP_DialogApplyButton), kCheckEntry, this);
+    checkAction_->setToolTip(kCheckButtonTip);
+    checkAction_->setShortcut(QKeySequence(kCheckKey));
+    checkAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(checkAction_);
+    ui_->EditResult->addAction(checkAction_, QLineEdit::TrailingPosition);
+    checkAction_->setVisible(false);
+    connect(checkAction_, &QAction::triggered, this, &TMainForm::CheckTypedAnswer);
+}
+
+bool TMainForm::HoldsTypedAnswer() const {
+    return answerTyped_ && !ui_->EditResult->text().isEmpty();
+}
+
+void TMainForm::ResultEdited() {
+    answerTyped_ = true;
+    ForgetExplanation();
+    checkAction_->setVisible(HoldsTypedAnswer());
+}
+
+void TMainForm::AddCheckEntry(QMenu& menu) {
+    QAction* check = menu.addAction(HoldsTypedAnswer() ? kCheckEntry : kCheckEntryLater);
+    check->setShortcut(QKeySequence(kCheckKey));
+    check->setShortcutVisibleInContextMenu(true);
+    check->setEnabled(HoldsTypedAnswer());
+    connect(check, &QAction::triggered, this, &TMainForm::CheckTypedAnswer);
+}
+
+// The inputs are converted as Convert would, and a rejection is shown as Convert shows it; the
+// answer stays in the field.
+void TMainForm::CheckTypedAnswer() {
+    if (!HoldsTypedAnswer()) {
+        return;
+    }
+    const Text oldBase = FieldText(ui_->EditOldBase);
+    const Text newBase = FieldText(ui_->EditNewBase);
+    const Text number = FieldText(ui_->EditNum);
+    const Text answer = FieldText(ui_->EditResult);
+    const ConvertRequest request{oldBase, newBase, number, DecimalSeparator()};
+    const auto checked = CheckAnswer(request, answer);
+    if (const auto* rejection = std::get_if<Rejection>(&checked)) {
+        Reject(*rejection);
+        return;
+    }
+    const CheckedAnswer& done = std::get<CheckedAnswer>(checked);
+    if (done.verdict.kind == VerdictKind::Empty) {
+        return;
+    }
+    TSolutionForm& form = SolutionWindow();
+    SolutionSheet solution = SolutionSheetOf(done.explanation, done.verdict.mark);
+    form.ShowSheet(std::move(solution.sheet), solution.text, solution.name);
+    form.SetVariantKind(solution.kind);
+    QStringList lines;
+    for (const Text& line : done.verdict.lines) {
+        lines.push_back(QString::fromStdU16String(line));
+    }
+    form.ShowVerdict(lines.join(u'\n'), done.verdict.kind == VerdictKind::Right);
+    BringUp(form);
+}
+
+TSolutionForm& TMainForm::SolutionWindow() {
+    // One window, kept while the main window lives, following every conversion.
+    if (solutionForm_ == nullptr) {
+        solutionForm_ = new TSolutionForm(this);
+    }
+    return *solutionForm_;
+}
+
+void TMainForm::BringUp(TSolutionForm& form) {
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -302,6 +391,8 @@ void TMainForm::BtnConvertClick(QObject* /*sender*/) {
     const ConvertOutcome outcome = RunConvert(request);
     if (const auto* conversion = std::get_if<Conversion>(&outcome)) {
         ui_->EditResult->setText(QString::fromStdU16String(conversion->result));
+        answerTyped_ = false;
+        checkAction_->setVisible(false);
         KeepExplanation(request, *conversion);
         return;
     }
@@ -354,14 +445,9 @@ void TMainForm::ShowSolution() {
     if (!explanation_) {
         return;
     }
-    // One window, kept while the main window lives, following every conversion.
-    if (solutionForm_ == nullptr) {
-        solutionForm_ = new TSolutionForm(this);
-    }
+    TSolutionForm& form = SolutionWindow();
     ShowSheetOf(*explanation_);
-    solutionForm_->show();
-    solutionForm_->raise();
-    solutionForm_->activateWindow();
+    BringUp(form);
 }
 
 bool TMainForm::Reject(const std::optional<Rejection>& rejection) {

@@ -76,6 +76,16 @@ private:
     // The "Решение" window for the last result; nothing before the first conversion.
     void ShowSolution();
     void ShowSheetOf(const Explanation& explanation);
+    // The student's own answer typed into the result field, checked against the conversion of
+    // the inputs: the verdict above the sheet, the wrong step marked on it. F2 and the button in
+    // the field, there while the field holds a typed answer rather than a result.
+    void SetUpCheckAction();
+    void AddCheckEntry(QMenu& menu);
+    bool HoldsTypedAnswer() const;
+    void ResultEdited();
+    void CheckTypedAnswer();
+    TSolutionForm& SolutionWindow();
+    void BringUp(TSolutionForm& form);
 
     // The exit check of a field the focus leaves. A check that reports cancels the click that
     // took the focus away: the mouse press that follows the focus change is dropped.
@@ -98,6 +108,10 @@ private:
     TSolutionForm* solutionForm_ = nullptr;
     // A child of this window; on while there is an explanation.
     QAction* solutionAction_ = nullptr;
+    // A child of this window; on while the result field holds an answer the user typed.
+    QAction* checkAction_ = nullptr;
+    // The result field's text is the user's, not the Convert command's.
+    bool answerTyped_ = false;
 };
 
 } // namespace radixel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/text.h"
+
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -51,7 +53,8 @@ private:
 
     // The next line if all of it has been read.
     std::optional<std::span<char>> CompleteLine() {
-        const std::size_t newline = std::string_view(buffer_.data(), end_).find('\n', scanned_);
+        const std::size_t newline =
+            radixel::FindByte(std::string_view(buffer_.data(), end_), '\n', scanned_);
         if (newline == std::string_view::npos) {
             return std::nullopt;
         }

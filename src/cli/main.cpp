@@ -78,10 +78,10 @@ std::span<char> WithoutByteOrderMark(std::span<char> line) {
 // Takes an argument or a line as if typed into its field: "." arrives as ",". In UTF-8 a "." byte
 // is always the character itself, so the bytes can be changed where they lie.
 void TypeDotsAsCommas(std::span<char> bytes) {
-    // Most lines have no ".": the search runs at memchr's speed.
+    // Most lines have no ".": the search runs at memchr's speed, a short line's without a call.
     const std::string_view view(bytes.data(), bytes.size());
-    for (std::size_t dot = view.find('.'); dot != std::string_view::npos;
-         dot = view.find('.', dot)) {
+    for (std::size_t dot = radixel::FindByte(view, '.'); dot != std::string_view::npos;
+         dot = radixel::FindByte(view, '.', dot)) {
         bytes[dot] = ',';
     }
 }

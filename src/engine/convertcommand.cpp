@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace radixel {
 
@@ -41,9 +42,16 @@ Step<Base> ReadBase(Field field, TextView text) {
 template <typename Char> bool OneSeparatorAtMost(std::basic_string_view<Char> number) {
     // Two searches, which stop at a second "," and run at memchr's speed on bytes.
     const auto separator = static_cast<Char>(kSeparator);
-    const std::size_t first = number.find(separator);
+    const auto find = [&](std::size_t from) {
+        if constexpr (std::is_same_v<Char, char>) {
+            return FindByte(number, separator, from);
+        } else {
+            return FindCodeUnit(number, separator, from);
+        }
+    };
+    const std::size_t first = find(0);
     return first == std::basic_string_view<Char>::npos ||
-           number.find(separator, first + 1) == std::basic_string_view<Char>::npos;
+           find(first + 1) == std::basic_string_view<Char>::npos;
 }
 
 Text AsText(TextView text) {

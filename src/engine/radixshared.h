@@ -27,7 +27,7 @@ template <typename Char> PartsOf<Char> SplitAtSeparator(std::basic_string_view<C
     if constexpr (std::is_same_v<Char, char16_t>) {
         comma = FindCodeUnit(text, kSeparator);
     } else {
-        comma = text.find(static_cast<Char>(kSeparator));
+        comma = FindByte(text, static_cast<char>(kSeparator));
     }
     return {text.substr(0, comma), comma == std::basic_string_view<Char>::npos
                                        ? std::basic_string_view<Char>{}

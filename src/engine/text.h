@@ -19,6 +19,20 @@ template <typename Char> constexpr char16_t CodeUnit(Char c) {
 // Upper-cases the ASCII letters only; every other code unit stays as it is.
 Text AsciiUpper(TextView text);
 
+// The position of the first byte equal to byte at or after from, or npos. memchr pays a call and
+// its set-up even where the byte is a few places on, as in the short lines of a batch, so the
+// first few bytes are looked at one by one.
+inline std::size_t FindByte(std::string_view text, char byte, std::size_t from = 0) {
+    constexpr std::size_t kNear = 16;
+    const std::size_t near = from + kNear < text.size() ? from + kNear : text.size();
+    for (std::size_t i = from; i < near; ++i) {
+        if (text[i] == byte) {
+            return i;
+        }
+    }
+    return near < text.size() ? text.find(byte, near) : std::string_view::npos;
+}
+
 // The position of the first code unit equal to unit at or after from, or npos: a search at the
 // speed of memchr, for a separator in a number of a million digits.
 std::size_t FindCodeUnit(TextView text, char16_t unit, std::size_t from = 0);

@@ -23,6 +23,30 @@ text=$(pdftotext -enc UTF-8 "$pdf" -)
 for says in "Задача" "Целая часть" "11001,011" "Проверка" "Страница 1 из "; do
     grep -qF "$says" <<<"$text" || fail "PDF: no «$says» in: $text"
 done
+# A teacher's three sheets: every word inside margins of 15 mm (42.5 pt) on A4, none under 9 pt,
+# every page numbered «Страница N из M».
+hex=$(printf 'F%.0s' {1..300})
+for task in "10 2 25,375" "10 2 0,1" "16 10 $hex"; do
+    # shellcheck disable=SC2086 # the task is words
+    "$radixel" --export "$work/task.pdf" $task || fail "$task: status $?"
+    pages=$(pdfinfo "$work/task.pdf" | awk '/^Pages:/ { print $2 }')
+    pdftotext -bbox -enc UTF-8 "$work/task.pdf" - | awk -v pages="$pages" -v task="${task:0:20}" '
+        /<page / { ++page; match($0, /width="[0-9.]+"/); width = substr($0, RSTART + 7, RLENGTH - 8)
+                   match($0, /height="[0-9.]+"/); height = substr($0, RSTART + 8, RLENGTH - 9) }
+        /<word / {
+            split($0, f, "\"")
+            xmin = f[2]; ymin = f[4]; xmax = f[6]; ymax = f[8]
+            word = $0; sub(/.*">/, "", word); sub(/<\/word>.*/, "", word)
+            if (xmin < 42 || ymin < 42 || xmax > width - 42 || ymax > height - 42)
+                { print task ": «" word "» outside the margins on page " page; bad = 1 }
+            if (ymax - ymin < 9) { print task ": «" word "» under 9 pt"; bad = 1 }
+            if (previous == "Страница" && word == page) ++numbered
+            previous = word
+        }
+        END { if (numbered != pages) { print task ": " numbered + 0 " of " pages " pages numbered"; bad = 1 }
+              exit bad }' || fail "$task: pages as above"
+done
+
 "$radixel" --export "$work/sheet.png" 16 2 1A,8 || fail "PNG: status $?"
 [[ $(head -c 4 "$work/sheet.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "PNG: not a PNG"
 "$radixel" --export "$work/sheet.svg" 10 2 0,1 || fail "SVG: status $?"

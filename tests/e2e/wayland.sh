@@ -6,7 +6,12 @@
 # - weston's XWayland with the layouts ru,us: hex letters typed from the ru group all arrive,
 #   and no group is locked;
 # - mutter (headless, xdg_activation_v1): a second start with a launcher's token makes the
-#   running copy activate its surface with that token.
+#   running copy activate its surface with that token;
+# - weston and mutter, each nested on the X server and driven by its pointer and keys: with
+#   «Решение» open, a click in the main window's number field gives that window the keyboard,
+#   a number typed there and Enter convert it, and the open sheet follows; «Решение» is a
+#   toplevel of its own (no parent), with the app id, its size within the output. Where each
+#   compositor put it is printed.
 # The packages it needs are in scripts/packages/wayland.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
@@ -14,8 +19,8 @@ xtest=$2
 probe=$3
 
 . "$(dirname "$0")/../../scripts/lib/require.sh"
-require_commands weston mutter dbus-daemon Xwayland Xvfb openbox setxkbmap xdotool xclip xdpyinfo \
-    xrandr python3
+require_commands weston weston-debug mutter dbus-daemon Xwayland Xvfb openbox setxkbmap xdotool \
+    xclip xdpyinfo xrandr python3 wl-paste import convert
 require_all
 
 x_prefix=wayland
@@ -101,7 +106,8 @@ setxkbmap -layout ru,us
 weston --backend=x11-backend.so --use-pixman --width=800 --height=600 \
     --socket=radixel-weston-x11 --idle-time=0 --xwayland --log="$work/weston-x11.log" \
     >/dev/null 2>&1 &
-x_track $!
+weston_x11=$!
+x_track "$weston_x11"
 wait_or_die 30 test -S "$XDG_RUNTIME_DIR/radixel-weston-x11"
 export WAYLAND_DISPLAY=radixel-weston-x11
 wait_for 30 grep -q 'xserver listening on display' "$work/weston-x11.log"
@@ -140,6 +146,7 @@ else
     fi
     end_copy "$xcopy"
 fi
+end_copy "$weston_x11"
 unset DISPLAY
 
 # --- mutter, headless, with xdg_activation_v1 ------------------------------------------------
@@ -150,7 +157,8 @@ eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
 x_track "$bus"
 mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
     --wayland-display=radixel-mutter >"$work/mutter.log" 2>&1 &
-x_track $!
+mutter_headless=$!
+x_track "$mutter_headless"
 if ! wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-mutter"; then
     fail "mutter did not start: $(tail -n 5 "$work/mutter.log")"
 else
@@ -182,6 +190,202 @@ else
     fi
     end_copy "$first"
 fi
+# Its names on the session bus go with it, for the next mutter.
+end_copy "$mutter_headless"
+
+# --- «Решение» on weston and mutter, nested on the X server ---------------------------------
+# Each compositor's output is a window on the X server; its pointer and keys are the X server's.
+# Places on an output: weston tells them (weston-debug's scene graph), mutter shows them (the
+# output before and after a window appears).
+setxkbmap -layout us
+x_widget_rect "$radixel_main_form" EditNum || exit 1
+number_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
+x_widget_rect "$radixel_main_form" EditResult || exit 1
+result_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
+x_widget_rect "$radixel_main_form" EditOldBase || exit 1
+base_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
+output_width=800 output_height=600
+
+output_at() { # X WINDOW NAME: where the output's top left corner is on the X screen
+    local id
+    id=$(DISPLAY=$host xwininfo -root -tree | grep -E "^ *0x[0-9a-f]+ \"$1\"" | head -n 1 |
+        awk '{print $1}')
+    [ -n "$id" ] || return 1
+    DISPLAY=$host x_geometry "$id"
+    output_x=$X output_y=$Y
+}
+# weston's X11 backend follows the pointer's motions rather than its place: pushed into the
+# output's top left corner first, the pointer then moves by as much as asked. mutter takes the
+# place itself, and the same moves end there too.
+point_at() { # X Y on the output
+    DISPLAY=$host "$xtest" "@$((output_x + output_width - 1)),$((output_y + output_height - 1))" \
+        "@$output_x,$output_y" "@$((output_x + $1)),$((output_y + $2))"
+    sleep 0.2
+}
+# A click in the middle of a field of the main window, whose frame is at MAIN_X, MAIN_Y; Qt draws
+# the frame, as wide on the left as on the right and under the client area.
+click_field() { # X Y WIDTH HEIGHT (the field in the form)
+    local side=$(((MAIN_WIDTH - form_width) / 2))
+    local top=$((MAIN_HEIGHT - form_height - side))
+    point_at $((MAIN_X + side + $1 + $3 / 3)) $((MAIN_Y + top + $2 + $4 / 2))
+    DISPLAY=$host "$xtest" click
+    sleep 0.3
+}
+keys() { DISPLAY=$host xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
+typed() { DISPLAY=$host xdotool type --delay 60 "$1"; sleep 0.3; }
+# What the field holds, read back through the Wayland clipboard.
+field_text() { # X Y WIDTH HEIGHT
+    click_field "$@"
+    keys End shift+Home ctrl+Insert
+    timeout 5 wl-paste --no-newline 2>/dev/null
+}
+result_is() { [ "$(field_text "${result_field[@]}")" = "$1" ]; }
+# weston's view of a toplevel: X Y WIDTH HEIGHT of its surface.
+weston_box() { # TITLE
+    timeout 5 weston-debug scene-graph 2>/dev/null | grep -A 1 "top-level window '$1'" |
+        sed -n 's/.*position: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p' |
+        head -n 1 | { read -r x1 y1 x2 y2 && echo "$x1 $y1 $((x2 - x1)) $((y2 - y1))"; }
+}
+shot() { # FILE: the output as shown
+    DISPLAY=$host import -window root -crop "${output_width}x${output_height}+$output_x+$output_y" \
+        +repage "$1" 2>/dev/null
+}
+# Where two pictures of the output differ, outside an area left out: X Y WIDTH HEIGHT.
+changed_box() { # BEFORE AFTER [X Y WIDTH HEIGHT left out]
+    local mask=()
+    [ $# -gt 2 ] && mask=(-fill black -draw "rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))")
+    convert "$1" "$2" -compose difference -composite -threshold 5% "${mask[@]}" -trim \
+        -format '%X %Y %w %h\n' info: 2>/dev/null | tr -d '+'
+}
+overlap() { # X Y W H X Y W H
+    [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] &&
+        [ "$6" -lt $(($2 + $4)) ]
+}
+# The window's boxes as the compositor shows them: main_box and solution_box set MAIN_* and
+# SOLUTION_* (SOLUTION_X empty when it cannot be told).
+colours_shown() { [ "$(convert "$1" -format %k info: 2>/dev/null)" -gt 2 ]; }
+# Starts a copy on the output, once it shows its background, with its protocol log in LOG.
+solution_flow() { # NAME LOG
+    local name=$1 log=$2
+    point_at $((output_width - 1)) $((output_height - 1))
+    wait_for 10 eval 'shot "$work/$name-empty.png" && colours_shown "$work/$name-empty.png"'
+    start_native "$log"
+    if ! wait_for 30 mapped "$log"; then
+        fail "$name: no native window"
+        return
+    fi
+    wait_for 10 main_box || { fail "$name: the main window not found on the output"; return; }
+    step "$name: 10, 2, 25 typed and Enter convert; F1 opens «Решение», a toplevel of its own"
+    click_field "${base_field[@]}"
+    typed 10
+    keys Tab
+    typed 2
+    keys Tab
+    typed 25
+    keys Return F1
+    wait_for 10 grep -q 'xdg_toplevel@[0-9]*\.set_title("Решение")' "$log" ||
+        { fail "$name: no «Решение» window"; return; }
+    local solution
+    solution=$(sed -n 's/.*\(xdg_toplevel@[0-9]*\)\.set_title("Решение").*/\1/p' "$log" | tail -n 1)
+    grep -q "$solution\.set_app_id(\"$app_id\")" "$log" || fail "$name: «Решение» without the app id"
+    ! grep -q "$solution\.set_parent(xdg_toplevel" "$log" ||
+        fail "$name: «Решение» is a child of the main window"
+    sleep 1.5
+    solution_box
+    if [ -n "$SOLUTION_X" ]; then
+        echo "$x_prefix: $name placed «Решение» at $SOLUTION_X,$SOLUTION_Y" \
+            "${SOLUTION_WIDTH}×$SOLUTION_HEIGHT, the main window at $MAIN_X,$MAIN_Y" \
+            "${MAIN_WIDTH}×$MAIN_HEIGHT on ${output_width}×$output_height"
+        [ "$SOLUTION_WIDTH" -le "$output_width" ] && [ "$SOLUTION_HEIGHT" -le "$output_height" ] ||
+            fail "$name: «Решение» larger than the output"
+    fi
+    step "$name: a click in the number field, 6 and Enter convert in the main window; the sheet follows"
+    # Where «Решение» covers the field, a click on the main window's left edge brings it up first,
+    # as a user would.
+    click_field 2 40 2 2
+    click_field "${number_field[@]}"
+    keys End shift+Home
+    typed 6
+    keys Return
+    wait_for 5 result_is 110 ||
+        fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
+    # The sheet copied with its own button: a click on the sheet where the main window, now on
+    # top, leaves it in sight, Tab to «Копировать», Space.
+    if [ -n "$SOLUTION_X" ]; then
+        local x=$((SOLUTION_X + SOLUTION_WIDTH - 45))
+        overlap "$x" $((SOLUTION_Y + 60)) 1 1 "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" &&
+            x=$((SOLUTION_X + 30))
+        point_at "$x" $((SOLUTION_Y + 60))
+        DISPLAY=$host "$xtest" click
+        sleep 0.3
+        keys Tab space
+        copied=$(timeout 5 wl-paste --no-newline 2>/dev/null)
+        case $copied in
+        *"110₂"*) ;;
+        *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
+        esac
+    fi
+}
+
+# --- weston, nested --------------------------------------------------------------------------
+DISPLAY=$host weston --backend=x11-backend.so --use-pixman --width=$output_width \
+    --height=$output_height --socket=radixel-weston-nested --idle-time=0 --debug --log="$work/weston-nested.log" \
+    >/dev/null 2>&1 &
+weston_nested=$!
+x_track "$weston_nested"
+if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-weston-nested" &&
+    wait_for 10 output_at 'Weston Compositor[^"]*'; then
+    export WAYLAND_DISPLAY=radixel-weston-nested
+    main_box() {
+        read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(weston_box "$title") && [ -n "$MAIN_X" ]
+    }
+    solution_box() {
+        read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(weston_box 'Решение')
+    }
+    unset DISPLAY
+    solution_flow weston "$work/weston-nested-native.log"
+    end_copy "$started"
+else
+    fail "weston did not start on the X server: $(tail -n 3 "$work/weston-nested.log")"
+fi
+end_copy "$weston_nested"
+unset DISPLAY
+
+# --- mutter, nested ----------------------------------------------------------------------------
+DISPLAY=$host MUTTER_DEBUG_DUMMY_MODE_SPECS=${output_width}x$output_height \
+    mutter --nested --wayland --no-x11 --wayland-display=radixel-mutter-nested \
+    >"$work/mutter-nested.log" 2>&1 &
+mutter_nested=$!
+x_track "$mutter_nested"
+if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-mutter-nested" &&
+    wait_for 10 output_at 'mutter'; then
+    export WAYLAND_DISPLAY=radixel-mutter-nested
+    main_box() {
+        point_at $((output_width - 1)) $((output_height - 1))
+        shot "$work/mutter-main.png"
+        read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(changed_box "$work/mutter-empty.png" \
+            "$work/mutter-main.png") && [ -n "$MAIN_X" ] && [ "$MAIN_WIDTH" -ge "$form_width" ] &&
+            [ "$MAIN_WIDTH" -lt "$output_width" ]
+    }
+    # The main window's title turns grey once «Решение» is active: only what changed outside
+    # the main window counts, and a sheet over part of it shows only there.
+    solution_box() {
+        point_at $((output_width - 1)) $((output_height - 1))
+        shot "$work/mutter-both.png"
+        read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(changed_box \
+            "$work/mutter-main.png" "$work/mutter-both.png" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" \
+            "$MAIN_HEIGHT")
+        if [ -n "$SOLUTION_X" ] && overlap "$SOLUTION_X" "$SOLUTION_Y" "$SOLUTION_WIDTH" \
+            "$SOLUTION_HEIGHT" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT"; then
+            fail "mutter: «Решение» over the main window"
+        fi
+    }
+    solution_flow mutter "$work/mutter-nested-native.log"
+    end_copy "$started"
+else
+    fail "mutter did not start on the X server: $(tail -n 3 "$work/mutter-nested.log")"
+fi
+end_copy "$mutter_nested"
 
 if [ "$failures" -gt 0 ]; then
     echo "wayland: $failures check(s) failed; logs kept in $work" >&2

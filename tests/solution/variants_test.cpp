@@ -271,6 +271,23 @@ TEST(VariantSetTest, TheStreamIsSplitmix64) {
     EXPECT_EQ(random.Next(), 0x06C45D188009454FULL);
 }
 
+// A set teachers hold, pinned: the same number must give it after any change, on Linux and under
+// wine alike (this test runs in both builds).
+TEST(VariantSetTest, ASetHandedOutStaysTheSame) {
+    const VariantSet set =
+        Make({{Kind("10-2"), Kind("2-10"), Kind("10-2:fraction"), Kind("2-16")}, 30, {}, 2027});
+    ASSERT_EQ(set.variants.size(), 30U);
+    std::vector<std::string> first;
+    for (std::size_t v = 0; v < 3; ++v) {
+        for (const Task& task : set.variants[v].tasks) {
+            first.push_back(task.number);
+        }
+    }
+    EXPECT_EQ(first, (std::vector<std::string>{"160", "11111101", "29,6875", "11001110", "213",
+                                               "10101000", "30,4375", "10110100", "207", "10111100",
+                                               "31,1875", "10101001"}));
+}
+
 TEST(VariantSetTest, DrawsStayWithinTheirBounds) {
     SetRandom random(7);
     std::set<std::uint64_t> seen;
@@ -330,6 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadChoice{"PoolTooSmall", {"10-2"}, 40, 10, "«10-2» даёт только"},
         BadChoice{"ExampleTooSmall", {"10-2:5"}, 3, 1, "даёт только 2 разных числа, а нужно 3"},
         BadChoice{"OnlyTrivial", {"10-2:0,5"}, 1, 1, "не даёт ни одного числа"},
+        BadChoice{"ExampleTooLong",
+                  {"10-2:12345678901234567890123456789012345678901"},
+                  1,
+                  1,
+                  "не бывает чисел длиннее 40 цифр, а в этом их 41"},
         BadChoice{"NoEndingFraction",
                   {"7-3:fraction"},
                   1,

@@ -95,12 +95,18 @@ void PlaceBesideOwner(QWidget& window) {
     const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
     const QMargins frame = FrameOf(framed ? window : *owner);
     const QRect area = screen->availableGeometry();
-    const QSize wanted = window.size().grownBy(frame);
+    QSize wanted = window.size().grownBy(frame);
     const QSize least = window.minimumSize().grownBy(frame);
     if (SystemPlacesWindows()) {
-        // The positions Qt reports there are its own guesses: the room beside the owner is
-        // unknown, the screen is not.
-        window.resize(wanted.boundedTo(area.size()).expandedTo(least).shrunkBy(frame));
+        // Where the owner is, only the compositor knows. A window that fits beside an owner in
+        // the screen's middle, and below the owner's height from the top, leaves room for it
+        // beside the owner wherever that is.
+        constexpr int kGap = 8;
+        const QSize ownerOuter = owner->frameGeometry().size();
+        const QSize room((area.width() - ownerOuter.width()) / 2 - kGap,
+                         area.height() - ownerOuter.height());
+        window.resize(
+            wanted.boundedTo(room).expandedTo(least).boundedTo(area.size()).shrunkBy(frame));
         return;
     }
     const QRect ownerOuter = owner->frameGeometry();

@@ -14,7 +14,8 @@ void CentreOverOwner(QWidget& window);
 // (never below its minimum size, which a window that rearranges itself when narrow sets to its
 // narrowest). Its frame is taken to be the owner's until it has one. Where no side has room for
 // the minimum, it takes the side with the most and covers as little of the owner as it can.
-// Where the system places windows itself (Wayland), only the size is kept within the screen.
+// Where the system places windows itself (Wayland) only the size counts: one that fits beside
+// the owner wherever it is, so that a compositor looking for free room finds some.
 void PlaceBesideOwner(QWidget& window);
 
 // The system decides where windows go and ignores the program's positions (Wayland).

@@ -279,6 +279,11 @@ private:
             text.row = cell.row;
             text.column = cell.column;
             text.tone = cell.tone;
+            if (cell.marked) {
+                layout_.marks.push_back(text.box.adjusted(-Px(kCellPaddingX) / 2,
+                                                          -Px(kCellPaddingY), Px(kCellPaddingX) / 2,
+                                                          Px(kCellPaddingY)));
+            }
             boxes.push_back(text.box);
             Add(std::move(text));
         }

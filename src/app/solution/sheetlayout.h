@@ -57,6 +57,8 @@ struct Layout {
     std::vector<PlacedText> texts;
     std::vector<QLineF> rules;
     std::vector<PlacedArrow> arrows;
+    // The cells of the step a checked answer went wrong at, each box a frame round its text.
+    std::vector<QRectF> marks;
     QSizeF size;
 };
 

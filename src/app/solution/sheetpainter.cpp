@@ -24,6 +24,13 @@ void Paint(QPainter& painter, const Layout& layout, const QPalette& palette) {
         painter.drawPolygon(arrow.head);
     }
 
+    // The marked step: a frame in the selection's colour, which every scheme sets apart.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 1.5 * layout.scale));
+    for (const QRectF& mark : layout.marks) {
+        painter.drawRoundedRect(mark, 3 * layout.scale, 3 * layout.scale);
+    }
+
     // A long sheet in a small window: only what shows is drawn.
     const QRectF shown = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     for (const PlacedText& text : layout.texts) {

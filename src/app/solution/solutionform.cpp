@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -105,14 +106,33 @@ SheetWidget& TSolutionForm::Sheet() const {
 
 void TSolutionForm::ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name) {
     name_ = name;
+    ui_->LblVerdict->hide();
+    ui_->LblVerdict->clear();
     ui_->SheetSolution->SetSheet(std::move(sheet), text);
     EnableButtons(true);
 }
 
 void TSolutionForm::Clear(const QString& hint) {
+    ui_->LblVerdict->hide();
+    ui_->LblVerdict->clear();
     ui_->SheetSolution->SetHint(hint);
     EnableButtons(false);
     variantKind_.reset();
+}
+
+void TSolutionForm::ShowVerdict(const QString& verdict, bool right) {
+    QLabel& label = *ui_->LblVerdict;
+    label.setText(verdict);
+    QFont font = label.font();
+    // A wrong answer stands out as the marked step does.
+    font.setBold(!right);
+    label.setFont(font);
+    label.setAccessibleDescription(verdict);
+    label.show();
+}
+
+QString TSolutionForm::Verdict() const {
+    return ui_->LblVerdict->isHidden() ? QString() : ui_->LblVerdict->text();
 }
 
 void TSolutionForm::SetVariantKind(const std::optional<variants::KindRequest>& kind) {
@@ -192,6 +212,10 @@ QSize TSolutionForm::SizeForSheet(int width) {
         ButtonsFitInARow(width) ? buttonHeight : count * buttonHeight + (count - 1) * spacing;
     int height = margins.top() + margins.bottom() + 2 * scroll.frameWidth() + sheet.height() +
                  layout()->spacing() + buttons;
+    if (!ui_->LblVerdict->isHidden()) {
+        height += ui_->LblVerdict->heightForWidth(width - margins.left() - margins.right()) +
+                  layout()->spacing();
+    }
     if (sheet.width() > lineWidth) {
         height += scroll.horizontalScrollBar()->sizeHint().height();
     }

@@ -40,6 +40,9 @@ public:
     void ShowSheet(sheet::Sheet sheet, const QString& text, const QString& name = {});
     // No solution for what the owner shows now: a hint in its place, nothing to copy or save.
     void Clear(const QString& hint);
+    // A checked answer's verdict above the sheet shown, until the next sheet or hint.
+    void ShowVerdict(const QString& verdict, bool right);
+    QString Verdict() const; // empty while none is shown
     // The kind «Варианты…» offers first: tasks like the conversion shown; none once it is gone.
     void SetVariantKind(const std::optional<variants::KindRequest>& kind);
     // Opens the «Варианты» dialog, modal.

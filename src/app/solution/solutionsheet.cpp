@@ -14,7 +14,12 @@ namespace radixel {
 // The text is the sheet's own monospace view, so that what is read and copied says what is
 // drawn.
 SolutionSheet SolutionSheetOf(const Explanation& explanation) {
-    sheet::Sheet built = sheet::BuildSheet(explanation);
+    return SolutionSheetOf(explanation, std::nullopt);
+}
+
+SolutionSheet SolutionSheetOf(const Explanation& explanation,
+                              const std::optional<sheet::StepMark>& mark) {
+    sheet::Sheet built = sheet::BuildSheet(explanation, mark);
     const QString text = QString::fromStdString(sheet::RenderText(built));
     return {std::move(built), text, sheetview::SuggestedName(explanation), LikeKindOf(explanation)};
 }

@@ -2,6 +2,7 @@
 
 #include "solution/explanation/explanation.h"
 #include "solution/sheet/sheet.h"
+#include "solution/sheet/sheetbuilder.h"
 #include "solution/variants/taskkind.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ struct SolutionSheet {
 };
 
 SolutionSheet SolutionSheetOf(const Explanation& explanation);
+// The same with the step a checked answer went wrong at marked.
+SolutionSheet SolutionSheetOf(const Explanation& explanation,
+                              const std::optional<sheet::StepMark>& mark);
 
 // Tasks like the conversion: its pair, its digit counts and its fraction's form.
 std::optional<variants::KindRequest> LikeKindOf(const Explanation& explanation);

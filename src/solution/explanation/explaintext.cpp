@@ -63,18 +63,18 @@ bool PeriodShownWhole(const Expansion& expansion) {
 
 // ---- The tooltip ----------------------------------------------------------------------------
 
-Text AccuracyWords(const Explanation& explanation, const RadixWriting& writing) {
-    if (explanation.accuracy == Accuracy::Exact) {
-        return u"точно";
+Text AccuracyWords(const Explanation& explanation) {
+    switch (explanation.accuracy) {
+    case Accuracy::Exact:
+        break;
+    case Accuracy::CutOff:
+        return u"обрезано после " +
+               DigitsGenitive(
+                   CountAsMpz(std::get<RadixWriting>(explanation.writing).multiplications.size()));
+    case Accuracy::Rounded:
+        return u"округлено до " + Number(kDecimalDigits) + u" значащих цифр";
     }
-    return u"обрезано после " + DigitsGenitive(CountAsMpz(writing.multiplications.size()));
-}
-
-Text AccuracyWords(const Explanation& explanation, const DecimalWriting& /*writing*/) {
-    if (explanation.accuracy == Accuracy::Exact) {
-        return u"точно";
-    }
-    return u"округлено до " + Number(kDecimalDigits) + u" значащих цифр";
+    return u"точно";
 }
 
 } // namespace
@@ -113,8 +113,7 @@ Text SummaryLine(const Explanation& explanation) {
     Text line =
         ExpansionText(explanation, kMaxPeriodShown, kMaxPeriodShown, SeparatorOf(explanation)) +
         u" — ";
-    line += std::visit([&](const auto& writing) { return AccuracyWords(explanation, writing); },
-                       explanation.writing);
+    line += AccuracyWords(explanation);
     if (expansion.Periodic()) {
         if (PeriodShownWhole(expansion)) {
             line += u", период " + FromAscii(expansion.period.head);

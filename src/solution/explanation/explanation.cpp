@@ -13,7 +13,7 @@ std::vector<std::size_t> ShownIndices(std::size_t total) {
     std::vector<std::size_t> indices;
     ForEachShown(
         kStepRun, total, [&](std::uint64_t i) { indices.push_back(static_cast<std::size_t>(i)); },
-        [](std::uint64_t /*leftOut*/) {});
+        [] {});
     return indices;
 }
 

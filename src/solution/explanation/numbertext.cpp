@@ -21,6 +21,8 @@ constexpr std::size_t kMaxFractionPart = 20;
 // Significant digits of an approximate value, cut off and marked with "…".
 constexpr int kApproxDigits = 15;
 constexpr std::size_t kMaxLeadingZeros = 10;
+// Counts of up to this many digits are written out; longer ones by their order of magnitude.
+constexpr std::size_t kMaxExactCount = 18;
 
 Text DigitCountOf(std::uint64_t count) {
     return CountOf(count, u"цифра", u"цифры", u"цифр");
@@ -131,7 +133,9 @@ Text CountText(const mpz_class& count) {
 }
 
 Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many) {
-    return CountText(count) + u" " + Text(Plural(count, one, few, many));
+    // A count read by its order of magnitude is many, whatever its last digits.
+    const bool approximate = mpz_sizeinbase(count.get_mpz_t(), 10) > kMaxExactCount;
+    return CountText(count) + u" " + Text(approximate ? many : Plural(count, one, few, many));
 }
 
 Text DigitCount(const mpz_class& count) {

@@ -22,13 +22,13 @@ struct RunEnds {
     }
 };
 
-// Walks a run as the rule shows it: item(i) for each item shown, in order, and gap(count) once,
-// where the items left out would stand. The middle is skipped, not visited.
+// Walks a run as the rule shows it: item(i) for each item shown, in order, and gap() once, where
+// the items left out would stand (LeftOut counts them). The middle is skipped, not visited.
 template <typename Item, typename Gap>
 void ForEachShown(RunEnds rule, std::uint64_t size, Item item, Gap gap) {
     for (std::uint64_t i = 0; i < size; ++i) {
         if (!rule.Shown(i, size)) {
-            gap(rule.LeftOut(size));
+            gap();
             i = size - rule.ends - 1;
             continue;
         }

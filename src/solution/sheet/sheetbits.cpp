@@ -93,7 +93,7 @@ Text BinaryText(const Bits& bits) {
             [&](std::uint64_t i) {
                 text.push_back(static_cast<char16_t>(u'0' + bit(static_cast<std::size_t>(i))));
             },
-            [&](std::uint64_t /*leftOut*/) { text += kEllipsis; });
+            [&] { text += kEllipsis; });
         return text;
     };
     const std::size_t top = bits.IntegerBits();

@@ -131,17 +131,28 @@ void AppendNumber(Runs& runs, const Text& number, Base base) {
     runs.push_back(Sub(BaseName(base)));
 }
 
-void AppendDecimalValue(Runs& runs, const DecimalValue& value) {
-    AppendText(runs, value.form == DecimalForm::Approximate ? " ≈ " : " = ");
-    AppendDecimal(runs, value);
-}
+namespace {
 
-void AppendDecimal(Runs& runs, const DecimalValue& value) {
+void AppendDigitsOf(Runs& runs, const DecimalValue& value) {
     if (value.form == DecimalForm::Common) {
         AppendText(runs, value.text);
     } else {
         AppendNumber(runs, value.text, kDecimalBase);
     }
+}
+
+} // namespace
+
+void AppendDecimalValue(Runs& runs, const DecimalValue& value) {
+    AppendText(runs, value.form == DecimalForm::Approximate ? " ≈ " : " = ");
+    AppendDigitsOf(runs, value);
+}
+
+void AppendDecimal(Runs& runs, const DecimalValue& value) {
+    if (value.form == DecimalForm::Approximate) {
+        AppendText(runs, "≈");
+    }
+    AppendDigitsOf(runs, value);
 }
 
 Runs Line(std::string_view text) {
@@ -198,9 +209,7 @@ int PutRow(Block& block, std::size_t count, int column,
            const std::function<void(std::size_t, int)>& put) {
     ForEachShown(
         kStepRun, count, [&](std::uint64_t i) { put(static_cast<std::size_t>(i), column++); },
-        [&](std::uint64_t /*leftOut*/) {
-            Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted));
-        });
+        [&] { Put(block, TextCell(1, column++, Text(kEllipsis), Align::Center, Tone::Muted)); });
     return column;
 }
 

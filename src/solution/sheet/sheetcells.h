@@ -44,7 +44,7 @@ void AppendNumber(Runs& runs, const Text& number, Base base);
 // A value in decimal after " = ", or after " ≈ " when only its first digits are shown; a
 // positional one with the subscript 10, a common fraction without it.
 void AppendDecimalValue(Runs& runs, const DecimalValue& value);
-// The value alone, with its subscript where it is positional.
+// The value alone, with its subscript where it is positional, "≈" before first digits.
 void AppendDecimal(Runs& runs, const DecimalValue& value);
 
 Runs Line(std::string_view text);

@@ -58,13 +58,19 @@ Runs Verdict(const SheetWriter& writer) {
     // The difference, larger minus smaller: a cut answer lies below the value, a rounded one on
     // either side.
     const bool below = answer < source;
-    const auto shown = [&](const mpq_class& value, bool isSource) {
-        return isSource && decimalSource ? SourceText(e) : SheetWriter::Decimal(value);
-    };
-    Runs line =
-        Line(u"Ответ отличается от исходного числа на " + shown(below ? source : answer, below) +
-             u" − " + shown(below ? answer : source, !below));
-    AppendDecimalValue(line, DecimalOf(abs(source - answer), SheetWriter::Separator()));
+    const DecimalValue larger = DecimalOf(below ? source : answer, SheetWriter::Separator());
+    const DecimalValue smaller = DecimalOf(below ? answer : source, SheetWriter::Separator());
+    Runs line = Line("Ответ отличается от исходного числа на");
+    // The subtraction is written where both numbers are exact; first digits are not subtracted.
+    const DecimalValue difference = DecimalOf(abs(source - answer), SheetWriter::Separator());
+    if (larger.form != DecimalForm::Approximate && smaller.form != DecimalForm::Approximate) {
+        AppendText(line, u" " + (below && decimalSource ? SourceText(e) : larger.text) + u" − " +
+                             (!below && decimalSource ? SourceText(e) : smaller.text));
+        AppendDecimalValue(line, difference);
+    } else {
+        AppendText(line, " ");
+        AppendDecimal(line, difference);
+    }
     AppendText(line, ": это погрешность, и она ");
     AppendBound(line, e);
     AppendText(line, ", как сказано в ответе.");
@@ -85,9 +91,13 @@ void Check(SheetWriter& writer, bool expandedAbove) {
         AddLines(block, SumNotes(e.resultReading->sum));
         SourceInDecimal(block, writer, expandedAbove);
     } else if (e.oldBase != kDecimalBase && e.accuracy != Accuracy::Exact) {
-        Runs line = Line("Ответ уже в десятичной системе; точное значение исходного числа из "
-                         "шага 1: ");
-        AppendDecimal(line, DecimalOf(abs(e.value), SheetWriter::Separator()));
+        const DecimalValue source = DecimalOf(abs(e.value), SheetWriter::Separator());
+        Runs line =
+            Line(source.form == DecimalForm::Approximate
+                     ? "Ответ уже в десятичной системе; значение исходного числа из шага 1: "
+                     : "Ответ уже в десятичной системе; точное значение исходного числа "
+                       "из шага 1: ");
+        AppendDecimal(line, source);
         AppendText(line, ".");
         block.lines.push_back(std::move(line));
     }

@@ -147,6 +147,18 @@ void ExpandedForm(SheetWriter& writer) {
         PutDigitRow(block, writer, reading.fractionTerms, reading.integerTerms.total, column);
     }
 
+    const std::uint64_t digits = reading.integerTerms.total + reading.fractionTerms.total;
+    if (digits == 0) {
+        // A lone separator has no digit to take a place: its value is 0.
+        Runs line = Line("В записи числа нет ни одной цифры, поэтому оно равно нулю: ");
+        AppendNumber(line, SourceText(e), base);
+        AppendText(line, " = ");
+        AppendNumber(line, u"0", kDecimalBase);
+        AppendText(line, ".");
+        block.lines.push_back(std::move(line));
+        writer.Add(std::move(block));
+        return;
+    }
     block.lines.push_back(Line(u"Над каждой цифрой — номер её разряда: 0 у последней цифры "
                                u"целой части, −1, −2 и так далее после " +
                                Text(kSeparatorGenitive) + u". Каждую цифру умножаем на " +
@@ -158,7 +170,6 @@ void ExpandedForm(SheetWriter& writer) {
     for (Runs& note : SumNotes(reading.sum)) {
         block.lines.push_back(std::move(note));
     }
-    const std::uint64_t digits = reading.integerTerms.total + reading.fractionTerms.total;
     if (!kStepRun.Whole(reading.integerTerms.total) ||
         !kStepRun.Whole(reading.fractionTerms.total)) {
         block.lines.push_back(Line(u"В записи " + CountOf(digits, u"цифра", u"цифры", u"цифр") +

@@ -16,6 +16,9 @@ namespace {
 // A kind offers at least this many numbers when its range is its own to choose, so that a class
 // of 30 or 40 gets distinct tasks of it.
 constexpr unsigned long kPoolFloor = 100;
+// Digits an example may have, both parts together: more than a school task has, few enough that
+// tasks like it are drawn and worked at once.
+constexpr std::size_t kMaxExampleDigits = 40;
 // Fewest fractions of one form an ending or periodic kind settles for.
 constexpr std::size_t kEndingForms = 8;
 constexpr std::size_t kPeriodicForms = 4;
@@ -82,13 +85,12 @@ std::optional<std::string> ReadExample(std::string_view text, Base base) {
     return fraction.empty() ? integer : integer + "," + fraction;
 }
 
-// The count of digits of a positive integer in a base, by comparison with powers.
+// The count of digits of a positive integer in a base: GMP's count, which may be one too many
+// for a base that is no power of two.
 unsigned DigitCount(const mpz_class& value, Base base) {
-    unsigned count = 1;
-    mpz_class power = base;
-    while (power <= value) {
-        power *= base;
-        ++count;
+    auto count = static_cast<unsigned>(mpz_sizeinbase(value.get_mpz_t(), base));
+    if (count > 1 && Power(base, count - 1) > value) {
+        --count;
     }
     return count;
 }
@@ -273,6 +275,12 @@ std::variant<NumberPool, VariantError> ResolveLikeKind(const KindRequest& kind) 
                             BaseText(kind.from)};
     }
     const std::size_t comma = example->find(',');
+    const std::size_t digits = example->size() - (comma == std::string::npos ? 0 : 1);
+    if (digits > kMaxExampleDigits) {
+        return VariantError{"в задачах не бывает чисел длиннее " +
+                            std::to_string(kMaxExampleDigits) + " цифр, а в этом их " +
+                            std::to_string(digits)};
+    }
     const std::string integerDigits = example->substr(0, comma);
     const std::string fractionDigits =
         comma == std::string::npos ? std::string() : example->substr(comma + 1);

@@ -624,17 +624,27 @@ void SolutionFormTest::pagesDoNotFollowTheWindow() {
                  qPrintable(narrow.text));
     }
 
-    const QString printed = folder_.filePath(QStringLiteral("печать.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(printed);
-    QVERIFY(form.PrintTo(printer));
-    const PdfLayout print = PdfWords(printed);
-    VerifyPages(print);
-    QCOMPARE(print.words.size(), saved.front().words.size());
-    QVERIFY(std::abs(print.words.front().box.height() - saved.front().words.front().box.height()) <
-            0.05);
+    // Printed, on the printer's page: A4 as saved, and A5, on which the same text takes more
+    // pages at the same size.
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::A5}) {
+        const QString printed = folder_.filePath(QStringLiteral("печать %1.pdf").arg(size));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(size));
+        printer.setOutputFileName(printed);
+        QVERIFY(form.PrintTo(printer));
+        const PdfLayout print = PdfWords(printed);
+        VerifyPages(print);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // The same words, less each page's «Страница N из M».
+        const auto text = [](const PdfLayout& pdf) { return pdf.words.size() - 4 * pdf.pages; };
+        QCOMPARE(text(print), text(saved.front()));
+        QCOMPARE(print.pages > saved.front().pages, size == QPageSize::A5);
+        QVERIFY(std::abs(print.words.front().box.height() -
+                         saved.front().words.front().box.height()) < 0.05);
+    }
 }
 
 // «Печать…» shows the pages in Qt's preview; its print dialog's «Вывод в файл» offers the

@@ -126,7 +126,8 @@ void SolutionUiTest::solutionEntryInTheResultMenu() {
     // Before the first conversion the entry is there, but off.
     QMenu* menu = OpenResultMenu();
     QVERIFY(menu != nullptr);
-    QCOMPARE(int(menu->actions().size()), standardEntries + 2); // a separator and the entry
+    // A separator, the entry and the one that checks a typed answer.
+    QCOMPARE(int(menu->actions().size()), standardEntries + 3);
     QAction* entry = SolutionEntry(*menu);
     QVERIFY(entry != nullptr);
     VerifySolutionLater(*entry, *Field("EditResult"));
