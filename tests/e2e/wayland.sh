@@ -309,8 +309,8 @@ solution_flow() { # NAME LOG
     keys Return
     wait_for 5 result_is 110 ||
         fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
-    # The sheet copied with its own button: a click on the sheet where the main window, now on
-    # top, leaves it in sight, Tab to «Копировать», Space.
+    # The sheet copied as «Копировать» copies it: a click on the sheet where the main window,
+    # now on top, leaves it in sight, Ctrl+C.
     if [ -n "$SOLUTION_X" ]; then
         local x=$((SOLUTION_X + SOLUTION_WIDTH - 45))
         overlap "$x" $((SOLUTION_Y + 60)) 1 1 "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" &&
@@ -318,7 +318,7 @@ solution_flow() { # NAME LOG
         point_at "$x" $((SOLUTION_Y + 60))
         DISPLAY=$host "$xtest" click
         sleep 0.3
-        keys Tab space
+        keys ctrl+c
         copied=$(timeout 5 wl-paste --no-newline 2>/dev/null)
         case $copied in
         *"110₂"*) ;;
