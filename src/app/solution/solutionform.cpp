@@ -97,7 +97,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
 TSolutionForm::~TSolutionForm() = default;
 
 std::array<QPushButton*, 4> TSolutionForm::Buttons() const {
-    return {ui_->BtnVariants, ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint};
+    return {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint, ui_->BtnVariants};
 }
 
 SheetWidget& TSolutionForm::Sheet() const {
