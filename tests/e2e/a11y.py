@@ -280,8 +280,9 @@ def run(title, expected_controls):
               f"the drawing has no text: {[item.getRoleName() for item in sheets]}")
         if spoken is not None:
             spoken = spoken.replace("\xa0", " ")
-            check("FF₁₆" not in spoken
-                  and "FF по основанию 16 = 11111111 по основанию 2" in spoken,
+            # The number as it was typed.
+            check("₁₆" not in spoken
+                  and "ff по основанию 16 = 11111111 по основанию 2" in spoken.lower(),
                   f"the drawing reads {spoken!r}")
             drawn = [c for c in spoken if 0x2500 <= ord(c) <= 0x257F or c in "←→"]
             check(not drawn, f"the drawing reads box-drawing characters {drawn}: {spoken!r}")
