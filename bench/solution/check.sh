@@ -25,7 +25,8 @@ PY
 
 for run in "16 2 hex" "10 3 ten"; do
     read -r from to name <<<"$run"
-    # The verdicts are short lines whatever the input; only their count is shown.
+    # The verdicts, short lines whatever the input, are not shown; time reports the status 1 of
+    # the wrong answers among them.
     /usr/bin/time -f "--check $from $to, $(wc -l <"$work/$name.txt") answers of 10^6 digits: %e s, %M KB peak" \
         "$program" --check "$from" "$to" <"$work/$name.txt" | wc -l >/dev/null || true
 done
