@@ -311,9 +311,9 @@ def run(title, expected_controls):
               f"the verdict reads {[item.description for item in verdicts]}")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        check(len(sheets) == 1 and sheets[0].description.startswith(wrong)
-              and "[1111]" in sheets[0].description,
-              f"the drawing is described as {[item.description for item in sheets]}")
+        spoken = text_of(sheets[0]) if len(sheets) == 1 else None
+        check(spoken is not None and "[1111]" in spoken,
+              f"the drawing reads {spoken!r}")
         close_with(application, "Решение", "Escape")
 
 

@@ -63,6 +63,17 @@ TEST(SheetSpokenTest, PowersAndBasesAreSaid) {
               "1A,8 по основанию 16 = 1·16 в степени 1 + 8·16 в степени −1\n");
 }
 
+// The step a wrong answer went wrong at, in brackets as the text view frames it.
+TEST(SheetSpokenTest, MarkedCellIsBracketed) {
+    Block block;
+    block.rows = 2;
+    block.columns = 2;
+    block.cells = {{0, 0, 1, {{"1101", Script::Normal}}, Align::Left, Tone::Normal},
+                   {1, 0, 1, {{"D", Script::Normal}}, Align::Left, Tone::Read}};
+    block.cells[0].marked = true;
+    EXPECT_EQ(SpokenText({{block}}), "[1101]\nD\n");
+}
+
 // Whatever the route, in every pair of bases: nothing drawn is spelt out.
 TEST(SheetSpokenTest, NoRuleArrowOrBoxDrawingInAnySheet) {
     const std::vector<std::u16string> numbers = {u"0",      u"1",   u"7",         u"10",

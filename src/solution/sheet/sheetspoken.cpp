@@ -59,7 +59,7 @@ public:
             std::string rest;
             for (const auto& [place, cell] : cells_) {
                 if (place.first == row && !used_.contains(place)) {
-                    const std::string text = Spoken(cell->runs);
+                    const std::string text = CellWords(*cell);
                     if (!text.empty()) {
                         rest += (rest.empty() ? "" : " ") + text;
                     }
@@ -78,7 +78,13 @@ private:
     }
     std::string TextAt(int row, int column) const {
         const Cell* cell = At(row, column);
-        return cell == nullptr ? std::string() : Spoken(cell->runs);
+        return cell == nullptr ? std::string() : CellWords(*cell);
+    }
+    // A marked cell (the step a wrong answer went wrong at) in brackets, as the text view
+    // frames it.
+    static std::string CellWords(const Cell& cell) {
+        const std::string words = Spoken(cell.runs);
+        return cell.marked ? "[" + words + "]" : words;
     }
 
     // A division written as a corner: the rule along the left of the divisor (and the quotient),
