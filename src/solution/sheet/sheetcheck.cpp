@@ -31,7 +31,7 @@ void SourceInDecimal(Block& block, const SheetWriter& writer, bool expandedAbove
         return;
     }
     block.lines.push_back(Line("Исходное число тоже переводим в десятичную систему:"));
-    AddLines(block, SumFormula(SourceText(e), e.oldBase, *e.reading, abs(e.value)));
+    AddLines(block, SumFormula(SourceMagnitude(e), e.oldBase, *e.reading, abs(e.value)));
     AddLines(block, SumNotes(e.reading->sum));
 }
 
@@ -64,8 +64,9 @@ Runs Verdict(const SheetWriter& writer) {
     // The subtraction is written where both numbers are exact; first digits are not subtracted.
     const DecimalValue difference = DecimalOf(abs(source - answer), SheetWriter::Separator());
     if (larger.form != DecimalForm::Approximate && smaller.form != DecimalForm::Approximate) {
-        AppendText(line, u" " + (below && decimalSource ? SourceText(e) : larger.text) + u" − " +
-                             (!below && decimalSource ? SourceText(e) : smaller.text));
+        AppendText(line, u" " + (below && decimalSource ? SourceMagnitude(e) : larger.text) +
+                             u" − " +
+                             (!below && decimalSource ? SourceMagnitude(e) : smaller.text));
         AppendDecimalValue(line, difference);
     } else {
         AppendText(line, " ");

@@ -185,7 +185,7 @@ void ExpandedForm(SheetWriter& writer) {
                                Text(kSeparatorGenitive) + u". Каждую цифру умножаем на " +
                                FromAscii(BaseName(base)) +
                                u" в степени номера разряда и всё складываем:"));
-    for (Runs& line : SumFormula(SourceText(e), base, reading, abs(e.value))) {
+    for (Runs& line : SumFormula(SourceMagnitude(e), base, reading, abs(e.value))) {
         block.lines.push_back(std::move(line));
     }
     for (Runs& note : SumNotes(reading.sum)) {
