@@ -366,7 +366,8 @@ private:
         }
         const Stream answer = StreamOf(parsed_.integer, parsed_.fraction);
         const std::int64_t exponent = RoundToSignificantDigits(abs(e_.value)).exponent;
-        const std::int64_t top = answer.top + *parsed_.exponent; // the first digit's place
+        const std::int64_t top =
+            answer.top + parsed_.exponent.value_or(0); // the first digit's place
         AnswerVerdict verdict;
         if (answer.digits.empty() || top != exponent - 1) {
             const std::int64_t shift = answer.digits.empty() ? 0 : top - (exponent - 1);
