@@ -18,13 +18,10 @@ set(CPACK_PACKAGE_NAME radixel)
 set(CPACK_PACKAGE_VENDOR ${RADIXEL_PUBLISHER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number conversion between bases 2 to 16")
-# CPack puts a blank before each line; Debian wants them within 80 columns.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Radixel converts a number, with an optional fractional part after a comma,\n"
-    "from one positional numeral system (base 2 to 16) to another. A Qt window\n"
-    "with a Russian interface shows how the result came about step by step; the\n"
-    "command-line tool radixel-convert does the same conversions.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The long description as a text of its own, read whole by CPack, so that nothing in it is
+# taken for CMake's list separator; CPack puts a blank before each line, and Debian wants them
+# within 80 columns. scripts/check-package.sh reads it back from the package.
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description)
 set(CPACK_PACKAGE_HOMEPAGE_URL ${RADIXEL_SITE_URL})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

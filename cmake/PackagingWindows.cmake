@@ -1,11 +1,18 @@
 # The Windows packages, from the same installation: a portable zip with both programs and an
 # NSIS installer in Russian (cmake/nsis/NSIS.template.in): the program's icon and artwork, the
 # Start-menu entries «Radixel» and «Удалить Radixel», an entry in Programs and Features with
-# icon, version, publisher, size and site, an option to put bin on the user's PATH, an
-# uninstaller that takes all of it away again.
+# icon, version, publisher, size and site, an option to put bin on the PATH, an uninstaller that
+# takes all of it away again; for the user who runs it, or with /ALLUSERS for all users. The zip
+# and the installed folder carry ПРОЧТИ.txt beside LICENSE.txt.
 #   cpack -G ZIP     radixel-<version>-win64.zip
 #   cpack -G NSIS    radixel-<version>-win64-setup.exe
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# A few Russian lines on what the two programs do, how to start them and where the help is, as
+# Notepad reads them on any Windows: UTF-8 with its byte-order mark, CRLF line ends.
+set(readme ${PROJECT_BINARY_DIR}/readme-ru.txt)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/readme-ru.txt.in ${readme} @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${readme} DESTINATION . RENAME "ПРОЧТИ.txt")
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_SYSTEM_NAME win64)
@@ -21,6 +28,8 @@ set(CPACK_NSIS_DISPLAY_NAME Radixel)
 set(CPACK_RADIXEL_MENU_FOLDER Radixel)
 set(CPACK_RADIXEL_MENU_APP Radixel)
 set(CPACK_RADIXEL_MENU_UNINSTALL "Удалить Radixel")
+# The marker a running Radixel holds: the installer and the uninstaller wait until it is closed.
+set(CPACK_RADIXEL_INSTANCE_MARKER ${RADIXEL_INSTANCE_MARKER})
 # The program the first entry and the finish page's check box start, in bin.
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN radixel.exe)
 # Debian's NSIS makes 32-bit installers unless told otherwise; a 64-bit one installs to the

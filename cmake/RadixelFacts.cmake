@@ -9,8 +9,9 @@ set(RADIXEL_APP_TITLE Radixel)
 set(RADIXEL_INSTANCE_MARKER RadixelMapTorvel)
 # The reverse-DNS id shared by the desktop entry, the metainfo, the icon and the window.
 set(RADIXEL_APP_ID io.github.radixel.Radixel)
-# Who publishes the program: the package vendor, the Debian maintainer's name, the Windows
-# installer's publisher and the executables' company.
+# Who publishes the program, one name everywhere: the copyright holder in LICENSE, the package
+# vendor, the Debian maintainer's name, the metainfo's developer, the Windows installer's
+# publisher, the executables' company and the About window's authorship line.
 set(RADIXEL_PUBLISHER "Radixel Project")
 # Where users write about a fault: the Debian maintainer's address and the end of --help.
 set(RADIXEL_CONTACT_EMAIL maintainers@radixel.example)
@@ -44,6 +45,12 @@ if(NOT RADIXEL_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n")
     message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
 endif()
 set(RADIXEL_COPYRIGHT ${CMAKE_MATCH_1})
+if(NOT RADIXEL_COPYRIGHT MATCHES "^[0-9-]+ ${RADIXEL_PUBLISHER}$")
+    message(FATAL_ERROR "LICENSE names \"${RADIXEL_COPYRIGHT}\", not the publisher "
+                        "\"${RADIXEL_PUBLISHER}\"")
+endif()
+# The desktop menus' categories, one set for the desktop entry and the metainfo.
+set(RADIXEL_CATEGORIES Education Math)
 
 include(${CMAKE_CURRENT_LIST_DIR}/RadixelSite.cmake)
 
@@ -51,4 +58,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/RadixelSite.cmake)
 set(RADIXEL_FACTS_FILE ${PROJECT_BINARY_DIR}/facts.sh)
 list(JOIN RADIXEL_ICON_SIZES " " RADIXEL_ICON_SIZES_WORDS)
 list(JOIN RADIXEL_WINDOW_ICON_SIZES " " RADIXEL_WINDOW_ICON_SIZES_WORDS)
+list(JOIN RADIXEL_CATEGORIES " " RADIXEL_CATEGORIES_WORDS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/facts.sh.in ${RADIXEL_FACTS_FILE} @ONLY)

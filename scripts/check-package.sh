@@ -55,6 +55,22 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 echo "== Package $deb"
 dpkg-deb --info "$deb"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package is not version $version"
+# The description as packaging/description writes it, after the summary: nothing in it lost on
+# the way (a ";" once was, taken by CMake for a list separator).
+summary=$(sed -n 's/^set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[ -n "$summary" ] || fail "no CPACK_PACKAGE_DESCRIPTION_SUMMARY in $build/CPackConfig.cmake"
+description=$(dpkg-deb --field "$deb" Description)
+written=$(printf '%s\n' "$summary"; sed 's/^/ /' "$root/packaging/description")
+[ "$description" = "$written" ] ||
+    fail "the package's description differs from packaging/description:
+$(diff <(echo "$written") <(echo "$description"))"
+# The desktop entry and the metainfo as the package carries them: one set of categories, the
+# publisher as the developer.
+unpacked=$(mktemp -d)
+dpkg-deb --extract "$deb" "$unpacked"
+RADIXEL_FACTS=$build/facts.sh bash "$root/tests/package/texts_test.sh" "$unpacked/usr/share" ||
+    fail "the package's desktop entry or metainfo disagree with the facts"
+rm -rf "$unpacked"
 depends=$(dpkg-deb --field "$deb" Depends)
 # The libraries must come from the binaries (dpkg-shlibdeps), not from a hand-written list;
 # Qt's Russian texts are part of the Russian window.

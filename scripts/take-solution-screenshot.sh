@@ -4,6 +4,8 @@
 #   docs/solution-ladder.png     25,375 from base 10 to base 2 (divisions and products)
 #   docs/solution-expanded.png   1A,8 from base 16 to base 10 (the expanded form)
 #   docs/solution-groups.png     101101,1 from base 2 to base 16 (groups of bits)
+#   docs/solution-check.png      a student's 11001,01 for 25,375 checked (F2): the verdict and
+#                                the column's third row marked
 #   scripts/take-solution-screenshot.sh [path/to/radixel]   (default build/default/src/app/radixel)
 set -euo pipefail
 x_prefix=take-solution-screenshot
@@ -45,3 +47,15 @@ for shot in "16 10 1A,8 expanded" "2 16 101101,1 groups"; do
     sleep 1
     shot_capture "$solution" "$root/docs/solution-$name.png"
 done
+# A student's answer: the task typed over, the answer into the result field, then F2.
+xdotool windowactivate --sync "$main"
+for field in "EditOldBase 10" "EditNewBase 2" "EditNum 25,375" "EditResult 11001,01"; do
+    shot_click "${field% *}"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 50 "${field#* }"
+done
+xdotool key F2
+sleep 1
+xdotool windowmove "$solution" 20 30 windowsize "$solution" 660 1000
+sleep 1
+shot_capture "$solution" "$root/docs/solution-check.png"

@@ -2,6 +2,7 @@
 // --export, it writes a sheet to a file and ends, without a window and whatever copy runs.
 #include "app/application.h"
 #include "app/common/appconstants.h"
+#include "app/common/dialogstate.h"
 #include "app/common/fonts.h"
 #include "app/mainform.h"
 #include "app/msgbox.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
     }
 
     RadixelApplication app(argc, argv);
+    // Outlives every window, so every file dialog's state with it.
+    const RunOnlyDialogState dialogState;
     LoadRussianTranslation(app);
     if (const auto* failure = std::get_if<platform::MarkerFailure>(&lookup)) {
         ShowMessage(failure->message);

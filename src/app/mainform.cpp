@@ -251,15 +251,17 @@ void TMainForm::CheckTypedAnswer() {
     if (done.verdict.kind == VerdictKind::Empty) {
         return;
     }
-    TSolutionForm& form = SolutionWindow();
-    SolutionSheet solution = SolutionSheetOf(done.explanation, done.verdict.mark);
-    form.ShowSheet(std::move(solution.sheet), solution.text, solution.name);
-    form.SetVariantKind(solution.kind);
     QStringList lines;
     for (const Text& line : done.verdict.lines) {
         lines.push_back(QString::fromStdU16String(line));
     }
-    form.ShowVerdict(lines.join(u'\n'), done.verdict.kind == VerdictKind::Right);
+    const QString verdict = lines.join(u'\n');
+    TSolutionForm& form = SolutionWindow();
+    SolutionSheet solution = SolutionSheetOf(done.explanation, done.verdict.mark);
+    // Read out and copied with the steps, the verdict first.
+    form.ShowSheet(std::move(solution.sheet), verdict + u'\n' + solution.text, solution.name);
+    form.SetVariantKind(solution.kind);
+    form.ShowVerdict(verdict, done.verdict.kind == VerdictKind::Right);
     BringUp(form);
 }
 

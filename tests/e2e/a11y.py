@@ -267,7 +267,7 @@ def run(title, expected_controls):
     if solution is not None:
         buttons = [item for item in walk(solution) if item.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check([button.name for button in buttons]
-              == ["Варианты…", "Копировать", "Сохранить…", "Печать…"],
+              == ["Копировать", "Сохранить…", "Печать…", "Варианты…"],
               f"buttons {[button.name for button in buttons]}")
         check(all("Press" in actions(button) for button in buttons),
               "a button cannot be pressed")

@@ -205,6 +205,15 @@ result_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
 x_widget_rect "$radixel_main_form" EditOldBase || exit 1
 base_field=("$WIDGET_X" "$WIDGET_Y" "$WIDGET_WIDTH" "$WIDGET_HEIGHT")
 output_width=800 output_height=600
+# Tabs from the sheet to «Копировать», as the solution window's form orders them.
+copy_tabs=$(python3 - "$(dirname "$0")/../../src/app/solution/solutionform.ui" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+
+stops = [stop.text for stop in ET.parse(sys.argv[1]).getroot().iter("tabstop")]
+print(" ".join(["Tab"] * (stops.index("BtnCopy") - stops.index("SheetSolution"))))
+PY
+) || exit 1
 
 output_at() { # X WINDOW NAME: where the output's top left corner is on the X screen
     local id
@@ -290,9 +299,11 @@ solution_flow() { # NAME LOG
     grep -q "$solution\.set_app_id(\"$app_id\")" "$log" || fail "$name: «Решение» without the app id"
     ! grep -q "$solution\.set_parent(xdg_toplevel" "$log" ||
         fail "$name: «Решение» is a child of the main window"
-    sleep 1.5
-    solution_box
+    wait_for 10 solution_box || fail "$name: «Решение» not found on the output"
     if [ -n "$SOLUTION_X" ]; then
+        overlap "$SOLUTION_X" "$SOLUTION_Y" "$SOLUTION_WIDTH" "$SOLUTION_HEIGHT" \
+            "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" && [ "$name" = mutter ] &&
+            fail "mutter: «Решение» over the main window"
         echo "$x_prefix: $name placed «Решение» at $SOLUTION_X,$SOLUTION_Y" \
             "${SOLUTION_WIDTH}×$SOLUTION_HEIGHT, the main window at $MAIN_X,$MAIN_Y" \
             "${MAIN_WIDTH}×$MAIN_HEIGHT on ${output_width}×$output_height"
@@ -318,7 +329,8 @@ solution_flow() { # NAME LOG
         point_at "$x" $((SOLUTION_Y + 60))
         DISPLAY=$host "$xtest" click
         sleep 0.3
-        keys Tab space
+        # shellcheck disable=SC2086 # one word per Tab
+        keys $copy_tabs space
         copied=$(timeout 5 wl-paste --no-newline 2>/dev/null)
         case $copied in
         *"110₂"*) ;;
@@ -340,7 +352,8 @@ if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-weston-nested" &&
         read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(weston_box "$title") && [ -n "$MAIN_X" ]
     }
     solution_box() {
-        read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(weston_box 'Решение')
+        read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(weston_box 'Решение') &&
+            [ -n "$SOLUTION_X" ]
     }
     unset DISPLAY
     solution_flow weston "$work/weston-nested-native.log"
@@ -360,25 +373,35 @@ x_track "$mutter_nested"
 if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-mutter-nested" &&
     wait_for 10 output_at 'mutter'; then
     export WAYLAND_DISPLAY=radixel-mutter-nested
+    # Drawn whole once two looks a moment apart agree.
     main_box() {
         point_at $((output_width - 1)) $((output_height - 1))
         shot "$work/mutter-main.png"
+        local first
+        first=$(changed_box "$work/mutter-empty.png" "$work/mutter-main.png")
+        sleep 0.3
+        shot "$work/mutter-main.png"
         read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(changed_box "$work/mutter-empty.png" \
-            "$work/mutter-main.png") && [ -n "$MAIN_X" ] && [ "$MAIN_WIDTH" -ge "$form_width" ] &&
-            [ "$MAIN_WIDTH" -lt "$output_width" ]
+            "$work/mutter-main.png") && [ "$first" = "$MAIN_X $MAIN_Y $MAIN_WIDTH $MAIN_HEIGHT" ] &&
+            [ "$MAIN_WIDTH" -ge "$form_width" ] && [ "$MAIN_WIDTH" -lt "$output_width" ]
     }
     # The main window's title turns grey once «Решение» is active: only what changed outside
-    # the main window counts, and a sheet over part of it shows only there.
+    # the main window counts, and a sheet over part of it shows only there. Drawn, the window
+    # is at least as large as its least size.
     solution_box() {
         point_at $((output_width - 1)) $((output_height - 1))
+        local first
+        shot "$work/mutter-both.png"
+        first=$(changed_box "$work/mutter-main.png" "$work/mutter-both.png" "$MAIN_X" "$MAIN_Y" \
+            "$MAIN_WIDTH" "$MAIN_HEIGHT")
+        sleep 0.3
         shot "$work/mutter-both.png"
         read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(changed_box \
             "$work/mutter-main.png" "$work/mutter-both.png" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" \
-            "$MAIN_HEIGHT")
-        if [ -n "$SOLUTION_X" ] && overlap "$SOLUTION_X" "$SOLUTION_Y" "$SOLUTION_WIDTH" \
-            "$SOLUTION_HEIGHT" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT"; then
-            fail "mutter: «Решение» over the main window"
-        fi
+            "$MAIN_HEIGHT") && [ -n "$SOLUTION_X" ] &&
+            [ "$first" = "$SOLUTION_X $SOLUTION_Y $SOLUTION_WIDTH $SOLUTION_HEIGHT" ] &&
+            [ "$SOLUTION_WIDTH" -ge 200 ] && [ "$SOLUTION_HEIGHT" -ge 200 ] &&
+            [ "$SOLUTION_WIDTH" -lt "$output_width" ]
     }
     solution_flow mutter "$work/mutter-nested-native.log"
     end_copy "$started"

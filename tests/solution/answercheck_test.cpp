@@ -478,6 +478,33 @@ TEST(AnswerCheckConversion, OneChangedDigitIsFoundWhereItStands) {
     }
 }
 
+// Whatever is typed or piped in gets a verdict in words, and never a crash: digits of every
+// base, separators, brackets, signs, blanks and letters beyond F, in any order.
+TEST(AnswerCheckConversion, AnyTextGetsAVerdict) {
+    std::mt19937 random(2026);
+    const std::u16string_view alphabet = u"0123456789ABCDEFabcdef,.()-+ GЖ";
+    const Explanation explanations[] = {Explain(u"10", u"2", u"25,375"),
+                                        Explain(u"3", u"10", u"0,1"), Explain(u"16", u"2", u"2D,8"),
+                                        Explain(u"2", u"16", u"0"), Explain(u"10", u"16", u"0,7")};
+    for (int round = 0; round < 5000; ++round) {
+        Text answer;
+        const auto length = random() % 14;
+        for (std::size_t i = 0; i < length; ++i) {
+            answer.push_back(alphabet[random() % alphabet.size()]);
+        }
+        const Explanation& e = explanations[random() % std::size(explanations)];
+        const AnswerVerdict verdict = CheckAnswer(e, answer);
+        ASSERT_FALSE(verdict.lines.empty()) << ToUtf8(answer);
+        if (verdict.kind == VerdictKind::Wrong || verdict.kind == VerdictKind::NotANumber) {
+            EXPECT_EQ(verdict.rightAnswer, e.result) << ToUtf8(answer);
+        }
+        // A marked step is one the sheet has.
+        if (verdict.mark) {
+            EXPECT_FALSE(sheet::BuildSheet(e, verdict.mark).blocks.empty());
+        }
+    }
+}
+
 TEST(AnswerCheckConversion, AMillionDigitsAreChecked) {
     const Text number(250'000, u'F');
     const Explanation e = Explain(u"16", u"2", number);

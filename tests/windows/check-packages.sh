@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Windows packages of a build tree under wine, in a fresh prefix: the zip holds both
-# programs and they run from it; the installer installs silently (the Russian Start-menu
-# entries, the entry in Programs and Features), the installed programs run, the silent
-# uninstall leaves no file, shortcut or registry value; once more with /PATH=1, which puts the
-# programs on the user's PATH until the uninstaller takes them off again.
+# programs and its Russian ПРОЧТИ.txt, and the programs run from it; the installer asks for no
+# administrator's rights and installs silently for the user who runs it (the Russian Start-menu
+# entries, the entry in Programs and Features, all in the user's profile and registry), the
+# installed programs run, the silent uninstall leaves no file, shortcut or registry value; once
+# more with /PATH=1, which puts the programs on the user's PATH until the uninstaller takes them
+# off again; then with /ALLUSERS for all users (Program Files, the machine's registry and PATH);
+# and neither the installer nor the uninstaller goes on while Radixel runs.
 #   check-packages.sh BUILD_DIR
 # RADIXEL_INSTALLER_SHOT=FILE keeps the picture of the installer's first and components pages
 # there (docs/installer.png).
@@ -49,9 +52,19 @@ window_opens() { # program
 # --- The zip: portable, both programs ------------------------------------------------------
 unzip -q "$zip" -d "$work/zip"
 portable=$work/zip/radixel-$version-win64
-for exe in bin/radixel.exe bin/radixel-convert.exe LICENSE.txt; do
+for exe in bin/radixel.exe bin/radixel-convert.exe LICENSE.txt ПРОЧТИ.txt; do
     [ -f "$portable/$exe" ] || fail "the zip has no $exe"
 done
+# The Russian note as Notepad reads it on any Windows: UTF-8 with its mark, CRLF line ends, and
+# a word on each program and on the help.
+readme=$portable/ПРОЧТИ.txt
+if [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+    ! tr -d '\r' <"$readme" | cmp -s - "$readme" && [ "$(grep -c $'[^\r]$' "$readme")" -eq 0 ] &&
+    grep -q 'bin\\radixel.exe' "$readme" && grep -q 'radixel-convert --help' "$readme"; then
+    step "zip: ПРОЧТИ.txt in UTF-8 with its mark and CRLF, on both programs and the help"
+else
+    fail "zip: ПРОЧТИ.txt is not UTF-8 with a mark and CRLF naming both programs and the help"
+fi
 convert_gives "$portable/bin/radixel-convert.exe" 11111111 &&
     step "zip: radixel-convert.exe 16 2 ff gives 11111111" || fail "zip: radixel-convert.exe"
 window_opens "$portable/bin/radixel.exe" && step "zip: radixel.exe opens its window" ||
@@ -67,24 +80,49 @@ fi
 
 # --- The installer ---------------------------------------------------------------------------
 drive_c=$WINEPREFIX/drive_c
-installed=$drive_c/Program\ Files/Radixel
-menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Radixel
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Radixel'
-user_path() { wine reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'; }
-path_before=$(user_path)
+# The installer's manifest asks for no elevation: it runs as whoever starts it.
+if grep -aq 'requestedExecutionLevel level="asInvoker"' "$setup"; then
+    step "installer: its manifest asks for no administrator's rights (asInvoker)"
+else
+    fail "installer: its manifest asks for elevation: $(grep -ao 'requestedExecutionLevel level="[a-zA-Z]*"' "$setup")"
+fi
+
+# Where each kind of install goes: files, Start-menu folder, registry root, environment key.
+unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+user_programs=$(unix_path '%LOCALAPPDATA%')/Programs
+user_menu=$(unix_path '%APPDATA%')/Microsoft/Windows/Start\ Menu/Programs/Radixel
+machine_env='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+use_mode() { # user | all
+    mode=$1
+    if [ "$mode" = user ]; then
+        installed=$user_programs/Radixel
+        installed_win=$(wine cmd /c echo '%LOCALAPPDATA%\Programs\Radixel' 2>/dev/null | tr -d '\r')
+        menu=$user_menu
+        reg_root=HKCU other_root=HKLM env_key='HKCU\Environment'
+        options=()
+    else
+        installed=$drive_c/Program\ Files/Radixel
+        installed_win='C:\Program Files\Radixel'
+        menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Radixel
+        reg_root=HKLM other_root=HKCU env_key=$machine_env
+        options=(/ALLUSERS)
+    fi
+    uninstall_key="$reg_root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Radixel"
+}
+path_value() { wine reg query "$env_key" /v Path 2>/dev/null | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'; }
 
 install_silently() { # setup options
-    wine "$setup" /S "$@"
+    wine "$setup" /S "${options[@]}" "$@"
     wineserver --wait
-    wait_for 60 test -f "$installed/bin/radixel.exe" || fail "nothing installed in $installed"
-    for exe in bin/radixel.exe bin/radixel-convert.exe Uninstall.exe; do
-        [ -f "$installed/$exe" ] || fail "not installed: $exe"
+    wait_for 60 test -f "$installed/bin/radixel.exe" || fail "$mode: nothing installed in $installed"
+    for exe in bin/radixel.exe bin/radixel-convert.exe Uninstall.exe LICENSE.txt ПРОЧТИ.txt; do
+        [ -f "$installed/$exe" ] || fail "$mode: not installed: $exe"
     done
 }
 
 # The uninstaller copies itself away and returns at once; it is done when the folder is gone.
 # Nothing may stay: no file, no shortcut, no key or value naming Radixel in the registry, and
-# the user's PATH as it was.
+# the PATH as it was.
 uninstall_silently() { # what was installed, for the messages
     wine "$installed/Uninstall.exe" /S
     wineserver --wait
@@ -93,8 +131,8 @@ uninstall_silently() { # what was installed, for the messages
     [ -e "$menu" ] && fail "$1: left behind: the Start-menu folder"
     left=$(find "$drive_c" -iname '*radixel*' 2>/dev/null | head)
     [ -z "$left" ] || fail "$1: left behind: $left"
-    [ "$(user_path)" = "$path_before" ] ||
-        fail "$1: the user's PATH is \"$(user_path)\", not \"$path_before\" as before"
+    [ "$(path_value)" = "$path_before" ] ||
+        fail "$1: the PATH is \"$(path_value)\", not \"$path_before\" as before"
     # wine writes the registry out when its server ends.
     wineserver --kill
     left=$(grep -il radixel "$WINEPREFIX"/*.reg)
@@ -115,7 +153,10 @@ setup_window_shows() { # picture
         x_frame_extents "$window"
         local crop="$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))"
         import -window root -crop "$crop" +repage "$work/welcome.png"
-        for _ in 1 2 3; do xdotool key --window "$window" Return; sleep 1; done
+        xdotool key --window "$window" Return
+        sleep 1
+        import -window root -crop "$crop" +repage "$work/licence.png"
+        for _ in 1 2; do xdotool key --window "$window" Return; sleep 1; done
         # The pointer on the option, which shows its description.
         xdotool mousemove --window "$window" $((240 - LEFT)) $((210 - TOP))
         sleep 1
@@ -123,72 +164,84 @@ setup_window_shows() { # picture
         mkdir -p "$(dirname "$1")"
         convert "$work/welcome.png" "$work/components.png" -background white -splice 8x0 \
             +append -chop 8x0 "$1"
+        cp "$work/licence.png" "${1%.png}-licence.png"
     fi
     wineserver --kill
     wait "$pid" 2>/dev/null
     return $shown
 }
+use_mode user
 shot=${RADIXEL_INSTALLER_SHOT:-$work/installer.png}
 if setup_window_shows "$shot"; then
-    step "installer: the window «Установка Radixel»; picture: $shot"
+    step "installer: the window «Установка Radixel»; pictures: $shot, ${shot%.png}-licence.png"
 else
     fail "the installer showed no window «Установка Radixel»"
 fi
 [ -e "$installed" ] && fail "the installer ended on its components page left $installed"
 
-before=$failures
-install_silently
-# The names a Russian desktop shows, and the entry in Programs and Features.
-links=$(cd "$menu" 2>/dev/null && ls | sort | tr '\n' '/')
-[ "$links" = "Radixel.lnk/Удалить Radixel.lnk/" ] ||
-    fail "the Start-menu folder has \"$links\", not Radixel and «Удалить Radixel»"
-entry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
-value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
-site=$(sed -n 's/^RADIXEL_SITE_URL:STRING=//p' "$build/CMakeCache.txt")
-publisher=$(sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-[ "$(value DisplayName)" = Radixel ] || fail "Programs and Features: name \"$(value DisplayName)\""
-[ "$(value DisplayVersion)" = "$version" ] ||
-    fail "Programs and Features: version \"$(value DisplayVersion)\", not $version"
-[ -n "$publisher" ] && [ "$(value Publisher)" = "$publisher" ] ||
-    fail "Programs and Features: publisher \"$(value Publisher)\", not \"$publisher\""
-[ "$(value DisplayIcon)" = 'C:\Program Files\Radixel\bin\radixel.exe' ] ||
-    fail "Programs and Features: icon \"$(value DisplayIcon)\""
-[ "$(value URLInfoAbout)" = "$site" ] ||
-    fail "Programs and Features: site \"$(value URLInfoAbout)\", not $site"
-# The size in KB: the installed files' bytes, give or take a KB a file for the rounding.
-size=$(($(value EstimatedSize)))
-files_kb=$((($(find "$installed" -type f -printf '%s+')0) / 1024))
-count=$(find "$installed" -type f | wc -l)
-[ "$size" -ge $((files_kb - count)) ] && [ "$size" -le $((files_kb + count)) ] ||
-    fail "Programs and Features: size $size KB for $files_kb KB of files"
-[ "$(user_path)" = "$path_before" ] || fail "without /PATH=1 the user's PATH changed: $(user_path)"
-[ "$failures" -eq "$before" ] &&
-    step "installer: «Radixel» and «Удалить Radixel» in the Start menu; Programs and Features: Radixel $version by $publisher, icon, size, $site; PATH left alone"
+# Installed for one user or for all: its files, its Start-menu entries and its entry in Programs
+# and Features where that kind of install keeps them, nothing where the other does.
+check_install() {
+    local before=$failures
+    path_before=$(path_value)
+    install_silently
+    local links
+    links=$(cd "$menu" 2>/dev/null && ls | sort | tr '\n' '/')
+    [ "$links" = "Radixel.lnk/Удалить Radixel.lnk/" ] ||
+        fail "$mode: the Start-menu folder $menu has \"$links\", not Radixel and «Удалить Radixel»"
+    entry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+    value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
+    local site publisher
+    site=$(sed -n 's/^RADIXEL_SITE_URL:STRING=//p' "$build/CMakeCache.txt")
+    publisher=$(sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+    [ "$(value DisplayName)" = Radixel ] || fail "$mode: Programs and Features: name \"$(value DisplayName)\""
+    [ "$(value DisplayVersion)" = "$version" ] ||
+        fail "$mode: Programs and Features: version \"$(value DisplayVersion)\", not $version"
+    [ -n "$publisher" ] && [ "$(value Publisher)" = "$publisher" ] ||
+        fail "$mode: Programs and Features: publisher \"$(value Publisher)\", not \"$publisher\""
+    [ "$(value DisplayIcon)" = "$installed_win\\bin\\radixel.exe" ] ||
+        fail "$mode: Programs and Features: icon \"$(value DisplayIcon)\", not in $installed_win"
+    [ "$(value URLInfoAbout)" = "$site" ] ||
+        fail "$mode: Programs and Features: site \"$(value URLInfoAbout)\", not $site"
+    # The size in KB: the installed files' bytes, give or take a KB a file for the rounding.
+    local size files_kb count
+    size=$(($(value EstimatedSize)))
+    files_kb=$((($(find "$installed" -type f -printf '%s+')0) / 1024))
+    count=$(find "$installed" -type f | wc -l)
+    [ "$size" -ge $((files_kb - count)) ] && [ "$size" -le $((files_kb + count)) ] ||
+        fail "$mode: Programs and Features: size $size KB for $files_kb KB of files"
+    wine reg query "${uninstall_key/#$reg_root/$other_root}" >/dev/null 2>&1 &&
+        fail "$mode: an entry in Programs and Features under $other_root too"
+    [ "$(path_value)" = "$path_before" ] || fail "$mode: without /PATH=1 the PATH changed: $(path_value)"
+    [ "$failures" -eq "$before" ] &&
+        step "installer, $mode: in $installed_win, «Radixel» and «Удалить Radixel» in its Start menu; Programs and Features under $reg_root: Radixel $version by $publisher, icon, size, $site; PATH left alone"
 
-convert_gives "$installed/bin/radixel-convert.exe" 11111111 &&
-    step "installed: radixel-convert.exe 16 2 ff gives 11111111" ||
-    fail "installed radixel-convert.exe"
-window_opens "$installed/bin/radixel.exe" && step "installed: radixel.exe opens its window" ||
-    fail "installed radixel.exe opened no window"
-before=$failures
-uninstall_silently "installed without PATH"
-[ "$failures" -eq "$before" ] &&
-    step "uninstalled: no files, shortcut or registry entry left"
+    convert_gives "$installed/bin/radixel-convert.exe" 11111111 &&
+        step "installed, $mode: radixel-convert.exe 16 2 ff gives 11111111" ||
+        fail "$mode: installed radixel-convert.exe"
+    window_opens "$installed/bin/radixel.exe" && step "installed, $mode: radixel.exe opens its window" ||
+        fail "$mode: installed radixel.exe opened no window"
+    before=$failures
+    uninstall_silently "$mode: installed without PATH"
+    [ "$failures" -eq "$before" ] &&
+        step "uninstalled, $mode: no files, shortcut or registry entry left"
+}
 
-# With the PATH option the programs' folder comes last on the user's PATH, and a command
-# prompt started afterwards finds radixel-convert without its path. The uninstaller takes the
-# folder off again: the Path value it made goes, a Path the user had keeps the rest.
-check_path_option() { # the user's Path before, or nothing for none
+# With the PATH option the programs' folder comes last on the PATH of the users installed for,
+# and a command prompt started afterwards finds radixel-convert without its path. The
+# uninstaller takes the folder off again: the Path value it made goes, a Path there was keeps
+# the rest.
+check_path_option() { # the Path to set first, or nothing to leave it as it is
     if [ -n "$1" ]; then
-        wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1
+        wine reg add "$env_key" /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1
         wineserver --wait
     fi
-    path_before=$(user_path)
-    local expected='C:\Program Files\Radixel\bin' before=$failures
-    [ -n "$1" ] && expected="$1;$expected"
+    path_before=$(path_value)
+    local expected="$installed_win\\bin" before=$failures
+    [ -n "$path_before" ] && expected="$path_before;$expected"
     install_silently /PATH=1
-    [ "$(user_path)" = "$expected" ] ||
-        fail "with /PATH=1 the user's PATH is \"$(user_path)\", not \"$expected\""
+    [ "$(path_value)" = "$expected" ] ||
+        fail "$mode: with /PATH=1 the PATH is \"$(path_value)\", not \"$expected\""
     # A prompt started at once after the installer may not have the new PATH yet under wine on a
     # loaded machine: a few tries before it counts as not found.
     local out
@@ -197,13 +250,55 @@ check_path_option() { # the user's Path before, or nothing for none
         [ "$out" = 11111111 ] && break
         sleep 2
     done
-    [ "$out" = 11111111 ] || fail "with /PATH=1 cmd /c radixel-convert 16 2 ff gives \"$out\""
-    uninstall_silently "installed with PATH over \"$1\""
+    [ "$out" = 11111111 ] || fail "$mode: with /PATH=1 cmd /c radixel-convert 16 2 ff gives \"$out\""
+    uninstall_silently "$mode: installed with PATH over \"$path_before\""
     [ "$failures" -eq "$before" ] &&
-        step "installer /PATH=1 over the user's PATH \"$1\": radixel-convert runs by name; uninstalled: that PATH again, nothing left"
+        step "installer, $mode, /PATH=1 over the PATH \"$path_before\": radixel-convert runs by name; uninstalled: that PATH again, nothing left"
 }
+
+# A running Radixel, found by its marker: the silent installer gives up with status 2 and
+# changes nothing, the silent uninstaller leaves the installed program as it is; closed, it
+# uninstalls.
+check_running_copy() {
+    local before=$failures pid status
+    path_before=$(path_value)
+    install_silently
+    wine "$installed/bin/radixel.exe" >/dev/null 2>&1 &
+    pid=$!
+    if wait_for 60 sh -c "xdotool search --onlyvisible --name '^Radixel\$' | grep -q ."; then
+        local stamp
+        stamp=$(stat -c %Y "$installed/bin/radixel.exe")
+        # wine returns when each has ended (not wineserver --wait: Radixel runs on). The
+        # uninstaller runs in place (_?=), so that its status is its own.
+        wine "$setup" /S "${options[@]}"
+        status=$?
+        [ "$status" -eq 2 ] || fail "$mode: the installer over a running Radixel ended with $status, not 2"
+        [ "$(stat -c %Y "$installed/bin/radixel.exe")" = "$stamp" ] ||
+            fail "$mode: the installer over a running Radixel replaced its files"
+        wine "$installed/Uninstall.exe" /S "_?=$installed_win"
+        status=$?
+        [ "$status" -eq 2 ] || fail "$mode: the uninstaller beside a running Radixel ended with $status, not 2"
+        [ -f "$installed/bin/radixel.exe" ] && [ -f "$installed/Uninstall.exe" ] ||
+            fail "$mode: the uninstaller removed a running Radixel"
+    else
+        fail "$mode: the installed radixel.exe opened no window"
+    fi
+    wine "$build/winprobe.exe" close Radixel >/dev/null 2>&1
+    wait_for 30 sh -c "! kill -0 $pid 2>/dev/null" || kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    uninstall_silently "$mode: installed, found running, then closed"
+    [ "$failures" -eq "$before" ] &&
+        step "installer and uninstaller, $mode: a running Radixel found by its marker; the installer gave up with status 2, the uninstaller left it; closed, it uninstalled"
+}
+
+use_mode user
+check_install
 check_path_option ""
 check_path_option 'C:\tools;%USERPROFILE%\bin'
+check_running_copy
+use_mode all
+check_install
+check_path_option ""
 
 if [ "$failures" -gt 0 ]; then
     echo "$x_prefix: $failures check(s) failed" >&2

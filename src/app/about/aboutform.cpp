@@ -39,7 +39,7 @@ QString FromUtf16(const char16_t* text) {
 
 QString LicenseText() {
     return AppTitle.toString() + FromUtf16(u" версия от ") + u'\n' + FromUtf16(u"18.01.2017  ") +
-           u'\n' + FromUtf16(u"Разработка: команда Radixel");
+           u'\n' + FromUtf16(u"Разработка: ") + FromUtf16(about::kPublisher);
 }
 
 } // namespace

@@ -83,10 +83,11 @@ TSolutionForm::TSolutionForm(QWidget* owner)
     connect(ui_->BtnSave, &QPushButton::clicked, this, &TSolutionForm::BtnSaveClick);
     connect(ui_->BtnPrint, &QPushButton::clicked, this, &TSolutionForm::BtnPrintClick);
     connect(ui_->BtnVariants, &QPushButton::clicked, this, &TSolutionForm::OpenVariants);
-    // The keys every program saves and prints with; they press the buttons, so they do
+    // The keys every program copies, saves and prints with; they press the buttons, so they do
     // nothing while the buttons are off.
-    for (const auto& [button, key] : {std::pair(ui_->BtnSave, QKeySequence::Save),
-                                      std::pair(ui_->BtnPrint, QKeySequence::Print)}) {
+    for (const auto& [button, key] :
+         {std::pair(ui_->BtnCopy, QKeySequence::Copy), std::pair(ui_->BtnSave, QKeySequence::Save),
+          std::pair(ui_->BtnPrint, QKeySequence::Print)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, button, &QPushButton::animateClick);
     }
@@ -96,7 +97,7 @@ TSolutionForm::TSolutionForm(QWidget* owner)
 TSolutionForm::~TSolutionForm() = default;
 
 std::array<QPushButton*, 4> TSolutionForm::Buttons() const {
-    return {ui_->BtnVariants, ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint};
+    return {ui_->BtnCopy, ui_->BtnSave, ui_->BtnPrint, ui_->BtnVariants};
 }
 
 SheetWidget& TSolutionForm::Sheet() const {

@@ -422,21 +422,17 @@ private:
         }
     }
 
-    // The position in the right answer of the digit at this place of the answer, when the parts
-    // line up there.
+    // The position in the right answer of the digit at this place of the answer, when the
+    // answer's integer digits, its leading zeros aside, line up with the right ones there.
     std::optional<std::size_t> TruthIndex(DigitPlace place) const {
         if (place.fraction) {
             return place.index;
         }
         const std::size_t skipped = parsed_.integer.size() - integer_.size();
-        if (place.index < skipped) {
+        if (place.index < skipped || place.index - skipped >= truth_.integer.size()) {
             return std::nullopt;
         }
-        const std::size_t index = place.index - skipped;
-        if (integer_.size() != truth_.integer.size() || index >= truth_.integer.size()) {
-            return index < truth_.integer.size() ? std::optional(index) : std::nullopt;
-        }
-        return index;
+        return place.index - skipped;
     }
 
     std::optional<sheet::StepMark> StepOf(bool fraction, std::size_t index) const {

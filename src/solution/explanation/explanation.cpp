@@ -210,6 +210,7 @@ mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting&
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
     Explanation explanation;
     explanation.number = AsciiUpper(request.number);
+    explanation.typed = Text(request.number);
     explanation.oldBase = conversion.oldBase;
     explanation.newBase = conversion.newBase;
     explanation.decimalSeparator = request.decimalSeparator;

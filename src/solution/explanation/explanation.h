@@ -96,6 +96,7 @@ enum class Accuracy { Exact, CutOff, Rounded };
 
 struct Explanation {
     Text number; // the number as read, upper-cased
+    Text typed;  // the number as it stands in its field, echoed back to the user
     Base oldBase = kDecimalBase;
     Base newBase = kDecimalBase;
     char16_t decimalSeparator = u',';

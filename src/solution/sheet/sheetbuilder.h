@@ -29,11 +29,13 @@ struct StepMark {
 // Whether the bases take the bit groups, and so a result digit is read off a group of bits.
 bool UsesBitGroups(const Explanation& explanation);
 
-// The worked solution of a conversion as the classroom writes it, by the route the bases take:
-// the expanded form into base 10, the division ladder and the multiplication column out of it,
-// the bit groups between two powers of two, and the answer. Every number on it comes from the
-// explanation, exactly; long ladders, digit rows and sums keep their ends, so a number of a
-// million digits gives a sheet of a few hundred cells.
+// The worked solution of a conversion as the classroom writes it: the task in the school's words
+// and the plan of its route (a block titled «Задача»), the steps by the route the bases take (the
+// expanded form into base 10, the division ladder and the multiplication column out of it, the
+// bit groups between two powers of two), the answer, and the check (the answer taken back into
+// base 10 and set beside the source). Every number on it comes from the explanation, exactly,
+// with the "," the fields type; long ladders, digit rows and sums keep their ends, so a number
+// of a million digits gives a sheet of a few hundred cells.
 Sheet BuildSheet(const Explanation& explanation);
 // The same with the cells of the marked steps marked.
 Sheet BuildSheet(const Explanation& explanation, const std::optional<StepMark>& mark);

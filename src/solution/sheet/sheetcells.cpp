@@ -222,7 +222,7 @@ Text DigitRunText(const DigitRun& run) {
 }
 
 Text SourceText(const Explanation& explanation) {
-    return ShortNumberText(explanation.number);
+    return ShortNumberText(explanation.typed);
 }
 
 } // namespace radixel::sheet::detail

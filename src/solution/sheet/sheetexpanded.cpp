@@ -13,8 +13,9 @@ namespace {
 // Terms are worked out only where each comes to a short decimal.
 constexpr std::int64_t kMaxWorkedPlace = 16;
 constexpr std::size_t kMaxWorkedTerm = 24;
-// Terms of one line of a sum; a longer sum goes on over more lines.
-constexpr std::size_t kTermsPerLine = 8;
+// Pieces of one line of a formula (the number, terms, values); a longer one goes on over more
+// lines.
+constexpr std::size_t kPiecesPerLine = 9;
 
 constexpr std::string_view kTimes = "·";
 // Before a sign a line is never broken: a break comes after it, and the next line repeats it.
@@ -42,36 +43,50 @@ int PutDigitRow(Block& block, const SheetWriter& writer, const StepList<PlaceTer
     return column;
 }
 
-// One side of an equation a line at a time: pieces joined by a sign, kTermsPerLine a line, a
-// broken line ending in the sign and the next one starting with it again.
-class Side {
+// A formula written a line at a time, as the school breaks one: after kPiecesPerLine pieces the
+// line ends with the sign and the next one starts with it again. Counted in pieces, not
+// characters, so that numbers of as many digits break alike.
+class Formula {
 public:
-    void Add(Runs piece) { pieces_.push_back(std::move(piece)); }
-    bool Empty() const { return pieces_.empty(); }
+    explicit Formula(const Runs& first) { Append(first); }
 
-    // Appends the side to the last of the lines, which grow by the lines it breaks into.
-    void AppendTo(std::vector<Runs>& lines, std::string_view sign) const {
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            if (i != 0) {
-                AppendText(lines.back(), std::string(kNoBreak) + std::string(sign));
-                if (i % kTermsPerLine == 0) {
-                    lines.emplace_back();
-                    AppendText(lines.back(), sign);
-                }
-                AppendText(lines.back(), " ");
-            }
-            for (const Run& run : pieces_[i]) {
-                if (run.script == Script::Normal) {
-                    AppendText(lines.back(), run.text);
-                } else {
-                    lines.back().push_back(run);
-                }
-            }
+    // One side of an equation after "=", its pieces joined by "+"; a side that does not fit
+    // what is left of the line starts on the next one.
+    void JoinSide(const std::vector<Runs>& side) {
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            const bool fits =
+                pieces_ + side.size() <= kPiecesPerLine || side.size() > kPiecesPerLine;
+            Join(i == 0 ? "=" : "+", side[i], i == 0 && !fits);
         }
     }
 
+    void Join(std::string_view sign, const Runs& piece, bool breakBefore = false) {
+        AppendText(lines_.back(), std::string(kNoBreak) + std::string(sign));
+        if (pieces_ == kPiecesPerLine || breakBefore) {
+            lines_.emplace_back();
+            AppendText(lines_.back(), sign);
+            pieces_ = 0;
+        }
+        AppendText(lines_.back(), " ");
+        Append(piece);
+    }
+
+    std::vector<Runs> Take() { return std::move(lines_); }
+
 private:
-    std::vector<Runs> pieces_;
+    void Append(const Runs& piece) {
+        for (const Run& run : piece) {
+            if (run.script == Script::Normal) {
+                AppendText(lines_.back(), run.text);
+            } else {
+                lines_.back().push_back(run);
+            }
+        }
+        ++pieces_;
+    }
+
+    std::vector<Runs> lines_ = std::vector<Runs>(1);
+    std::size_t pieces_ = 0;
 };
 
 } // namespace
@@ -79,19 +94,19 @@ private:
 std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& reading,
                              const mpq_class& value) {
     const PlaceSum& sum = reading.sum;
-    Side terms;
-    Side values;
+    std::vector<Runs> terms;
+    std::vector<Runs> values;
     bool workedOut = true;
     const auto addTerms = [&](const std::vector<PlaceTerm>& list) {
         for (const PlaceTerm& term : list) {
             Runs piece = Line(std::to_string(term.digit) + std::string(kTimes));
             AppendPower(piece, base, term.place);
-            terms.Add(std::move(piece));
+            terms.push_back(std::move(piece));
             if (workedOut && std::abs(term.place) <= kMaxWorkedPlace) {
                 const Text worked =
                     SheetWriter::Decimal(term.digit * SignedPower(base, term.place));
                 workedOut = worked.size() <= kMaxWorkedTerm;
-                values.Add(Line(worked));
+                values.push_back(Line(worked));
             } else {
                 workedOut = false;
             }
@@ -99,25 +114,31 @@ std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& r
     };
     addTerms(sum.head);
     if (!sum.tail.empty()) {
-        terms.Add(Line("…"));
+        terms.push_back(Line("…"));
         workedOut = false;
         addTerms(sum.tail);
     }
     if (sum.head.empty()) {
-        terms.Add(Line("0"));
+        terms.push_back(Line("0"));
         workedOut = false;
     }
 
-    std::vector<Runs> lines(1);
-    AppendNumber(lines.back(), shown, base);
-    AppendText(lines.back(), " = ");
-    terms.AppendTo(lines, "+");
+    Runs number;
+    AppendNumber(number, shown, base);
+    Formula formula(number);
+    formula.JoinSide(terms);
     if (workedOut && sum.head.size() > 1) {
-        AppendText(lines.back(), std::string(kNoBreak) + "= ");
-        values.AppendTo(lines, "+");
+        formula.JoinSide(values);
     }
-    AppendDecimalValue(lines.back(), DecimalOf(value, SheetWriter::Separator()));
-    return lines;
+    const DecimalValue decimal = DecimalOf(value, SheetWriter::Separator());
+    Runs result;
+    if (decimal.form == DecimalForm::Common) {
+        AppendText(result, decimal.text);
+    } else {
+        AppendNumber(result, decimal.text, kDecimalBase);
+    }
+    formula.Join(decimal.form == DecimalForm::Approximate ? "≈" : "=", result);
+    return formula.Take();
 }
 
 std::vector<Runs> SumNotes(const PlaceSum& sum) {

@@ -243,7 +243,7 @@ void TAboutFormTest::textsToTheLetter() {
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Radixel версия от "));
     QCOMPARE(lines.at(1), QStringLiteral("18.01.2017  "));
-    QCOMPARE(lines.at(2), QStringLiteral("Разработка: команда Radixel"));
+    QCOMPARE(lines.at(2), QStringLiteral("Разработка: " RADIXEL_EXPECTED_PUBLISHER));
     QCOMPARE(Link(form)->text(),
              QStringLiteral("Сайт разработчика ") + QStringLiteral(RADIXEL_EXPECTED_SITE_NAME));
 }
@@ -531,8 +531,9 @@ void TAboutFormTest::screenReaderHearsTextsRolesAndActions() {
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе"));
 
     QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Memo(form));
-    QCOMPARE(memo->text(QAccessible::Name),
-             QStringLiteral("Radixel версия от 18.01.2017 Разработка: команда Radixel"));
+    QCOMPARE(
+        memo->text(QAccessible::Name),
+        QStringLiteral("Radixel версия от 18.01.2017 Разработка: " RADIXEL_EXPECTED_PUBLISHER));
     QCOMPARE(window->indexOfChild(memo), 0);
 
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(Link(form));

@@ -72,7 +72,8 @@ bool Crosses(const QLineF& line, const QRectF& box) {
 // the drawing, or an arrow's stroke along a rule, where it would not be seen.
 QString Clash(const Layout& layout) {
     const QRectF page(QPointF(), layout.size);
-    const qreal near = 3 * layout.scale;
+    // "near" and "far" are macros of the Windows headers.
+    const qreal alongside = 3 * layout.scale;
     for (std::size_t i = 0; i < layout.texts.size(); ++i) {
         const PlacedText& text = layout.texts[i];
         if (!page.contains(text.box)) {
@@ -112,12 +113,12 @@ QString Clash(const Layout& layout) {
             for (const QLineF& rule : layout.rules) {
                 const bool upright =
                     rule.dx() == 0 && std::abs(stroke.dx()) < 1 &&
-                    std::abs(stroke.x1() - rule.x1()) < near &&
+                    std::abs(stroke.x1() - rule.x1()) < alongside &&
                     std::max(stroke.y1(), stroke.y2()) > std::min(rule.y1(), rule.y2()) &&
                     std::min(stroke.y1(), stroke.y2()) < std::max(rule.y1(), rule.y2());
                 const bool level =
                     rule.dy() == 0 && std::abs(stroke.dy()) < 1 &&
-                    std::abs(stroke.y1() - rule.y1()) < near &&
+                    std::abs(stroke.y1() - rule.y1()) < alongside &&
                     std::max(stroke.x1(), stroke.x2()) > std::min(rule.x1(), rule.x2()) &&
                     std::min(stroke.x1(), stroke.x2()) < std::max(rule.x1(), rule.x2());
                 if (upright || level) {
