@@ -17,9 +17,9 @@ namespace {
 // What is wrong with an option's value, as one sentence; nothing when the value is taken.
 using OptionError = std::optional<std::string>;
 
-// One option: how it is written, its lines in the help ("\n" between them), and what it
-// changes in the invocation. Adding an option is one entry here; one with a value names the
-// value (OptionName::value) and checks it in its apply.
+// One option: how it is written, its help (broken into lines to fit, wherever its own line
+// breaks fall), and what it changes in the invocation. Adding an option is one entry here; one with
+// a value names the value (OptionName::value) and checks it in its apply.
 struct Option {
     OptionName name;
     std::string_view help;
@@ -170,8 +170,8 @@ const std::vector<OptionName>& OptionNames() {
 constexpr std::string_view kUsage =
     "Использование: radixel-convert [ПАРАМЕТР]... ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО]\n"
     "          или: radixel-convert --check ОСНОВАНИЕ НОВОЕ_ОСНОВАНИЕ [ЧИСЛО ОТВЕТ]\n"
-    "          или: radixel-convert --variants=N --kind=ВИД... [--tasks=K] [--set=НОМЕР]\n"
-    "                               [--format=gift]\n"
+    "          или: radixel-convert --variants=N --kind=ВИД... [--tasks=K]\n"
+    "                               [--set=НОМЕР] [--format=gift]\n"
     "Переводит ЧИСЛО из системы счисления с основанием ОСНОВАНИЕ в систему\n"
     "с основанием НОВОЕ_ОСНОВАНИЕ (от 2 до 16). Дробная часть отделяется \",\".\n"
     "Без ЧИСЛА или с \"-\" числа читаются со стандартного ввода, по одному в строке.\n"
@@ -180,7 +180,7 @@ constexpr std::string_view kUsage =
     "трудности и ответы к ним: текстом или банком вопросов Moodle (GIFT).\n";
 
 constexpr std::string_view kAbbreviations =
-    "Длинный параметр можно сократить, если сокращение однозначно: --ex вместо --exact.\n";
+    "Длинный параметр можно сократить, если это однозначно: --ex вместо --exact.\n";
 
 constexpr std::string_view kWhereToTurn =
     "Домашняя страница Radixel: <" RADIXEL_SITE_URL ">\n"
@@ -211,6 +211,33 @@ std::size_t Width(std::string_view utf8) {
     }));
 }
 
+// The help's lines stay within a terminal's 80 columns, whatever the widest option.
+constexpr std::size_t kHelpWidth = 79;
+
+// An option's help in lines of at most room characters, broken between words; a line break
+// written in the help is a space like any other.
+std::vector<std::string> WrappedHelp(std::string_view text, std::size_t room) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \n", start);
+        const std::string_view word = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        if (word.empty()) {
+            continue;
+        }
+        if (!lines.back().empty() && Width(lines.back()) + 1 + Width(word) > room) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) {
+            lines.back() += ' ';
+        }
+        lines.back() += word;
+    }
+    return lines;
+}
+
 std::string OptionsHelp() {
     std::size_t width = 0;
     for (const Option& option : kOptions) {
@@ -220,14 +247,11 @@ std::string OptionsHelp() {
     std::string help;
     for (const Option& option : kOptions) {
         const std::string column = HelpColumn(option.name);
-        help += column + std::string(width - Width(column), ' ');
-        for (const char c : option.help) {
-            help += c;
-            if (c == '\n') {
-                help += std::string(width, ' ');
-            }
+        std::string indent = column + std::string(width - Width(column), ' ');
+        for (const std::string& line : WrappedHelp(option.help, kHelpWidth - width)) {
+            help += indent + line + '\n';
+            indent = std::string(width, ' ');
         }
-        help += '\n';
     }
     return help;
 }

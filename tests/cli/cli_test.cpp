@@ -974,6 +974,14 @@ TEST_F(CliTest, HelpListsTheOptionsOnStandardOutput) {
     EXPECT_NE(help.out.find("  --exact "), std::string::npos);
     EXPECT_NE(help.out.find("\"--\""), std::string::npos);
     EXPECT_EQ(help.err, "");
+    // Every line fits a terminal of 80 columns, counted in characters.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto characters = std::count_if(line.begin(), line.end(), [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+        });
+        EXPECT_LE(characters, 80) << line;
+    }
     EXPECT_TRUE(help.out.ends_with("\nДомашняя страница Radixel: <" RADIXEL_SITE_URL ">\n"
                                    "Об ошибках сообщайте по адресу <" RADIXEL_CONTACT_EMAIL ">.\n"))
         << help.out;

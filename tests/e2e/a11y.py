@@ -273,9 +273,10 @@ def run(title, expected_controls):
               "a button cannot be pressed")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        # The sheet keeps a sign to its number with a no-break space.
+        # The sheet keeps a sign to its number with a no-break space, and echoes the number as
+        # it was typed.
         check(len(sheets) == 1
-              and "FF₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
+              and "ff₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
               f"the drawing is described as {[item.description for item in sheets]}")
         close_with(application, "Решение", "Escape")
 
@@ -284,6 +285,26 @@ def run(title, expected_controls):
     keys("BackSpace")
     check(wait_for(5, lambda: fresh(result).description == SOLUTION_LATER),
           f"result described as '{result.description}' after an edit")
+
+    step("an answer typed into the result field and F2: «Решение» reads out the verdict, then "
+         "the steps with the wrong one marked")
+    type_text("f")
+    focus(result)
+    keys("ctrl+a")
+    type_text("11111110")
+    keys("F2")
+    solution = check_dialog(application, "Решение", ["frame", "window"])
+    if solution is not None:
+        wrong = "Неверно: неверна 8-я цифра целой части: 0 вместо 1."
+        verdicts = [item for item in walk(solution) if item.name == "Проверка ответа"]
+        check(len(verdicts) == 1 and verdicts[0].description.startswith(wrong),
+              f"the verdict reads {[item.description for item in verdicts]}")
+        sheets = [item for item in walk(solution)
+                  if item.name == "Решение" and item.getRole() != solution.getRole()]
+        check(len(sheets) == 1 and sheets[0].description.startswith(wrong)
+              and "[1111]" in sheets[0].description,
+              f"the drawing is described as {[item.description for item in sheets]}")
+        close_with(application, "Решение", "Escape")
 
 
 if __name__ == "__main__":

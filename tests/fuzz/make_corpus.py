@@ -69,6 +69,19 @@ SEEDS = {
         ",\n-2\n2\n1", ",\n016\n02\nF", ",\n10\n10\n9999999999999995", ",\n14\n14\n41,C92",
         ",\n6\n12\n3,5", ",\n16\n10\n" + "F" * 64, ",\n10\n16\n1\x00", b",\n16\n2\n\xc3(",
     ],
+    # separator, old base, new base, number, then the student's answer
+    "answercheck_fuzz": [
+        ",\n10\n2\n25,375\n11001,01", ",\n10\n2\n25\n10011", ",\n10\n2\n0,7\n0,101101",
+        ",\n10\n2\n0,1\n0,0(0011)", ",\n10\n2\n0,1\n0,0001100110011", ",\n10\n16\n255\nff",
+        ",\n3\n10\n0,1\n0,33", ".\n2\n10\n0,1\n0.5", ",\n10\n2\n25,375\n11001,11",
+        ",\n10\n2\n25\n1001", ",\n10\n2\n25\n11021", ",\n10\n2\n25,375\n1100,1011",
+        ",\n10\n2\n25\n110010", ",\n2\n16\n101101,1\n2C,8", ",\n16\n2\n2D\n101001",
+        ",\n2\n10\n1101\n12", ",\n10\n16\n255\n1G", ",\n10\n2\n2,5\n10,1,0",
+        ",\n10\n2\n25\n110 01", ",\n10\n2\n0,1\n(0011)", ",\n10\n2\n0,1\n0,0(0011",
+        ",\n10\n2\n25\n,", ",\n10\n2\n25\n  ", ",\n10\n2\n1A\n1", ",\n\n2\n5\n101",
+        ",\n16\n10\n" + "F" * 40 + "\n" + "1" * 48, ",\n10\n2\n0\n0,000",
+        ",\n10\n2\n0,3\n0,01010", b",\n10\n2\n25\n\xc3(",
+    ],
     # separator, old base, new base, then one number a line: a long result before a short one
     # leaves the reused buffer longer than what comes next
     "convertutf8_fuzz": [

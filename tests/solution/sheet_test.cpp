@@ -1,4 +1,5 @@
 #include "engine/convertcommand.h"
+#include "engine/decimal.h"
 #include "engine/radix.h"
 #include "explained.h"
 #include "solution/explanation/explanation.h"
@@ -433,6 +434,16 @@ TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
         << text;
     EXPECT_NE(text.find("-0,1₁₀ = -0,000110₂"), std::string::npos) << text;
     EXPECT_NE(text.find("0,│1"), std::string::npos) << text;
+    // The check compares magnitudes too.
+    EXPECT_NE(text.find("на 0,1 − 0,09375 = 0,00625₁₀"), std::string::npos) << text;
+
+    const mpq_class binary(-3, 2);
+    const Sheet back = BuildSheet(
+        ExplainConversion({u"2", u"10", u"-1,1"}, {2, 10, binary, FloatToStr(binary, u',')}));
+    const std::string backText = SpacedText(back);
+    EXPECT_NE(backText.find("\n  1,1₂ = 1·2⁰ + 1·2⁻¹ = 1 + 0,5 = 1,5₁₀\n"), std::string::npos)
+        << backText;
+    EXPECT_NE(backText.find("-1,1₂ = -1,5₁₀"), std::string::npos) << backText;
 }
 
 // ---- The ladder's geometry ------------------------------------------------------------------

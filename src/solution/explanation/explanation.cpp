@@ -29,6 +29,10 @@ StepList<PlaceTerm> TermsOf(TextView digits, std::int64_t firstPlace) {
     return terms;
 }
 
+TextView WithoutSign(TextView number) {
+    return number.substr(!number.empty() && number.front() == u'-' ? 1 : 0);
+}
+
 // The digits of a number with their places, the last integer digit at place 0.
 class PlacedDigits {
 public:
@@ -224,13 +228,11 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
     explanation.fractionPart.get_den() = conversion.value.get_den();
 
     if (explanation.oldBase != kDecimalBase) {
-        explanation.reading = ReadPlaces(explanation.number);
+        // The places are those of the magnitude: a sign takes none.
+        explanation.reading = ReadPlaces(WithoutSign(explanation.number));
     }
-    const TextView magnitude =
-        TextView(conversion.result)
-            .substr(!conversion.result.empty() && conversion.result.front() == u'-' ? 1 : 0);
     if (explanation.newBase != kDecimalBase) {
-        explanation.resultReading = ReadPlaces(magnitude);
+        explanation.resultReading = ReadPlaces(WithoutSign(conversion.result));
     }
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
     if (explanation.newBase == kDecimalBase) {

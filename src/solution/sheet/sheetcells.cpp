@@ -225,4 +225,12 @@ Text SourceText(const Explanation& explanation) {
     return ShortNumberText(explanation.typed);
 }
 
+Text SourceMagnitude(const Explanation& explanation) {
+    Text source = SourceText(explanation);
+    if (!source.empty() && source.front() == u'-') {
+        source.erase(0, 1);
+    }
+    return source;
+}
+
 } // namespace radixel::sheet::detail

@@ -74,8 +74,9 @@ int PutRow(Block& block, std::size_t count, int column,
 // digits, never a rounded figure.
 Text DigitRunText(const DigitRun& run);
 
-// The number as it was typed, by its ends when it is long; a decimal one with the separator of
-// the decimal text around it, as the fields type "." as ",".
+// The number as it was typed, by its ends when it is long.
 Text SourceText(const Explanation& explanation);
+// The same without its sign: the steps convert the magnitude.
+Text SourceMagnitude(const Explanation& explanation);
 
 } // namespace radixel::sheet::detail

@@ -12,6 +12,7 @@ using radixel::RunOnlyDialogState;
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Every file and folder under a folder, by its path inside it.
 QStringList Tree(const QString& folder) {
     QStringList paths;
@@ -30,6 +31,7 @@ void OpenAFileDialog() {
     QFileDialog dialog(nullptr, QStringLiteral("Сохранить решение"), QDir::tempPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
 }
+#endif
 
 // An organization of the test's own, so that no other program's settings are touched.
 QString TestOrganization() {

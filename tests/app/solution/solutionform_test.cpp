@@ -270,7 +270,8 @@ void SolutionFormTest::proseFollowsTheWindowsWidth() {
     auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
     QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     const int narrowHeight = form.Sheet().height();
-    form.resize(780, 400);
+    // Wider by half a line or more, whatever the narrowest width its buttons leave it.
+    form.resize(form.width() + 500, 400);
     QTRY_VERIFY(form.Sheet().height() < narrowHeight);
     QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
 }

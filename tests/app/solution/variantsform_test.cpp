@@ -127,6 +127,9 @@ void VariantsFormTest::kindsAndBounds() {
 
 // The teacher's set: 30 variants of four tasks, with the solutions.
 void VariantsFormTest::savesTheClassSetWithKeyAndSolutions() {
+    if (RunsUnderWine()) {
+        QSKIP("the PDF is read back with poppler, which the Linux runs have");
+    }
     QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
     TVariantsForm form(nullptr, std::nullopt);
     Choose(form,
@@ -161,6 +164,9 @@ void VariantsFormTest::savesTheClassSetWithKeyAndSolutions() {
 }
 
 void VariantsFormTest::printsToAPdfFile() {
+    if (RunsUnderWine()) {
+        QSKIP("the PDF is read back with poppler, which the Linux runs have");
+    }
     QVERIFY2(PdfReader(), "pdftotext (poppler-utils) is missing");
     TVariantsForm form(nullptr, Kind("2-16:101101,1"));
     Choose(form, {QStringLiteral("2 → 16, такие же, как 101101,1")}, 3, 2, 41);
