@@ -261,7 +261,7 @@ def run(title, expected_controls):
           f"result described as '{result.description}'")
 
     step("F1 where the focus stayed, in the number field: the window 'Решение', its drawing "
-         "described by the steps, closed by Esc")
+         "read as a text of the steps in words, closed by Esc")
     keys("F1")
     solution = check_dialog(application, "Решение", ["frame", "window"])
     if solution is not None:
@@ -273,11 +273,21 @@ def run(title, expected_controls):
               "a button cannot be pressed")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        # The sheet keeps a sign to its number with a no-break space, and echoes the number as
-        # it was typed.
-        check(len(sheets) == 1
-              and "ff₁₆ = 11111111₂" in sheets[0].description.replace("\xa0", " "),
-              f"the drawing is described as {[item.description for item in sheets]}")
+        # A read-only text in words, a step a line; no box-drawing picture of the drawing. The
+        # sheet keeps a sign to its number with a no-break space.
+        spoken = text_of(sheets[0]) if len(sheets) == 1 else None
+        check(spoken is not None,
+              f"the drawing has no text: {[item.getRoleName() for item in sheets]}")
+        if spoken is not None:
+            spoken = spoken.replace("\xa0", " ")
+            # The number as it was typed.
+            check("₁₆" not in spoken
+                  and "ff по основанию 16 = 11111111 по основанию 2" in spoken.lower(),
+                  f"the drawing reads {spoken!r}")
+            drawn = [c for c in spoken if 0x2500 <= ord(c) <= 0x257F or c in "←→"]
+            check(not drawn, f"the drawing reads box-drawing characters {drawn}: {spoken!r}")
+            check(sheets[0].getState().contains(pyatspi.STATE_MULTI_LINE),
+                  "the drawing is not a text of lines")
         close_with(application, "Решение", "Escape")
 
     step("after an edit the result field says when the solution comes")
@@ -301,9 +311,9 @@ def run(title, expected_controls):
               f"the verdict reads {[item.description for item in verdicts]}")
         sheets = [item for item in walk(solution)
                   if item.name == "Решение" and item.getRole() != solution.getRole()]
-        check(len(sheets) == 1 and sheets[0].description.startswith(wrong)
-              and "[1111]" in sheets[0].description,
-              f"the drawing is described as {[item.description for item in sheets]}")
+        spoken = text_of(sheets[0]) if len(sheets) == 1 else None
+        check(spoken is not None and "[1111]" in spoken,
+              f"the drawing reads {spoken!r}")
         close_with(application, "Решение", "Escape")
 
 

@@ -7,11 +7,11 @@
 #   and no group is locked;
 # - mutter (headless, xdg_activation_v1): a second start with a launcher's token makes the
 #   running copy activate its surface with that token;
-# - weston and mutter, each nested on the X server and driven by its pointer and keys: with
-#   «Решение» open, a click in the main window's number field gives that window the keyboard,
-#   a number typed there and Enter convert it, and the open sheet follows; «Решение» is a
-#   toplevel of its own (no parent), with the app id, its size within the output. Where each
-#   compositor put it is printed.
+# - weston, mutter and (where installed) KWin, each nested on the X server and driven by its
+#   pointer and keys: with «Решение» open, a click in the main window's number field gives that
+#   window the keyboard, a number typed there and Enter convert it, and the open sheet follows;
+#   «Решение» is a toplevel of its own (no parent), with the app id, its size within the
+#   output, and on mutter beside the main window. Where each compositor put it is printed.
 # The packages it needs are in scripts/packages/wayland.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
@@ -299,11 +299,13 @@ solution_flow() { # NAME LOG
     grep -q "$solution\.set_app_id(\"$app_id\")" "$log" || fail "$name: «Решение» without the app id"
     ! grep -q "$solution\.set_parent(xdg_toplevel" "$log" ||
         fail "$name: «Решение» is a child of the main window"
+    # Only mutter looks for free room for a new window; weston places it at random and KWin in
+    # the output's middle, over the main window's middle.
     wait_for 10 solution_box || fail "$name: «Решение» not found on the output"
     if [ -n "$SOLUTION_X" ]; then
         overlap "$SOLUTION_X" "$SOLUTION_Y" "$SOLUTION_WIDTH" "$SOLUTION_HEIGHT" \
             "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" && [ "$name" = mutter ] &&
-            fail "mutter: «Решение» over the main window"
+            fail "$name: «Решение» over the main window"
         echo "$x_prefix: $name placed «Решение» at $SOLUTION_X,$SOLUTION_Y" \
             "${SOLUTION_WIDTH}×$SOLUTION_HEIGHT, the main window at $MAIN_X,$MAIN_Y" \
             "${MAIN_WIDTH}×$MAIN_HEIGHT on ${output_width}×$output_height"
@@ -337,6 +339,38 @@ solution_flow() { # NAME LOG
         *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
         esac
     fi
+}
+
+# mutter and KWin show where windows are: the output before and after a window appears.
+# Drawn whole once two looks a moment apart agree.
+shown_main_box() {
+    point_at $((output_width - 1)) $((output_height - 1))
+    shot "$work/$shots-main.png"
+    local first
+    first=$(changed_box "$work/$shots-empty.png" "$work/$shots-main.png")
+    sleep 0.3
+    shot "$work/$shots-main.png"
+    read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(changed_box "$work/$shots-empty.png" \
+        "$work/$shots-main.png") && [ "$first" = "$MAIN_X $MAIN_Y $MAIN_WIDTH $MAIN_HEIGHT" ] &&
+        [ "$MAIN_WIDTH" -ge "$form_width" ] && [ "$MAIN_WIDTH" -lt "$output_width" ]
+}
+# The main window's title turns grey once «Решение» is active: only what changed outside
+# the main window counts, and a sheet over part of it shows only there. Drawn, the window
+# is at least as large as its least size.
+shown_solution_box() {
+    point_at $((output_width - 1)) $((output_height - 1))
+    local first
+    shot "$work/$shots-both.png"
+    first=$(changed_box "$work/$shots-main.png" "$work/$shots-both.png" "$MAIN_X" "$MAIN_Y" \
+        "$MAIN_WIDTH" "$MAIN_HEIGHT")
+    sleep 0.3
+    shot "$work/$shots-both.png"
+    read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(changed_box \
+        "$work/$shots-main.png" "$work/$shots-both.png" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" \
+        "$MAIN_HEIGHT") && [ -n "$SOLUTION_X" ] &&
+        [ "$first" = "$SOLUTION_X $SOLUTION_Y $SOLUTION_WIDTH $SOLUTION_HEIGHT" ] &&
+        [ "$SOLUTION_WIDTH" -ge 200 ] && [ "$SOLUTION_HEIGHT" -ge 200 ] &&
+        [ "$SOLUTION_WIDTH" -lt "$output_width" ]
 }
 
 # --- weston, nested --------------------------------------------------------------------------
@@ -373,42 +407,42 @@ x_track "$mutter_nested"
 if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-mutter-nested" &&
     wait_for 10 output_at 'mutter'; then
     export WAYLAND_DISPLAY=radixel-mutter-nested
-    # Drawn whole once two looks a moment apart agree.
-    main_box() {
-        point_at $((output_width - 1)) $((output_height - 1))
-        shot "$work/mutter-main.png"
-        local first
-        first=$(changed_box "$work/mutter-empty.png" "$work/mutter-main.png")
-        sleep 0.3
-        shot "$work/mutter-main.png"
-        read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(changed_box "$work/mutter-empty.png" \
-            "$work/mutter-main.png") && [ "$first" = "$MAIN_X $MAIN_Y $MAIN_WIDTH $MAIN_HEIGHT" ] &&
-            [ "$MAIN_WIDTH" -ge "$form_width" ] && [ "$MAIN_WIDTH" -lt "$output_width" ]
-    }
-    # The main window's title turns grey once «Решение» is active: only what changed outside
-    # the main window counts, and a sheet over part of it shows only there. Drawn, the window
-    # is at least as large as its least size.
-    solution_box() {
-        point_at $((output_width - 1)) $((output_height - 1))
-        local first
-        shot "$work/mutter-both.png"
-        first=$(changed_box "$work/mutter-main.png" "$work/mutter-both.png" "$MAIN_X" "$MAIN_Y" \
-            "$MAIN_WIDTH" "$MAIN_HEIGHT")
-        sleep 0.3
-        shot "$work/mutter-both.png"
-        read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(changed_box \
-            "$work/mutter-main.png" "$work/mutter-both.png" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" \
-            "$MAIN_HEIGHT") && [ -n "$SOLUTION_X" ] &&
-            [ "$first" = "$SOLUTION_X $SOLUTION_Y $SOLUTION_WIDTH $SOLUTION_HEIGHT" ] &&
-            [ "$SOLUTION_WIDTH" -ge 200 ] && [ "$SOLUTION_HEIGHT" -ge 200 ] &&
-            [ "$SOLUTION_WIDTH" -lt "$output_width" ]
-    }
+    shots=mutter
+    main_box() { shown_main_box; }
+    solution_box() { shown_solution_box; }
     solution_flow mutter "$work/mutter-nested-native.log"
     end_copy "$started"
 else
     fail "mutter did not start on the X server: $(tail -n 3 "$work/mutter-nested.log")"
 fi
 end_copy "$mutter_nested"
+
+# --- KWin, nested, where it is installed --------------------------------------------------------
+# Debian's kwin_wayland carries a file capability (cap_sys_resource) that a container may refuse
+# to start; a copy without it, under the same name that its platform plugin asks for, runs the
+# same compositor.
+if command -v kwin_wayland >/dev/null; then
+    mkdir -p "$work/kwin"
+    cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
+    "$work/kwin/kwin_wayland" --x11-display "$host" --socket radixel-kwin-nested \
+        --width "$output_width" --height "$output_height" >"$work/kwin-nested.log" 2>&1 &
+    kwin_nested=$!
+    x_track "$kwin_nested"
+    if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-kwin-nested" &&
+        wait_for 10 output_at 'KDE Wayland Compositor[^"]*'; then
+        export WAYLAND_DISPLAY=radixel-kwin-nested
+        shots=kwin
+        main_box() { shown_main_box; }
+        solution_box() { shown_solution_box; }
+        solution_flow kwin "$work/kwin-nested-native.log"
+        end_copy "$started"
+    else
+        fail "KWin did not start on the X server: $(tail -n 3 "$work/kwin-nested.log")"
+    fi
+    end_copy "$kwin_nested"
+else
+    step "KWin (kwin_wayland) not installed: not tried"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "wayland: $failures check(s) failed; logs kept in $work" >&2

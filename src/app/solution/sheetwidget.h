@@ -9,8 +9,10 @@
 namespace radixel {
 
 // Shows a worked-solution sheet at the screen's scale, as large as the sheet (a scroll area
-// around it shows the rest), or a hint while there is none. Its plain text is its accessible
-// description, what a screen reader reads of the drawing.
+// around it shows the rest), or a hint while there is none. A screen reader reads it as a text
+// in words (sheetaccessible.h). With the focus it wears a frame; Home and End show its left and
+// right edge, Ctrl+Home and Ctrl+End its top and bottom, Ctrl+A selects it whole, and Tab
+// leaves it without moving the view.
 class SheetWidget : public QWidget {
     Q_OBJECT
 
@@ -24,6 +26,11 @@ public:
 
     bool HasSheet() const { return hasSheet_; }
     const QString& Text() const { return text_; }
+    // The sheet in words, a step a line, as a screen reader reads it.
+    const QString& Spoken() const { return spoken_; }
+    bool AllSelected() const { return selected_; }
+    void SelectAll();
+    void ClearSelection();
     // The sheet shown, for targets that lay it out anew (paper).
     const sheet::Sheet& Shown() const { return sheet_; }
     // The layout on screen, and the same sheet at another scale (for pictures and paper).
@@ -35,15 +42,26 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void Relayout();
+    void SetSpoken(const QString& spoken);
+    bool ShowEdge(const QKeyEvent& key);
+    bool LeaveByTab(bool forward);
 
     sheet::Sheet sheet_;
     QString text_;
+    QString spoken_;
     bool hasSheet_ = false;
+    bool selected_ = false;
     int lineWidth_ = 0;
     sheetview::Layout layout_;
 };

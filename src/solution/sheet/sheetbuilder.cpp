@@ -12,8 +12,8 @@ namespace {
 
 // Between two powers of two the digits are regrouped; every other pair goes through base 10,
 // in which a decimal number already stands.
-void AddRoute(detail::SheetWriter& writer, const Explanation& e) {
-    if (detail::BitGroupsFit(e)) {
+void AddRoute(detail::SheetWriter& writer, const Explanation& e, bool bitGroups) {
+    if (bitGroups) {
         detail::BitGroups(writer);
         return;
     }
@@ -42,11 +42,12 @@ Sheet BuildSheet(const Explanation& explanation) {
 
 Sheet BuildSheet(const Explanation& explanation, const std::optional<StepMark>& mark) {
     detail::SheetWriter writer(explanation, mark);
-    detail::Task(writer);
-    AddRoute(writer, explanation);
+    // It reads every digit of the number: asked once.
+    const bool bitGroups = detail::BitGroupsFit(explanation);
+    detail::Task(writer, bitGroups);
+    AddRoute(writer, explanation, bitGroups);
     detail::Answer(writer);
-    detail::Check(writer,
-                  !detail::BitGroupsFit(explanation) && explanation.oldBase != kDecimalBase);
+    detail::Check(writer, !bitGroups && explanation.oldBase != kDecimalBase);
     return writer.Take();
 }
 

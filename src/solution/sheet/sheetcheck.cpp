@@ -1,6 +1,7 @@
 #include "solution/sheet/sheetcells.h"
 #include "solution/sheet/sheetforms.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,19 +24,49 @@ Text AnswerMagnitude(const SheetWriter& writer) {
     return answer;
 }
 
+// The decimal texts the check writes, each worked out once and only when written: for a number
+// of a million digits each costs a division by a power of ten.
+class CheckValues {
+public:
+    explicit CheckValues(SheetWriter& writer) : writer_(writer), e_(writer.Source()) {}
+
+    const DecimalValue& Source() { return writer_.SourceDecimal(); }
+    const DecimalValue& Answer() {
+        if (e_.accuracy == Accuracy::Exact) {
+            return Source();
+        }
+        if (!answer_) {
+            answer_ = DecimalOf(abs(e_.resultValue), SheetWriter::Separator());
+        }
+        return *answer_;
+    }
+
+private:
+    SheetWriter& writer_;
+    const Explanation& e_;
+    std::optional<DecimalValue> answer_;
+};
+
+// Whether a value is short enough to be written out whole in a subtraction.
+bool Short(const mpq_class& value) {
+    return mpz_sizeinbase(value.get_num_mpz_t(), 10) + mpz_sizeinbase(value.get_den_mpz_t(), 10) <=
+           kNumberRun.limit;
+}
+
 // The source's value in base 10, as the sheet has it: the number itself when it is decimal, its
 // expanded form when no step has written one (the bit groups go round base 10).
-void SourceInDecimal(Block& block, const SheetWriter& writer, bool expandedAbove) {
+void SourceInDecimal(Block& block, const SheetWriter& writer, CheckValues& values,
+                     bool expandedAbove) {
     const Explanation& e = writer.Source();
     if (e.oldBase == kDecimalBase || expandedAbove) {
         return;
     }
     block.lines.push_back(Line("Исходное число тоже переводим в десятичную систему:"));
-    AddLines(block, SumFormula(SourceMagnitude(e), e.oldBase, *e.reading, abs(e.value)));
+    AddLines(block, SumFormula(SourceMagnitude(e), e.oldBase, *e.reading, values.Source()));
     AddLines(block, SumNotes(e.reading->sum));
 }
 
-Runs Verdict(const SheetWriter& writer) {
+Runs Verdict(const SheetWriter& writer, CheckValues& values) {
     const Explanation& e = writer.Source();
     const mpq_class source = abs(e.value);
     const mpq_class answer = abs(e.resultValue);
@@ -51,22 +82,21 @@ Runs Verdict(const SheetWriter& writer) {
                         "верен.");
         }
         Runs line = Line("Получили точное значение исходного числа, ");
-        AppendDecimal(line, DecimalOf(source, SheetWriter::Separator()));
+        AppendDecimal(line, values.Source());
         AppendText(line, ": ответ верен.");
         return line;
     }
-    // The difference, larger minus smaller: a cut answer lies below the value, a rounded one on
-    // either side.
-    const bool below = answer < source;
-    const DecimalValue larger = DecimalOf(below ? source : answer, SheetWriter::Separator());
-    const DecimalValue smaller = DecimalOf(below ? answer : source, SheetWriter::Separator());
     Runs line = Line("Ответ отличается от исходного числа на");
-    // The subtraction is written where both numbers are exact; first digits are not subtracted.
     const DecimalValue difference = DecimalOf(abs(source - answer), SheetWriter::Separator());
-    if (larger.form != DecimalForm::Approximate && smaller.form != DecimalForm::Approximate) {
-        AppendText(line, u" " + (below && decimalSource ? SourceMagnitude(e) : larger.text) +
-                             u" − " +
-                             (!below && decimalSource ? SourceMagnitude(e) : smaller.text));
+    // The difference, larger minus smaller (a cut answer lies below the value, a rounded one on
+    // either side), written as a subtraction where both are short and exact.
+    const bool below = answer < source;
+    if (Short(source) && Short(answer) && values.Source().form != DecimalForm::Approximate &&
+        values.Answer().form != DecimalForm::Approximate) {
+        const Text sourceText = decimalSource ? SourceMagnitude(e) : values.Source().text;
+        const Text& answerText = values.Answer().text;
+        AppendText(line, u" " + (below ? sourceText : answerText) + u" − " +
+                             (below ? answerText : sourceText));
         AppendDecimalValue(line, difference);
     } else {
         AppendText(line, " ");
@@ -82,17 +112,18 @@ Runs Verdict(const SheetWriter& writer) {
 
 void Check(SheetWriter& writer, bool expandedAbove) {
     const Explanation& e = writer.Source();
+    CheckValues values(writer);
     Block block;
     block.title = writer.Title("Проверка");
     if (e.newBase != kDecimalBase) {
         block.lines.push_back(
             Line("Переводим ответ обратно в десятичную систему развёрнутой записью:"));
         AddLines(block, SumFormula(ShortNumberText(AnswerMagnitude(writer)), e.newBase,
-                                   *e.resultReading, abs(e.resultValue)));
+                                   *e.resultReading, values.Answer()));
         AddLines(block, SumNotes(e.resultReading->sum));
-        SourceInDecimal(block, writer, expandedAbove);
+        SourceInDecimal(block, writer, values, expandedAbove);
     } else if (e.oldBase != kDecimalBase && e.accuracy != Accuracy::Exact) {
-        const DecimalValue source = DecimalOf(abs(e.value), SheetWriter::Separator());
+        const DecimalValue& source = values.Source();
         Runs line =
             Line(source.form == DecimalForm::Approximate
                      ? "Ответ уже в десятичной системе; значение исходного числа из шага 1: "
@@ -102,7 +133,7 @@ void Check(SheetWriter& writer, bool expandedAbove) {
         AppendText(line, ".");
         block.lines.push_back(std::move(line));
     }
-    block.lines.push_back(Verdict(writer));
+    block.lines.push_back(Verdict(writer, values));
     writer.Add(std::move(block));
 }
 

@@ -92,7 +92,7 @@ private:
 } // namespace
 
 std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& reading,
-                             const mpq_class& value) {
+                             const DecimalValue& decimal) {
     const PlaceSum& sum = reading.sum;
     std::vector<Runs> terms;
     std::vector<Runs> values;
@@ -130,7 +130,6 @@ std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& r
     if (workedOut && sum.head.size() > 1) {
         formula.JoinSide(values);
     }
-    const DecimalValue decimal = DecimalOf(value, SheetWriter::Separator());
     Runs result;
     if (decimal.form == DecimalForm::Common) {
         AppendText(result, decimal.text);
@@ -185,7 +184,7 @@ void ExpandedForm(SheetWriter& writer) {
                                Text(kSeparatorGenitive) + u". Каждую цифру умножаем на " +
                                FromAscii(BaseName(base)) +
                                u" в степени номера разряда и всё складываем:"));
-    for (Runs& line : SumFormula(SourceMagnitude(e), base, reading, abs(e.value))) {
+    for (Runs& line : SumFormula(SourceMagnitude(e), base, reading, writer.SourceDecimal())) {
         block.lines.push_back(std::move(line));
     }
     for (Runs& note : SumNotes(reading.sum)) {

@@ -37,6 +37,14 @@ public:
         return explanation_.newBase == kDecimalBase ? FloatToStr(explanation_.value, Separator())
                                                     : explanation_.result;
     }
+    // The source's magnitude in decimal, worked out once for the steps and the check that write
+    // it: for a number of a million digits it costs a division by a power of ten.
+    const DecimalValue& SourceDecimal() {
+        if (!sourceDecimal_) {
+            sourceDecimal_ = DecimalOf(abs(explanation_.value), Separator());
+        }
+        return *sourceDecimal_;
+    }
     // Whether the step is one a checked answer points at.
     bool Marked(StepMark::Kind kind, std::size_t index, bool fraction = false) const {
         return mark_ && mark_->Covers(kind, index, fraction);
@@ -57,6 +65,7 @@ private:
     std::optional<StepMark> mark_;
     int section_ = 1;
     Sheet sheet_;
+    std::optional<DecimalValue> sourceDecimal_;
 };
 
 // Into base 10: every digit times its place's power of the base (sheetexpanded.cpp).
@@ -65,7 +74,7 @@ void ExpandedForm(SheetWriter& writer);
 // values where each is short, and the value: "1A,8₁₆ = 1·16¹ + 10·16⁰ + 8·16⁻¹ = 16 + 10 + 0,5 =
 // 26,5₁₀". A long sum goes on over more lines, each repeating the sign it broke at.
 std::vector<Runs> SumFormula(const Text& shown, Base base, const PlaceReading& reading,
-                             const mpq_class& value);
+                             const DecimalValue& value);
 // What the sum leaves out, when it does: the zero terms, the terms between its ends.
 std::vector<Runs> SumNotes(const PlaceSum& sum);
 // The rounding to 15 significant digits and the exponent of a decimal result, when there is
@@ -82,8 +91,9 @@ void BitGroups(SheetWriter& writer);
 void Answer(SheetWriter& writer);
 // The bound of an inexact result's error: "меньше 2⁻⁶ = 0,015625", "не больше 0,5·10⁻¹⁴".
 void AppendBound(Runs& runs, const Explanation& explanation);
-// The task in the school's words and the route the steps take (sheettask.cpp).
-void Task(SheetWriter& writer);
+// The task in the school's words and the route the steps take, by the bit groups or not
+// (sheettask.cpp).
+void Task(SheetWriter& writer, bool bitGroups);
 // The answer taken back into base 10 by its expanded form and set beside the source: equal, or
 // different by no more than the bound (sheetcheck.cpp). expandedAbove: a step has already
 // written the source's value in base 10.

@@ -52,9 +52,9 @@ std::string PowerOfTwo(Base base) {
 }
 
 // The route the bases take, as one line: what the steps below do, in their order.
-Runs RouteLine(const Explanation& e) {
+Runs RouteLine(const Explanation& e, bool bitGroups) {
     Runs line = Line("План: ");
-    if (BitGroupsFit(e)) {
+    if (bitGroups) {
         const auto appendPower = [&](Base base) {
             AppendText(line, PowerOfTwo(base));
             line.push_back(Super(std::to_string(BitsPerDigit(base))));
@@ -104,7 +104,7 @@ Runs RouteLine(const Explanation& e) {
 
 } // namespace
 
-void Task(SheetWriter& writer) {
+void Task(SheetWriter& writer, bool bitGroups) {
     const Explanation& e = writer.Source();
     Block block;
     block.title = "Задача";
@@ -119,7 +119,7 @@ void Task(SheetWriter& writer) {
         block.lines.push_back(
             Line("Число отрицательное: переводим его модуль, а минус ставим перед ответом."));
     }
-    block.lines.push_back(RouteLine(e));
+    block.lines.push_back(RouteLine(e, bitGroups));
     writer.Add(std::move(block));
 }
 

@@ -600,48 +600,47 @@ void SheetPainterTest::bothViewsShareOneGrid() {
 
 void SheetPainterTest::tonesReadOnTheirBase_data() {
     QTest::addColumn<QPalette>("palette");
-    // Whether the digits read off are in a colour of their own: 1 yes, 0 no, -1 as may be.
-    QTest::addColumn<int>("readStandsOut");
     QTest::newRow("light") << Scheme(Qt::white, Qt::black, QColor(0, 0, 255), QColor(160, 0, 100),
-                                     QColor(0x70, 0x70, 0x70))
-                           << 1;
+                                     QColor(0x70, 0x70, 0x70));
     QTest::newRow("dark") << Scheme(QColor(0x20, 0x20, 0x20), QColor(0xee, 0xee, 0xee),
                                     QColor(0x8a, 0xb4, 0xf8), QColor(0xc5, 0x8a, 0xf9),
-                                    QColor(0x90, 0x90, 0x90))
-                          << 1;
+                                    QColor(0x90, 0x90, 0x90));
+    // qt6ct's «darker»: a link of contrast 2.8 on its base, a dark red visited link, the
+    // placeholder half of white.
+    QTest::newRow("qt6ct darker") << Scheme(QColor(0x3d, 0x3d, 0x3d), Qt::white,
+                                            QColor(0x09, 0x86, 0xd3), QColor(0xa7, 0x0b, 0x06),
+                                            QColor(0xff, 0xff, 0xff, 0x80));
     // Whatever the platform theme gives; under qt6ct (tests/app/qt6ct) its dark scheme.
-    QTest::newRow("the desktop's") << QGuiApplication::palette() << -1;
-    // A scheme whose link colours are the base's own: the tones fall back to the text colour.
-    QTest::newRow("high contrast, links unreadable")
-        << Scheme(Qt::black, Qt::white, Qt::black, QColor(0x10, 0x10, 0x10),
-                  QColor(0x20, 0x20, 0x20))
-        << 0;
+    QTest::newRow("the desktop's") << QGuiApplication::palette();
+    // Schemes whose link colours are the base's own.
+    QTest::newRow("high contrast, links unreadable") << Scheme(
+        Qt::black, Qt::white, Qt::black, QColor(0x10, 0x10, 0x10), QColor(0x20, 0x20, 0x20));
+    QTest::newRow("high contrast white, links unreadable") << Scheme(
+        Qt::white, Qt::black, Qt::white, QColor(0xf8, 0xf8, 0xf8), QColor(0xf0, 0xf0, 0xf0));
 }
 
+// Every tone contrasts with the base at least 3 to 1, and the colour coding keeps its meaning:
+// the digits read off and the period each in a colour of their own, not the text's, the digits
+// read off in the hue of the scheme's link colour where it has one.
 void SheetPainterTest::tonesReadOnTheirBase() {
     QFETCH(QPalette, palette);
-    QFETCH(int, readStandsOut);
     const QColor base = palette.color(QPalette::Base);
-    const auto luminance = [](const QColor& colour) {
-        const auto channel = [](qreal v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
     for (const sheet::Tone tone : {sheet::Tone::Normal, sheet::Tone::Read, sheet::Tone::Period,
                                    sheet::Tone::Answer, sheet::Tone::Muted}) {
         const QColor colour = ToneColour(tone, palette);
-        const qreal a = luminance(colour);
-        const qreal b = luminance(base);
-        const qreal contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("tone %1: %2 on %3")
-                                                 .arg(int(tone))
-                                                 .arg(colour.name(), base.name())));
+        QVERIFY2(Contrast(colour, base) >= 3.0, qPrintable(QStringLiteral("tone %1: %2 on %3")
+                                                               .arg(int(tone))
+                                                               .arg(colour.name(), base.name())));
     }
-    if (readStandsOut >= 0) {
-        QCOMPARE(ToneColour(sheet::Tone::Read, palette) != palette.color(QPalette::Text),
-                 readStandsOut == 1);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor read = ToneColour(sheet::Tone::Read, palette);
+    const QColor period = ToneColour(sheet::Tone::Period, palette);
+    QVERIFY2(read != text && period != text && read != period,
+             qPrintable(read.name() + u' ' + period.name() + u' ' + text.name()));
+    const QColor link = palette.color(QPalette::Link).toHsl();
+    if (link.hslSaturationF() >= 0.15) {
+        const int apart = std::abs(read.toHsl().hslHue() - link.hslHue());
+        QVERIFY2(std::min(apart, 360 - apart) <= 10, qPrintable(read.name() + u' ' + link.name()));
     }
 }
 

@@ -158,6 +158,9 @@ private slots:
     void pagesDoNotFollowTheWindow();
     void printDialogNamesItsFile();
     void noPrinterIsSaid();
+    void keysMoveAndCopyTheSheet();
+    void tabKeepsTheView();
+    void focusIsFramed();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
     void escapeCloses();
@@ -283,7 +286,29 @@ void SolutionFormTest::screenReaderHearsTheSteps() {
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Решение"));
     QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&form->Sheet());
     QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("Решение"));
-    QCOMPARE(sheet->text(QAccessible::Description), kText);
+    // A read-only text of lines in words, not the drawing's box-drawing picture.
+    QVERIFY(sheet->state().readOnly && sheet->state().multiLine);
+    QAccessibleTextInterface* text = sheet->textInterface();
+    QVERIFY(text != nullptr);
+    const QString spoken = text->text(0, text->characterCount());
+    QCOMPARE(spoken, form->Sheet().Spoken());
+    QVERIFY2(spoken.contains(QStringLiteral("25 делим на 2: частное 12, остаток 1\n")),
+             qPrintable(spoken));
+    static const QRegularExpression drawn(QStringLiteral("[\\x{2500}-\\x{257F}←→]"));
+    QVERIFY2(!spoken.contains(drawn), qPrintable(spoken));
+    int start = -1;
+    int end = -1;
+    const QString second =
+        text->textAtOffset(int(spoken.indexOf(u'\n')) + 1, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(second.startsWith(QStringLiteral("25 делим")) || second.startsWith(u'1'),
+             qPrintable(second));
+    // Ctrl+A selects it whole, as the reader hears.
+    QCOMPARE(text->selectionCount(), 0);
+    form->Sheet().setFocus();
+    QTest::keySequence(&form->Sheet(), QKeySequence::SelectAll);
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(end - start, text->characterCount());
     QVERIFY(form->Sheet().focusPolicy() & Qt::TabFocus);
     QAccessibleInterface* save = QAccessible::queryAccessibleInterface(Button(*form, "BtnSave"));
     QCOMPARE(save->role(), QAccessible::Button);
@@ -666,6 +691,85 @@ void SolutionFormTest::noPrinterIsSaid() {
     recorder_->boxes.clear();
     QVERIFY2(box.text.contains(QStringLiteral("Принтер не найден")), qPrintable(box.text));
     QCOMPARE(box.owner, form.get());
+}
+
+// Home and End show the sheet's left and right edge, Ctrl+Home and Ctrl+End its top and
+// bottom; Ctrl+C copies as «Копировать» does.
+void SolutionFormTest::keysMoveAndCopyTheSheet() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Long(300), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    QScrollBar* across = scroll->horizontalScrollBar();
+    QScrollBar* down = scroll->verticalScrollBar();
+    QVERIFY(across->maximum() > 0 && down->maximum() > 0);
+    form.Sheet().setFocus();
+    QTRY_VERIFY(form.Sheet().hasFocus());
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int across; // -1 the start, 1 the end, 0 as it was
+        int down;
+    };
+    const Press presses[] = {{Qt::Key_End, Qt::NoModifier, 1, -1},
+                             {Qt::Key_End, Qt::ControlModifier, 1, 1},
+                             {Qt::Key_Home, Qt::NoModifier, -1, 1},
+                             {Qt::Key_Home, Qt::ControlModifier, -1, -1}};
+    for (const Press& press : presses) {
+        QTest::keyClick(&form.Sheet(), press.key, press.modifiers);
+        const auto at = [](const QScrollBar* bar, int end) {
+            return end < 0 ? bar->value() == bar->minimum() : bar->value() == bar->maximum();
+        };
+        QVERIFY2(at(across, press.across) && at(down, press.down),
+                 qPrintable(QStringLiteral("%1: %2, %3")
+                                .arg(QKeySequence(press.key | press.modifiers).toString())
+                                .arg(across->value())
+                                .arg(down->value())));
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+    QTest::keySequence(&form, QKeySequence::Copy);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), kText);
+}
+
+// Tab from the sheet to the buttons and back leaves the sheet where it was scrolled to.
+void SolutionFormTest::tabKeepsTheView() {
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(fixture::Long(300), kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QScrollBar* down =
+        form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"))->verticalScrollBar();
+    form.Sheet().setFocus();
+    QTRY_VERIFY(form.Sheet().hasFocus());
+    QCOMPARE(down->value(), 0);
+    QTest::keyClick(&form.Sheet(), Qt::Key_Tab);
+    QTRY_VERIFY(!form.Sheet().hasFocus());
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr);
+    QCOMPARE(down->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_VERIFY(form.Sheet().hasFocus());
+    QCOMPARE(down->value(), 0);
+}
+
+// With the focus, the part of the sheet in view wears a frame in the highlight colour.
+void SolutionFormTest::focusIsFramed() {
+    const std::unique_ptr<TSolutionForm> form = ShownForm();
+    QVERIFY(form != nullptr);
+    SheetWidget& sheet = form->Sheet();
+    const QColor highlight = sheet.palette().color(QPalette::Highlight);
+    // The window as it shows, at the top left corner of the sheet's part in view.
+    const auto corner = [&] {
+        const QImage shot = form->grab().toImage();
+        const QPoint at = sheet.mapTo(form.get(), sheet.visibleRegion().boundingRect().topLeft());
+        return shot.pixelColor(at * shot.devicePixelRatio());
+    };
+    Button(*form, "BtnCopy")->setFocus();
+    QTRY_VERIFY(!sheet.hasFocus());
+    QVERIFY(corner() != highlight);
+    sheet.setFocus();
+    QTRY_VERIFY(sheet.hasFocus());
+    QCOMPARE(corner(), highlight);
 }
 
 void SolutionFormTest::enterPressesOnlyTheFocusedButton_data() {
