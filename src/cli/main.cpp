@@ -51,12 +51,26 @@ constexpr std::string_view kSpaces = " \t";
 // The same around a line, whose carriage return is a Windows line's end.
 constexpr std::string_view kLineSpaces = " \t\r";
 
+// find_first_not_of would look each byte up in the blanks with memchr, a call per byte of every
+// line; the blanks are few, so they are compared in place.
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
+    const auto blank = [&](char c) {
+        for (const char b : blanks) {
+            if (c == b) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first])) {
+        ++first;
     }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    std::size_t end = text.size();
+    while (end > first && blank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
 }
 
 std::span<char> Trimmed(std::span<char> line, std::string_view blanks) {
