@@ -1,5 +1,6 @@
-// 32,767-character numbers the way the user gives them to the window: pasted into the number
-// field with Ctrl+V, then Convert clicked, until the result field has been painted. Every pair
+// 32,767-character numbers (the number field's former limit) the way the user gives them to the
+// window: pasted into the number field with Ctrl+V, then Convert clicked, until the result field
+// has been painted. Every pair
 // of bases, on the offscreen platform. Any message box, a cut paste or a result other than the
 // engine's stops the run, so the times are those of real conversions.
 
@@ -128,6 +129,51 @@ BENCHMARK(BM_PasteAndConvert)
                    benchmark::CreateDenseRange(2, 16, 1),
                    {0, 1}})
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A number far past the former limit in the number field: pasted whole into the empty field,
+// and a digit typed at its end and taken back again, each with the field's repaint.
+void BM_PasteIntoNumberField(benchmark::State& state) {
+    const QString number(static_cast<qsizetype>(state.range(0)), u'1');
+    QLineEdit* edit = window->Field(u"EditNum");
+    edit->setFocus();
+    for (auto _ : state) {
+        edit->clear();
+        QGuiApplication::clipboard()->setText(number);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        edit->repaint();
+    }
+    if (edit->text() != number) {
+        Stop(QStringLiteral("the paste did not arrive whole"));
+    }
+}
+
+void BM_TypeIntoNumberField(benchmark::State& state) {
+    QLineEdit* edit = window->Field(u"EditNum");
+    edit->setText(QString(static_cast<qsizetype>(state.range(0)), u'1'));
+    edit->setFocus();
+    edit->end(false);
+    for (auto _ : state) {
+        QTest::keyClick(edit, Qt::Key_1);
+        edit->repaint();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        edit->repaint();
+    }
+    if (edit->text().size() != state.range(0)) {
+        Stop(QStringLiteral("typing changed the number's length"));
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+BENCHMARK(BM_PasteIntoNumberField)
+    ->ArgName("digits")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoNumberField)
+    ->ArgName("digits")
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -71,7 +71,35 @@ struct ParsedAnswer {
     // The first digit the target base does not have, and where it stands.
     std::optional<char> foreignDigit;
     DigitPlace foreignPlace;
+    // Base 10: the power of ten after «E», as the Convert command writes large and small values.
+    std::optional<std::int64_t> exponent;
 };
+
+// Digits of an exponent after «E»: as many as the decimal reader takes.
+constexpr std::size_t kMaxExponentDigits = 7;
+
+// "E5", "e-5", "E+15" to the end of the text: the exponent; nothing for any other text.
+std::optional<std::int64_t> ExponentAt(TextView text) {
+    if (text.empty() || (text.front() != u'E' && text.front() != u'e')) {
+        return std::nullopt;
+    }
+    text.remove_prefix(1);
+    const bool negative = !text.empty() && text.front() == u'-';
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > kMaxExponentDigits) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
 
 // The character a code unit starts, a surrogate pair whole.
 Text CharacterAt(TextView text, std::size_t i) {
@@ -96,6 +124,13 @@ std::variant<ParsedAnswer, Text> ParseAnswer(TextView text, Base base, char16_t 
         const char16_t c = text[i];
         if (IsBlank(c)) {
             return Text(u"в ответе пробел внутри числа: цифры пишут подряд");
+        }
+        if (base == kDecimalBase && part != Part::Period && part != Part::Closed &&
+            (!parsed.integer.empty() || !parsed.fraction.empty())) {
+            if (const std::optional<std::int64_t> exponent = ExponentAt(text.substr(i))) {
+                parsed.exponent = exponent;
+                break;
+            }
         }
         const int value = DigitValue(c);
         if (value >= 0) {
@@ -275,6 +310,12 @@ public:
             return Wrong(Slip::Sign, parsed_.negative ? u"минус лишний: число положительное"
                                                       : u"не хватает минуса: число отрицательное");
         }
+        // A decimal result with a power of ten is compared by significant digits, whether the
+        // answer writes the power or all the zeros.
+        if (parsed_.exponent ||
+            (e_.newBase == kDecimalBase && e_.result.find(u'E') != Text::npos)) {
+            return ExponentForm();
+        }
         if (std::optional<AnswerVerdict> right = Right()) {
             return std::move(*right);
         }
@@ -314,11 +355,75 @@ private:
         return truth_.fraction.compare(0, fraction_.size(), fraction_) == 0;
     }
 
+    // Base 10 with a power of ten: 1,5E-5 as the Convert command writes small values. Right when
+    // it is the value or its rounding; otherwise the first wrong significant digit, or the power.
+    AnswerVerdict ExponentForm() {
+        if (sgn(e_.value) == 0 || AnswerValue() == abs(e_.value)) {
+            return RightWith({});
+        }
+        if (std::optional<AnswerVerdict> rounded = RoundedRight()) {
+            return std::move(*rounded);
+        }
+        const Stream answer = StreamOf(parsed_.integer, parsed_.fraction);
+        const std::int64_t exponent = RoundToSignificantDigits(abs(e_.value)).exponent;
+        const std::int64_t top =
+            answer.top + parsed_.exponent.value_or(0); // the first digit's place
+        AnswerVerdict verdict;
+        if (answer.digits.empty() || top != exponent - 1) {
+            const std::int64_t shift = answer.digits.empty() ? 0 : top - (exponent - 1);
+            const bool onePlace = shift == 1 || shift == -1;
+            const Text times =
+                onePlace ? Text(u"10 раз") : u"10^" + Number(shift > 0 ? shift : -shift) + u" раз";
+            verdict =
+                Wrong(onePlace ? Slip::OffByOnePlace : Slip::MisplacedComma,
+                      shift == 0 ? Text(u"в ответе нет значащих цифр")
+                                 : u"ответ в " + times + (shift > 0 ? u" больше" : u" меньше") +
+                                       u" верного: показатель степени неверен");
+            AddRightAnswer(verdict);
+            return verdict;
+        }
+        // The exact value's first significant digits, one more than the answer has.
+        const std::size_t count = answer.digits.size() + 1;
+        const mpq_class scaled =
+            abs(e_.value) * SignedPower(kDecimalBase, static_cast<std::int64_t>(count) - exponent);
+        mpz_class digits;
+        mpz_fdiv_q(digits.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+        const std::string truth = digits.get_str(kDecimalBase);
+        const std::size_t first = FirstDifference(answer.digits, truth);
+        if (first == answer.digits.size() && first > static_cast<std::size_t>(kDecimalDigits)) {
+            return RightWith({RightNote::MoreDigits});
+        }
+        verdict =
+            first < answer.digits.size()
+                ? Wrong(Slip::None, u"неверна " + Ordinal(first, u"-я") + u" значащая цифра: " +
+                                        Digit(answer.digits[first]) + u" вместо " +
+                                        Digit(truth[first]))
+                : Wrong(Slip::None, u"нет " + Ordinal(first, u"-й") +
+                                        u" значащей цифры: должна быть " + Digit(truth[first]));
+        if (route_ == Route::Expanded) {
+            const std::int64_t place = exponent - 1 - static_cast<std::int64_t>(first);
+            if (const std::optional<std::size_t> term = SettlingTerm(e_, place)) {
+                verdict.mark = sheet::StepMark{Kind::Term, false, *term, *term};
+                verdict.lines.push_back(StepText(*verdict.mark, false, 0));
+            }
+        }
+        AddRightAnswer(verdict);
+        return verdict;
+    }
+
+    mpq_class AnswerValue() const {
+        mpq_class value = ValueOf(parsed_, e_.newBase);
+        if (parsed_.exponent) {
+            value *= SignedPower(kDecimalBase, *parsed_.exponent);
+        }
+        return value;
+    }
+
     // Base 10: the value rounded half up to the answer's significant digits.
     std::optional<AnswerVerdict> RoundedRight() {
         const std::string digits = parsed_.integer + parsed_.fraction;
         const std::string significant = StripLeadingZeros(digits);
-        const mpq_class answer = ValueOf(parsed_, kDecimalBase);
+        const mpq_class answer = AnswerValue();
         const std::int64_t exponent = RoundToSignificantDigits(abs(e_.value)).exponent;
         // Counted to the last digit written, or to the last that is not zero (1200 for 1234).
         const std::size_t counts[] = {
@@ -382,6 +487,9 @@ private:
     Text NoteText(RightNote note) const {
         switch (note) {
         case RightNote::MoreDigits:
+            if (parsed_.exponent || e_.result.find(u'E') != Text::npos) {
+                return u"Значащих цифр больше пятнадцати, и все верны.";
+            }
             return u"После запятой " +
                    CountOf(ZerosAreDigits() ? parsed_.fraction.size() : fraction_.size(), u"цифра",
                            u"цифры", u"цифр") +
