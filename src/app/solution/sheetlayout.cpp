@@ -243,7 +243,19 @@ private:
             }
         }
         layout.endLayout();
-        return CutRuns(runs, cuts);
+        // The space a line is broken after is not drawn: the line ends at its last word.
+        std::vector<sheet::Runs> pieces = CutRuns(runs, cuts);
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            sheet::Runs& piece = pieces[i];
+            while (!piece.empty() && piece.back().text.ends_with(' ')) {
+                piece.back().text.pop_back();
+                if (piece.back().text.empty()) {
+                    piece.pop_back();
+                }
+            }
+        }
+        std::erase_if(pieces, [](const sheet::Runs& piece) { return piece.empty(); });
+        return pieces;
     }
 
     qreal PlaceGrid(int index, const sheet::Block& block, qreal left, qreal top) {
@@ -279,12 +291,15 @@ private:
             text.row = cell.row;
             text.column = cell.column;
             text.tone = cell.tone;
+            // An arrow keeps clear of a marked cell's frame as of its text.
             if (cell.marked) {
                 layout_.marks.push_back(text.box.adjusted(-Px(kCellPaddingX) / 2,
                                                           -Px(kCellPaddingY), Px(kCellPaddingX) / 2,
                                                           Px(kCellPaddingY)));
+                boxes.push_back(layout_.marks.back());
+            } else {
+                boxes.push_back(text.box);
             }
-            boxes.push_back(text.box);
             Add(std::move(text));
         }
         for (const sheet::Rule& rule : grid.rules) {

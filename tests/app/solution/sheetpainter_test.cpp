@@ -418,11 +418,13 @@ void SheetPainterTest::proseIsBrokenToTheWidth() {
             QVERIFY(pieces[i]->box.top() > pieces[i - 1]->box.top());
         }
     }
-    QCOMPARE(joined, QString::fromStdString(prose));
-    // Within the width, but for the space a piece ends with.
-    const qreal space = QFontMetricsF(layout.body).horizontalAdvance(u' ');
+    // Nothing lost but the spaces lines are broken after, which are not drawn: every piece
+    // within the width.
+    const auto unspaced = [](QString text) { return text.remove(u' '); };
+    QCOMPARE(unspaced(joined), unspaced(QString::fromStdString(prose)));
     for (const PlacedText* piece : pieces) {
-        QVERIFY2(width == 0 || piece->box.right() <= width + space, qPrintable(Describe(*piece)));
+        QVERIFY2(width == 0 || piece->box.right() <= width, qPrintable(Describe(*piece)));
+        QVERIFY2(!piece->runs.back().text.endsWith(u' '), qPrintable(Describe(*piece)));
     }
     const bool broken = width > 0 && width < 1000 * scale;
     QCOMPARE(pieces.size() > 1, broken);
@@ -440,12 +442,10 @@ void SheetPainterTest::headingsWrap() {
     const Layout layout = LayOutAt(sheet, 1, kWidth);
     QString joined;
     int pieces = 0;
-    const qreal space = QFontMetricsF(layout.prose).horizontalAdvance(u' ');
     for (const PlacedText& text : layout.texts) {
         if (text.kind == PlacedText::Kind::Title && text.block == 0) {
-            ++pieces;
-            joined += text.runs.front().text;
-            QVERIFY2(text.box.right() <= kWidth + space, qPrintable(Describe(text)));
+            joined += (pieces++ > 0 ? QStringLiteral(" ") : QString()) + text.runs.front().text;
+            QVERIFY2(text.box.right() <= kWidth, qPrintable(Describe(text)));
         }
     }
     QVERIFY(pieces > 1);

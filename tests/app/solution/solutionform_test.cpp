@@ -6,7 +6,10 @@
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
 #include "app/solution/solutionform.h"
+#include "engine/convertcommand.h"
 #include "sheetfixture.h"
+#include "solution/explanation/explanation.h"
+#include "solution/sheet/sheetbuilder.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
@@ -32,8 +35,10 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 using namespace radixel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -158,6 +163,8 @@ private slots:
     void pagesDoNotFollowTheWindow();
     void printDialogNamesItsFile();
     void noPrinterIsSaid();
+    void noSidewaysScrollUnlessABlockIsWider_data();
+    void noSidewaysScrollUnlessABlockIsWider();
     void keysMoveAndCopyTheSheet();
     void tabKeepsTheView();
     void focusIsFramed();
@@ -691,6 +698,44 @@ void SolutionFormTest::noPrinterIsSaid() {
     recorder_->boxes.clear();
     QVERIFY2(box.text.contains(QStringLiteral("Принтер не найден")), qPrintable(box.text));
     QCOMPARE(box.owner, form.get());
+}
+
+void SolutionFormTest::noSidewaysScrollUnlessABlockIsWider_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("25,375 to 2") << u"10"_s << u"2"_s << u"25,375"_s;
+    QTest::newRow("0,1 to 2") << u"10"_s << u"2"_s << u"0,1"_s;
+    QTest::newRow("300 digits from 16 to 10") << u"16"_s << u"10"_s << QString(300, u'F');
+}
+
+// The window as it opens for real sheets: the prose, headings included, broken to the view,
+// so a sideways scroll bar shows only for a grid wider than the view.
+void SolutionFormTest::noSidewaysScrollUnlessABlockIsWider() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, number);
+    const std::u16string oldBase = from.toStdU16String();
+    const std::u16string newBase = to.toStdU16String();
+    const std::u16string digits = number.toStdU16String();
+    const ConvertRequest request{oldBase, newBase, digits, u','};
+    const ConvertOutcome outcome = RunConvert(request);
+    QVERIFY(std::holds_alternative<Conversion>(outcome));
+    TSolutionForm form(owner_.get());
+    form.ShowSheet(sheet::BuildSheet(ExplainConversion(request, std::get<Conversion>(outcome))),
+                   kText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
+    const sheetview::Layout& layout = form.Sheet().ScreenLayout();
+    qreal widestGrid = 0;
+    for (const sheetview::PlacedText& text : layout.texts) {
+        if (text.kind == sheetview::PlacedText::Kind::Cell) {
+            widestGrid = std::max(widestGrid, text.box.right());
+        }
+    }
+    const bool wider = widestGrid + 24 * form.Sheet().Scale() > scroll->viewport()->width();
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum() > 0, wider);
 }
 
 // Home and End show the sheet's left and right edge, Ctrl+Home and Ctrl+End its top and
