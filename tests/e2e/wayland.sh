@@ -20,7 +20,7 @@ probe=$3
 
 . "$(dirname "$0")/../../scripts/lib/require.sh"
 require_commands weston weston-debug mutter dbus-daemon Xwayland Xvfb openbox setxkbmap xdotool \
-    xclip xdpyinfo xrandr python3 wl-paste import convert
+    xclip xdpyinfo xwininfo xrandr python3 wl-paste import convert compare
 require_all
 
 x_prefix=wayland
@@ -95,6 +95,22 @@ end_copy "$native"
 end_copy "$weston_pid"
 
 # --- weston on an X server, with XWayland -----------------------------------------------------
+# X focus on WINDOW or one of its children.
+has_focus() { # WINDOW
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$focus" = "$1" ] || xwininfo -children -id "$1" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$focus") "
+}
+# The number field as the window shows it, once drawn (more than one colour).
+field_look() { # WINDOW FILE
+    x_widget_rect "$radixel_main_form" EditNum &&
+        import -window "$1" -crop "${WIDGET_WIDTH}x$WIDGET_HEIGHT+$WIDGET_X+$WIDGET_Y" +repage "$2" 2>/dev/null &&
+        [ "$(convert "$2" -format %k info: 2>/dev/null)" -gt 1 ]
+}
+field_changed() { # WINDOW
+    field_look "$1" "$work/xwayland-field-now.png" &&
+        [ "$(compare -metric AE "$work/xwayland-field-before.png" "$work/xwayland-field-now.png" null: 2>&1)" != 0 ]
+}
 step "XWayland, layouts ru,us: F, Shift+B, D, E, a, c typed into the number field give FBDEac"
 # weston's X11 backend takes its keymap and its keys from the X server it runs on, as a
 # compositor does from the keyboard: keys pressed there with XTest reach XWayland through weston,
@@ -126,19 +142,26 @@ else
     DISPLAY=$xdisplay QT_QPA_PLATFORM=xcb "$program" >"$work/xwayland.log" 2>&1 &
     xcopy=$!
     x_track "$xcopy"
-    if DISPLAY=$xdisplay x_wait_window 30 "$title" >/dev/null; then
-        sleep 1
-        # The window opens on Convert: three Tabs lead to the number field.
+    if xwindow=$(DISPLAY=$xdisplay x_wait_window 30 "$title") &&
+        DISPLAY=$xdisplay wait_for 30 has_focus "$xwindow"; then
+        # The window opens on Convert: three Tabs lead to the number field, which shows it has
+        # the focus (its frame and cursor) before the group is read.
+        DISPLAY=$xdisplay wait_for 30 field_look "$xwindow" "$work/xwayland-field-before.png" ||
+            fail "the number field not drawn on XWayland"
         "$xtest" 23 23 23
-        sleep 0.3
+        DISPLAY=$xdisplay wait_for 30 field_changed "$xwindow" ||
+            fail "the number field never took the focus on XWayland"
         group=$(DISPLAY=$xdisplay "$probe")
         [ "$group" = 0 ] || fail "the number field locked group $group on XWayland"
         # XKB key codes of the US keys F, B, D, E, A, C; "+" holds Shift. The ru group types
-        # А, И, В, У, ф, с on them.
+        # А, И, В, У, ф, с on them. The copy is waited for until this script's marker has gone.
+        marker=wayland-xclipboard-marker-$$
+        printf '%s' "$marker" | DISPLAY=$xdisplay xclip -selection clipboard -i
+        DISPLAY=$xdisplay wait_for 30 sh -c "[ \"\$(xclip -selection clipboard -o 2>/dev/null)\" = '$marker' ]"
         "$xtest" +41 +56 +40 +26 38 54
-        sleep 0.3
         xdotool key --clearmodifiers ctrl+a ctrl+c
-        sleep 0.3
+        DISPLAY=$xdisplay wait_for 30 sh -c "[ \"\$(xclip -selection clipboard -o 2>/dev/null)\" != '$marker' ]" ||
+            fail "nothing copied on XWayland"
         typed=$(DISPLAY=$xdisplay xclip -selection clipboard -o 2>/dev/null)
         [ "$typed" = FBDEac ] || fail "typed on XWayland with ru,us: '$typed'"
     else
@@ -181,8 +204,13 @@ else
         before=$(activations)
         second_start
         second_start "XDG_ACTIVATION_TOKEN=two words"
-        sleep 0.5
-        [ "$(activations)" = "$before" ] || fail "activated without a valid token"
+        # These leave no trace in the log; a start with a token after them does, once the
+        # running copy has taken the handovers before it.
+        last=radixel-e2e-$$-last
+        second_start XDG_ACTIVATION_TOKEN=$last
+        wait_for 30 grep -q "xdg_activation_v1@[0-9]*\.activate(\"$last\", $surface)" "$log" ||
+            fail "no activate with the last token on $surface"
+        [ "$(activations)" = $((before + 1)) ] || fail "activated without a valid token"
         kill -0 "$first" 2>/dev/null || fail "the running copy ended"
         [ "$(grep -c 'get_toplevel' "$log")" = 1 ] || fail "the running copy opened another window"
     else
@@ -229,8 +257,9 @@ output_at() { # X WINDOW NAME: where the output's top left corner is on the X sc
 point_at() { # X Y on the output
     DISPLAY=$host "$xtest" "@$((output_x + output_width - 1)),$((output_y + output_height - 1))" \
         "@$output_x,$output_y" "@$((output_x + $1)),$((output_y + $2))"
-    sleep 0.2
 }
+# The pointer, the clicks and the keys all come from the X server, whose events the compositor
+# takes in order: a key sent after a click goes where the click put the focus, with no pause.
 # A click in the middle of a field of the main window, whose frame is at MAIN_X, MAIN_Y; Qt draws
 # the frame, as wide on the left as on the right and under the client area.
 click_field() { # X Y WIDTH HEIGHT (the field in the form)
@@ -238,15 +267,29 @@ click_field() { # X Y WIDTH HEIGHT (the field in the form)
     local top=$((MAIN_HEIGHT - form_height - side))
     point_at $((MAIN_X + side + $1 + $3 / 3)) $((MAIN_Y + top + $2 + $4 / 2))
     DISPLAY=$host "$xtest" click
-    sleep 0.3
 }
-keys() { DISPLAY=$host xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
-typed() { DISPLAY=$host xdotool type --delay 60 "$1"; sleep 0.3; }
+keys() { DISPLAY=$host xdotool key --clearmodifiers --delay 60 "$@"; }
+typed() { DISPLAY=$host xdotool type --delay 60 "$1"; }
+# wl-paste takes the keyboard for a moment (no compositor here offers data control), so it runs
+# only once the copy is made: the program's own log shows its clipboard offered anew.
+copies() { grep -c 'wl_data_device@[0-9]*\.set_selection(wl_data_source' "$log"; }
+copied_since() { [ "$(copies)" -gt "$1" ]; }
+pasted() { # COPIES before the keys that copy
+    wait_for 30 copied_since "$1" && timeout 30 wl-paste --no-newline 2>/dev/null
+}
 # What the field holds, read back through the Wayland clipboard.
 field_text() { # X Y WIDTH HEIGHT
+    local before
+    before=$(copies)
     click_field "$@"
     keys End shift+Home ctrl+Insert
-    timeout 5 wl-paste --no-newline 2>/dev/null
+    pasted "$before"
+}
+# The main window holds the keyboard: its surface had the last enter or leave.
+main_surface() { sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, \(wl_surface@[0-9]*\)).*/\1/p' "$log" | head -n 1; }
+main_has_keyboard() {
+    grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$log" | tail -n 1 |
+        grep -q "\.enter([0-9]*, $(main_surface),"
 }
 result_is() { [ "$(field_text "${result_field[@]}")" = "$1" ]; }
 # weston's view of a toplevel: X Y WIDTH HEIGHT of its surface.
@@ -277,13 +320,13 @@ colours_shown() { [ "$(convert "$1" -format %k info: 2>/dev/null)" -gt 2 ]; }
 solution_flow() { # NAME LOG
     local name=$1 log=$2
     point_at $((output_width - 1)) $((output_height - 1))
-    wait_for 10 eval 'shot "$work/$name-empty.png" && colours_shown "$work/$name-empty.png"'
+    wait_for 30 eval 'shot "$work/$name-empty.png" && colours_shown "$work/$name-empty.png"'
     start_native "$log"
     if ! wait_for 30 mapped "$log"; then
         fail "$name: no native window"
         return
     fi
-    wait_for 10 main_box || { fail "$name: the main window not found on the output"; return; }
+    wait_for 30 main_box || { fail "$name: the main window not found on the output"; return; }
     step "$name: 10, 2, 25 typed and Enter convert; F1 opens «Решение», a toplevel of its own"
     click_field "${base_field[@]}"
     typed 10
@@ -292,7 +335,7 @@ solution_flow() { # NAME LOG
     keys Tab
     typed 25
     keys Return F1
-    wait_for 10 grep -q 'xdg_toplevel@[0-9]*\.set_title("Решение")' "$log" ||
+    wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.set_title("Решение")' "$log" ||
         { fail "$name: no «Решение» window"; return; }
     local solution
     solution=$(sed -n 's/.*\(xdg_toplevel@[0-9]*\)\.set_title("Решение").*/\1/p' "$log" | tail -n 1)
@@ -301,7 +344,7 @@ solution_flow() { # NAME LOG
         fail "$name: «Решение» is a child of the main window"
     # Only mutter looks for free room for a new window; weston places it at random and KWin in
     # the output's middle, over the main window's middle.
-    wait_for 10 solution_box || fail "$name: «Решение» not found on the output"
+    wait_for 30 solution_box || fail "$name: «Решение» not found on the output"
     if [ -n "$SOLUTION_X" ]; then
         overlap "$SOLUTION_X" "$SOLUTION_Y" "$SOLUTION_WIDTH" "$SOLUTION_HEIGHT" \
             "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" && [ "$name" = mutter ] &&
@@ -316,11 +359,12 @@ solution_flow() { # NAME LOG
     # Where «Решение» covers the field, a click on the main window's left edge brings it up first,
     # as a user would.
     click_field 2 40 2 2
+    wait_for 30 main_has_keyboard || fail "$name: a click on the main window gave it no keyboard"
     click_field "${number_field[@]}"
     keys End shift+Home
     typed 6
     keys Return
-    wait_for 5 result_is 110 ||
+    wait_for 30 result_is 110 ||
         fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
     # The sheet copied with its own button: a click on the sheet where the main window, now on
     # top, leaves it in sight, Tab to «Копировать», Space.
@@ -328,12 +372,13 @@ solution_flow() { # NAME LOG
         local x=$((SOLUTION_X + SOLUTION_WIDTH - 45))
         overlap "$x" $((SOLUTION_Y + 60)) 1 1 "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" &&
             x=$((SOLUTION_X + 30))
+        local before
+        before=$(copies)
         point_at "$x" $((SOLUTION_Y + 60))
         DISPLAY=$host "$xtest" click
-        sleep 0.3
         # shellcheck disable=SC2086 # one word per Tab
         keys $copy_tabs space
-        copied=$(timeout 5 wl-paste --no-newline 2>/dev/null)
+        copied=$(pasted "$before")
         case $copied in
         *"110₂"*) ;;
         *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
@@ -342,13 +387,12 @@ solution_flow() { # NAME LOG
 }
 
 # mutter and KWin show where windows are: the output before and after a window appears.
-# Drawn whole once two looks a moment apart agree.
+# Drawn whole once two looks in a row agree (a window's map animation changes every frame).
 shown_main_box() {
     point_at $((output_width - 1)) $((output_height - 1))
     shot "$work/$shots-main.png"
     local first
     first=$(changed_box "$work/$shots-empty.png" "$work/$shots-main.png")
-    sleep 0.3
     shot "$work/$shots-main.png"
     read -r MAIN_X MAIN_Y MAIN_WIDTH MAIN_HEIGHT < <(changed_box "$work/$shots-empty.png" \
         "$work/$shots-main.png") && [ "$first" = "$MAIN_X $MAIN_Y $MAIN_WIDTH $MAIN_HEIGHT" ] &&
@@ -363,7 +407,6 @@ shown_solution_box() {
     shot "$work/$shots-both.png"
     first=$(changed_box "$work/$shots-main.png" "$work/$shots-both.png" "$MAIN_X" "$MAIN_Y" \
         "$MAIN_WIDTH" "$MAIN_HEIGHT")
-    sleep 0.3
     shot "$work/$shots-both.png"
     read -r SOLUTION_X SOLUTION_Y SOLUTION_WIDTH SOLUTION_HEIGHT < <(changed_box \
         "$work/$shots-main.png" "$work/$shots-both.png" "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" \
