@@ -260,12 +260,23 @@ point_at() { # X Y on the output
 }
 # The pointer, the clicks and the keys all come from the X server, whose events the compositor
 # takes in order: a key sent after a click goes where the click put the focus, with no pause.
+# A window raised by a click is picked under the pointer only from the next repaint on (weston
+# rebuilds its list of views then), so a click on the main window waits until the pointer has
+# entered it at its new place (the path through the output's corners leaves it first).
+pointer_entries() { grep -c "wl_pointer@[0-9]*\.enter([0-9]*, $(main_surface)," "$log"; }
+pointer_on_main() { # ENTRIES before the pointer moved
+    [ "$(pointer_entries)" -gt "$1" ] &&
+        grep -E 'wl_pointer@[0-9]+\.(enter|leave)\(' "$log" | tail -n 1 |
+        grep -q "\.enter([0-9]*, $(main_surface),"
+}
 # A click in the middle of a field of the main window, whose frame is at MAIN_X, MAIN_Y; Qt draws
 # the frame, as wide on the left as on the right and under the client area.
 click_field() { # X Y WIDTH HEIGHT (the field in the form)
     local side=$(((MAIN_WIDTH - form_width) / 2))
-    local top=$((MAIN_HEIGHT - form_height - side))
+    local top=$((MAIN_HEIGHT - form_height - side)) before
+    before=$(pointer_entries)
     point_at $((MAIN_X + side + $1 + $3 / 3)) $((MAIN_Y + top + $2 + $4 / 2))
+    wait_for 30 pointer_on_main "$before" || fail "the pointer never reached the main window"
     DISPLAY=$host "$xtest" click
 }
 keys() { DISPLAY=$host xdotool key --clearmodifiers --delay 60 "$@"; }
@@ -302,10 +313,13 @@ shot() { # FILE: the output as shown
     DISPLAY=$host import -window root -crop "${output_width}x${output_height}+$output_x+$output_y" \
         +repage "$1" 2>/dev/null
 }
-# Where two pictures of the output differ, outside an area left out: X Y WIDTH HEIGHT.
+# Where two pictures of the output differ, outside an area left out: X Y WIDTH HEIGHT. The
+# corners are left out too: the pointer rests in one and passes the other, and a compositor may
+# show it there a frame late.
 changed_box() { # BEFORE AFTER [X Y WIDTH HEIGHT left out]
-    local mask=()
-    [ $# -gt 2 ] && mask=(-fill black -draw "rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))")
+    local mask=(-fill black -draw "rectangle 0,0 47,47"
+        -draw "rectangle $((output_width - 48)),$((output_height - 48)) $((output_width - 1)),$((output_height - 1))")
+    [ $# -gt 2 ] && mask+=(-draw "rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))")
     convert "$1" "$2" -compose difference -composite -threshold 5% "${mask[@]}" -trim \
         -format '%X %Y %w %h\n' info: 2>/dev/null | tr -d '+'
 }
