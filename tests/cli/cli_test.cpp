@@ -1534,11 +1534,17 @@ TEST_F(CliTest, CheckBatchGivesAVerdictPerLine) {
 
 // Thirty answers from a class, a verdict for each.
 TEST_F(CliTest, CheckBatchOfThirtyAnswers) {
+    const auto binary = [](int n) {
+        std::string digits;
+        for (; n > 0; n /= 2) {
+            digits.insert(digits.begin(), static_cast<char>('0' + n % 2));
+        }
+        return digits;
+    };
     std::string input;
     for (int i = 1; i <= 30; ++i) {
-        const CliRun converted = Convert({"10", "2", std::to_string(i)});
         // Every third student writes the remainders in the order they came.
-        std::string answer = converted.out.substr(0, converted.out.size() - 1);
+        std::string answer = binary(i);
         if (i % 3 == 0) {
             answer.assign(answer.rbegin(), answer.rend());
         }
@@ -1552,13 +1558,12 @@ TEST_F(CliTest, CheckBatchOfThirtyAnswers) {
         ++count;
         const std::string prefix = "строка " + std::to_string(count) + ": ";
         ASSERT_TRUE(line.starts_with(prefix)) << line;
-        const int number = count;
-        std::string binary;
-        for (int n = number; n > 0; n /= 2) {
-            binary.insert(binary.begin(), static_cast<char>('0' + n % 2));
+        const std::string digits = binary(count);
+        const bool palindrome = std::equal(digits.begin(), digits.end(), digits.rbegin());
+        EXPECT_EQ(line.starts_with(prefix + "Верно."), count % 3 != 0 || palindrome) << line;
+        if (count % 3 == 0 && !palindrome) {
+            EXPECT_NE(line.find("в обратном порядке"), std::string::npos) << line;
         }
-        const bool palindrome = std::equal(binary.begin(), binary.end(), binary.rbegin());
-        EXPECT_EQ(line.starts_with(prefix + "Верно."), number % 3 != 0 || palindrome) << line;
     }
     EXPECT_EQ(count, 30);
 }
