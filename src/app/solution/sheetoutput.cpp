@@ -280,6 +280,23 @@ struct PageWriter::Planner {
         return arrow.head.boundingRect() | arrow.path.boundingRect();
     }
 
+    // Calls visit(run, glyph, left, right) for each character of a text, a surrogate pair as
+    // one, with the x its advance starts and ends at in the text's own font.
+    template <typename Visit> void ForEachGlyph(const PlacedText& text, Visit visit) const {
+        for (const PlacedRun& run : text.runs) {
+            const QFontMetricsF metrics(FontFor(layout, text, run.script));
+            qreal x = run.origin.x();
+            for (qsizetype at = 0; at < run.text.size(); ++at) {
+                const bool pair = run.text[at].isHighSurrogate() && at + 1 < run.text.size();
+                const QString glyph = run.text.mid(at, pair ? 2 : 1);
+                at += pair ? 1 : 0;
+                const qreal right = x + metrics.horizontalAdvance(glyph);
+                visit(run, glyph, x, right);
+                x = right;
+            }
+        }
+    }
+
     // Where a row may be cut across: between its texts, after a space in a text, and, in a
     // text too wide for the page, between any two characters.
     struct Cut {
@@ -298,18 +315,9 @@ struct PageWriter::Planner {
             if (text.box.width() <= width) {
                 continue;
             }
-            for (const PlacedRun& run : text.runs) {
-                const QFont font = FontFor(layout, text, run.script);
-                const QFontMetricsF metrics(font);
-                qreal x = run.origin.x();
-                for (qsizetype at = 0; at < run.text.size(); ++at) {
-                    const bool pair = run.text[at].isHighSurrogate() && at + 1 < run.text.size();
-                    const QString glyph = run.text.mid(at, pair ? 2 : 1);
-                    x += metrics.horizontalAdvance(glyph);
-                    at += pair ? 1 : 0;
-                    cuts.push_back({x, glyph == u" "});
-                }
-            }
+            ForEachGlyph(text, [&](const PlacedRun&, const QString& glyph, qreal, qreal right) {
+                cuts.push_back({right, glyph == u" "});
+            });
         }
         std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.x < b.x; });
         return cuts;
@@ -366,14 +374,8 @@ struct PageWriter::Planner {
                 piece = text;
                 piece.runs.clear();
             }
-            for (const PlacedRun& run : text.runs) {
-                const QFont font = FontFor(layout, text, run.script);
-                const QFontMetricsF metrics(font);
-                qreal x = run.origin.x();
-                for (qsizetype at = 0; at < run.text.size(); ++at) {
-                    const bool pair = run.text[at].isHighSurrogate() && at + 1 < run.text.size();
-                    const QString glyph = run.text.mid(at, pair ? 2 : 1);
-                    at += pair ? 1 : 0;
+            ForEachGlyph(
+                text, [&](const PlacedRun& run, const QString& glyph, qreal x, qreal right) {
                     const auto after = std::upper_bound(edges.begin(), edges.end(), x + 0.01);
                     const auto index = static_cast<std::size_t>(
                         std::max<std::ptrdiff_t>(after - edges.begin() - 1, 0));
@@ -383,10 +385,8 @@ struct PageWriter::Planner {
                         runs.push_back({QPointF(x, run.origin.y()), QString(), run.script});
                     }
                     runs.back().text += glyph;
-                    x += metrics.horizontalAdvance(glyph);
-                    rights[index] = x;
-                }
-            }
+                    rights[index] = right;
+                });
             for (std::size_t index = 0; index < pieces.size(); ++index) {
                 PlacedText& piece = pieces[index];
                 if (piece.runs.empty()) {
