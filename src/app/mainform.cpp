@@ -187,8 +187,7 @@ void TMainForm::SetUpFields() {
 }
 
 void TMainForm::SetUpSolutionAction() {
-    solutionAction_ =
-        new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), kSolutionEntry, this);
+    solutionAction_ = new QAction(kSolutionEntry, this);
     solutionAction_->setToolTip(kSolutionButtonTip);
     solutionAction_->setShortcut(QKeySequence(Qt::Key_F1));
     solutionAction_->setShortcutContext(Qt::WindowShortcut);
@@ -202,8 +201,7 @@ void TMainForm::SetUpSolutionAction() {
 // The field's one button stands for what its text is: the solution of a result, the check of
 // a typed answer; the two are never there at once.
 void TMainForm::SetUpCheckAction() {
-    checkAction_ =
-        new QAction(style()->standardIcon(QStyle::SP_DialogApplyButton), kCheckEntry, this);
+    checkAction_ = new QAction(kCheckEntry, this);
     checkAction_->setToolTip(kCheckButtonTip);
     checkAction_->setShortcut(QKeySequence(kCheckKey));
     checkAction_->setShortcutContext(Qt::WindowShortcut);
@@ -220,7 +218,18 @@ bool TMainForm::HoldsTypedAnswer() const {
 void TMainForm::ResultEdited() {
     answerTyped_ = true;
     ForgetExplanation();
-    checkAction_->setVisible(HoldsTypedAnswer());
+    ShowInField(checkAction_, HoldsTypedAnswer());
+}
+
+// Neither of the field's buttons shows at start, and looking an icon up in the theme is a
+// noticeable part of start-up: each takes its icon when it is first shown.
+void TMainForm::ShowInField(QAction* action, bool visible) {
+    if (visible && action->icon().isNull()) {
+        action->setIcon(style()->standardIcon(action == solutionAction_
+                                                  ? QStyle::SP_FileDialogContentsView
+                                                  : QStyle::SP_DialogApplyButton));
+    }
+    action->setVisible(visible);
 }
 
 void TMainForm::AddCheckEntry(QMenu& menu) {
@@ -394,7 +403,7 @@ void TMainForm::BtnConvertClick(QObject* /*sender*/) {
     if (const auto* conversion = std::get_if<Conversion>(&outcome)) {
         ui_->EditResult->setText(QString::fromStdU16String(conversion->result));
         answerTyped_ = false;
-        checkAction_->setVisible(false);
+        ShowInField(checkAction_, false);
         KeepExplanation(request, *conversion);
         return;
     }
@@ -411,7 +420,7 @@ void TMainForm::KeepExplanation(const ConvertRequest& request, const Conversion&
     explanation_ = ExplainConversion(request, conversion);
     ui_->EditResult->setToolTip(QString::fromStdU16String(SummaryLine(*explanation_)) + u'\n' +
                                 kSolutionKeyHint);
-    solutionAction_->setVisible(true);
+    ShowInField(solutionAction_, true);
     if (solutionForm_ != nullptr) {
         ShowSheetOf(*explanation_);
     }
@@ -427,7 +436,7 @@ void TMainForm::ShowSheetOf(const Explanation& explanation) {
 void TMainForm::ForgetExplanation() {
     explanation_.reset();
     ui_->EditResult->setToolTip(kSolutionLater);
-    solutionAction_->setVisible(false);
+    ShowInField(solutionAction_, false);
     if (solutionForm_ != nullptr) {
         solutionForm_->Clear(kSolutionLater);
     }

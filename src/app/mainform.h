@@ -80,6 +80,7 @@ private:
     // the inputs: the verdict above the sheet, the wrong step marked on it. F2 and the button in
     // the field, there while the field holds a typed answer rather than a result.
     void SetUpCheckAction();
+    void ShowInField(QAction* action, bool visible);
     void AddCheckEntry(QMenu& menu);
     bool HoldsTypedAnswer() const;
     void ResultEdited();

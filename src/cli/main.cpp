@@ -262,11 +262,12 @@ bool IsRegularFile(int descriptor) {
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// One result line per input line; with the steps, one block per input line, each ended by an
-// empty line (a rejected line leaves an empty block). Output goes out in blocks; when the input
-// is not a regular file it is also flushed before every read that may wait, so a pipe of a
-// million lines stays fast and an interactive user still sees each answer at once.
-int ConvertStream(Streams& streams, const Converter& converter) {
+// Hands each line of standard input to handle(number, line, dropped), a byte-order mark before
+// the first taken off, and ends with the status of the whole: rejected when any line was,
+// an input error when reading failed. Output goes out in blocks; when the input is not a
+// regular file it is also flushed before every read that may wait, so a pipe of a million
+// lines stays fast and an interactive user still sees each answer at once.
+template <typename Handle> int ForEachInputLine(Streams& streams, Handle handle) {
     radixel::cli::LineReader reader(STDIN_FILENO);
     const bool mayWait = !IsRegularFile(STDIN_FILENO);
     const std::function<void()> beforeWaiting = [&] {
@@ -275,37 +276,13 @@ int ConvertStream(Streams& streams, const Converter& converter) {
         }
     };
     int status = kExitOk;
-    Converted converted;
     for (unsigned long long lineNumber = 1; streams.out.Error() == 0; ++lineNumber) {
         const std::optional<std::span<char>> read = reader.Next(beforeWaiting);
         if (!read) {
             break;
         }
-        std::span<char> line = *read;
-        if (lineNumber == 1) {
-            line = WithoutByteOrderMark(line);
-        }
-        line = Trimmed(line, kLineSpaces);
-        TypeDotsAsCommas(line);
-        if (reader.Dropped()) {
-            converted.ok = false;
-            converted.outOfMemory = true;
-        } else {
-            converter.Convert(std::string_view(line.data(), line.size()), NumberSource::Line,
-                              converted);
-        }
-        if (converted.ok) {
-            streams.out.Write(converted.Shown());
-            streams.out.Write(converter.mode.steps ? "\n\n" : "\n");
-        } else {
-            // In pieces: the block holds them without a string of their own.
-            streams.out.Write("\n");
-            streams.err.Write(radixel::cli::kProgram);
-            streams.err.Write(": строка ");
-            streams.err.Write(std::to_string(lineNumber));
-            streams.err.Write(": ");
-            streams.err.Write(converted.Shown());
-            streams.err.Write("\n");
+        const std::span<char> line = lineNumber == 1 ? WithoutByteOrderMark(*read) : *read;
+        if (!handle(lineNumber, line, reader.Dropped())) {
             status = kExitRejected;
         }
     }
@@ -314,6 +291,38 @@ int ConvertStream(Streams& streams, const Converter& converter) {
         status = kExitInputOutput;
     }
     return streams.Finish(status);
+}
+
+// One result line per input line; with the steps, one block per input line, each ended by an
+// empty line (a rejected line leaves an empty block).
+int ConvertStream(Streams& streams, const Converter& converter) {
+    Converted converted;
+    return ForEachInputLine(streams,
+                            [&](unsigned long long lineNumber, std::span<char> line, bool dropped) {
+                                line = Trimmed(line, kLineSpaces);
+                                TypeDotsAsCommas(line);
+                                if (dropped) {
+                                    converted.ok = false;
+                                    converted.outOfMemory = true;
+                                } else {
+                                    converter.Convert(std::string_view(line.data(), line.size()),
+                                                      NumberSource::Line, converted);
+                                }
+                                if (converted.ok) {
+                                    streams.out.Write(converted.Shown());
+                                    streams.out.Write(converter.mode.steps ? "\n\n" : "\n");
+                                    return true;
+                                }
+                                // In pieces: the block holds them without a string of their own.
+                                streams.out.Write("\n");
+                                streams.err.Write(radixel::cli::kProgram);
+                                streams.err.Write(": строка ");
+                                streams.err.Write(std::to_string(lineNumber));
+                                streams.err.Write(": ");
+                                streams.err.Write(converted.Shown());
+                                streams.err.Write("\n");
+                                return false;
+                            });
 }
 
 int CheckStatus(radixel::cli::CheckOutcome::Status status) {
@@ -339,40 +348,21 @@ int CheckOne(Streams& streams, const radixel::cli::CheckRequest& request, std::s
 // first, bad lines too; with the steps each verdict's sheet follows it and an empty line ends
 // it. The status is 0 only when every answer is right.
 int CheckStream(Streams& streams, const radixel::cli::CheckRequest& request) {
-    radixel::cli::LineReader reader(STDIN_FILENO);
-    const bool mayWait = !IsRegularFile(STDIN_FILENO);
-    const std::function<void()> beforeWaiting = [&] {
-        if (mayWait) {
-            streams.Flush();
-        }
-    };
-    int status = kExitOk;
-    for (unsigned long long lineNumber = 1; streams.out.Error() == 0; ++lineNumber) {
-        const std::optional<std::span<char>> read = reader.Next(beforeWaiting);
-        if (!read) {
-            break;
-        }
-        const std::string_view line(read->data(), read->size());
-        const radixel::cli::CheckOutcome outcome =
-            reader.Dropped()
-                ? radixel::cli::CheckOutcome{radixel::cli::CheckOutcome::Status::Unchecked,
-                                             std::string(radixel::cli::kOutOfMemoryText)}
-                : radixel::cli::CheckAnswerLine(request, line);
-        streams.out.Write("строка " + std::to_string(lineNumber) + ": ");
-        if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
-            streams.out.Write("не проверено: ");
-        }
-        streams.out.Write(outcome.text);
-        streams.out.Write(request.steps ? "\n\n" : "\n");
-        if (outcome.status != radixel::cli::CheckOutcome::Status::Right) {
-            status = kExitRejected;
-        }
-    }
-    if (reader.Error() != 0) {
-        streams.ReportSystemError("ошибка чтения стандартного ввода", reader.Error());
-        status = kExitInputOutput;
-    }
-    return streams.Finish(status);
+    return ForEachInputLine(
+        streams, [&](unsigned long long lineNumber, std::span<char> line, bool dropped) {
+            const radixel::cli::CheckOutcome outcome =
+                dropped ? radixel::cli::CheckOutcome{radixel::cli::CheckOutcome::Status::Unchecked,
+                                                     std::string(radixel::cli::kOutOfMemoryText)}
+                        : radixel::cli::CheckAnswerLine(request,
+                                                        std::string_view(line.data(), line.size()));
+            streams.out.Write("строка " + std::to_string(lineNumber) + ": ");
+            if (outcome.status == radixel::cli::CheckOutcome::Status::Unchecked) {
+                streams.out.Write("не проверено: ");
+            }
+            streams.out.Write(outcome.text);
+            streams.out.Write(request.steps ? "\n\n" : "\n");
+            return outcome.status == radixel::cli::CheckOutcome::Status::Right;
+        });
 }
 
 int UsageError(Streams& streams, std::string_view what) {

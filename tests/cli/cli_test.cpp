@@ -1527,7 +1527,9 @@ TEST_F(CliTest, CheckBatchGivesAVerdictPerLine) {
     EXPECT_EQ(verdicts[8], "строка 9: Это не число: в ответе есть символ «G», это не цифра. "
                            "Правильный ответ: 11001.");
 
-    const CliRun right = Convert({"--check", "10", "2"}, "25 11001\n0,5 0,1\n");
+    // As Notepad saves the class's file: a byte-order mark before the first line.
+    const CliRun right = Convert({"--check", "10", "2"}, "\xef\xbb\xbf"
+                                                         "25 11001\n0,5 0,1\n");
     EXPECT_EQ(right.status, 0);
     EXPECT_EQ(right.out, "строка 1: Верно.\nстрока 2: Верно.\n");
 }

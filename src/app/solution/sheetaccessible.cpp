@@ -48,10 +48,8 @@ public:
         }
     }
 
-    int cursorPosition() const override { return std::min(cursor_, characterCount()); }
-    void setCursorPosition(int position) override {
-        cursor_ = std::clamp(position, 0, characterCount());
-    }
+    int cursorPosition() const override { return Sheet().Caret(); }
+    void setCursorPosition(int position) override { Sheet().SetCaret(position); }
 
     QString text(int startOffset, int endOffset) const override {
         return Spoken().mid(startOffset, std::max(endOffset - startOffset, 0));
@@ -74,8 +72,6 @@ public:
 private:
     SheetWidget& Sheet() const { return *static_cast<SheetWidget*>(widget()); }
     const QString& Spoken() const { return Sheet().Spoken(); }
-
-    int cursor_ = 0;
 };
 
 } // namespace

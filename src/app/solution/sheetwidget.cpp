@@ -51,6 +51,7 @@ void SheetWidget::SetSheet(sheet::Sheet sheet, const QString& text) {
     text_ = text;
     hasSheet_ = true;
     selected_ = false;
+    caret_ = 0;
     SetSpoken(QString::fromStdString(sheet::SpokenText(sheet_)));
     Relayout();
 }
@@ -63,6 +64,7 @@ void SheetWidget::SetHint(const QString& hint) {
     text_ = hint;
     hasSheet_ = false;
     selected_ = false;
+    caret_ = 0;
     SetSpoken(hint);
     Relayout();
 }
@@ -73,6 +75,34 @@ void SheetWidget::SetSpoken(const QString& spoken) {
         QAccessibleTextUpdateEvent changed(this, 0, before, spoken_);
         QAccessible::updateAccessibility(&changed);
     }
+}
+
+void SheetWidget::SetCaret(int offset) {
+    const int clamped = std::clamp(offset, 0, int(spoken_.size()));
+    if (clamped != caret_) {
+        caret_ = clamped;
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent moved(this, caret_);
+            QAccessible::updateAccessibility(&moved);
+        }
+    }
+}
+
+// To the start of the line so many lines on (back, when negative), stopping at the first and the
+// last.
+void SheetWidget::MoveCaretByLines(int lines) {
+    qsizetype at = caret_;
+    for (; lines > 0; --lines) {
+        const qsizetype end = spoken_.indexOf(u'\n', at);
+        if (end < 0 || end + 1 >= spoken_.size()) {
+            break;
+        }
+        at = end + 1;
+    }
+    for (; lines < 0 && at > 0; ++lines) {
+        at = spoken_.lastIndexOf(u'\n', at - 2) + 1;
+    }
+    SetCaret(int(at));
 }
 
 void SheetWidget::SelectAll() {
@@ -192,6 +222,11 @@ void SheetWidget::keyPressEvent(QKeyEvent* event) {
     if (ShowEdge(*event)) {
         return;
     }
+    // The view scrolls as the scroll area around has it; the reader's caret goes a line on.
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        MoveCaretByLines(event->key() == Qt::Key_Down ? 1 : -1);
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -212,6 +247,9 @@ bool SheetWidget::ShowEdge(const QKeyEvent& key) {
         return false;
     }
     bar->setValue(home ? bar->minimum() : bar->maximum());
+    if (modifiers == Qt::ControlModifier) {
+        MoveCaretByLines(home ? -int(spoken_.size()) : int(spoken_.size()));
+    }
     return true;
 }
 

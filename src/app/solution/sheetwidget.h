@@ -29,6 +29,11 @@ public:
     // The sheet in words, a step a line, as a screen reader reads it.
     const QString& Spoken() const { return spoken_; }
     bool AllSelected() const { return selected_; }
+    // Where a screen reader reads in the words: the start of a line, moved a line at a time by
+    // Up and Down (which scroll the view too), to the first and the last by Ctrl+Home and
+    // Ctrl+End.
+    int Caret() const { return caret_; }
+    void SetCaret(int offset);
     void SelectAll();
     void ClearSelection();
     // The sheet shown, for targets that lay it out anew (paper).
@@ -55,6 +60,7 @@ private:
     void Relayout();
     void SetSpoken(const QString& spoken);
     bool ShowEdge(const QKeyEvent& key);
+    void MoveCaretByLines(int lines);
     bool LeaveByTab(bool forward);
 
     sheet::Sheet sheet_;
@@ -62,6 +68,7 @@ private:
     QString spoken_;
     bool hasSheet_ = false;
     bool selected_ = false;
+    int caret_ = 0;
     int lineWidth_ = 0;
     sheetview::Layout layout_;
 };

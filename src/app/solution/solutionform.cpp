@@ -5,6 +5,8 @@
 #include "app/common/framewait.h"
 #include "app/common/placement.h"
 #include "app/msgbox.h"
+#include "app/solution/pagewriter.h"
+#include "app/solution/paper.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
 #include "app/solution/variantsform.h"

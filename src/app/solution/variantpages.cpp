@@ -1,6 +1,6 @@
 #include "app/solution/variantpages.h"
 
-#include "app/solution/sheetoutput.h"
+#include "app/solution/pagewriter.h"
 #include "solution/variants/variantoutput.h"
 #include "solution/variants/variantsheets.h"
 

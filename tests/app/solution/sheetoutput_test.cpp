@@ -1,6 +1,7 @@
 // The page writer, checked by its geometry: every piece on its page's body, every text of a
 // sheet on a page whole (one wider than the page split into pieces that hold each character
 // once), nothing shrunk, pages broken; and the name a copy is offered under.
+#include "app/solution/pagewriter.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/solutionsheet.h"
 #include "engine/convertcommand.h"

@@ -309,6 +309,20 @@ void SolutionFormTest::screenReaderHearsTheSteps() {
         text->textAtOffset(int(spoken.indexOf(u'\n')) + 1, QAccessible::LineBoundary, &start, &end);
     QVERIFY2(second.startsWith(QStringLiteral("25 делим")) || second.startsWith(u'1'),
              qPrintable(second));
+    // Down and Up take the reader's caret a line on and back, Ctrl+End and Ctrl+Home to the
+    // last line and the first.
+    form->Sheet().setFocus();
+    QTRY_VERIFY(form->Sheet().hasFocus());
+    QCOMPARE(text->cursorPosition(), 0);
+    QTest::keyClick(&form->Sheet(), Qt::Key_Down);
+    QCOMPARE(text->cursorPosition(), int(spoken.indexOf(u'\n')) + 1);
+    QTest::keyClick(&form->Sheet(), Qt::Key_Down);
+    QTest::keyClick(&form->Sheet(), Qt::Key_Up);
+    QCOMPARE(text->cursorPosition(), int(spoken.indexOf(u'\n')) + 1);
+    QTest::keyClick(&form->Sheet(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(text->cursorPosition(), int(spoken.lastIndexOf(u'\n', spoken.size() - 2)) + 1);
+    QTest::keyClick(&form->Sheet(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(text->cursorPosition(), 0);
     // Ctrl+A selects it whole, as the reader hears.
     QCOMPARE(text->selectionCount(), 0);
     form->Sheet().setFocus();
