@@ -139,28 +139,50 @@ uninstall_silently() { # what was installed, for the messages
     [ -z "$left" ] || fail "$1: left in the registry: $(grep -i radixel "$WINEPREFIX"/*.reg | head)"
 }
 
+# The window as shown, once two looks in a row agree (drawn whole).
+window_look() { # FILE
+    import -window root -crop "$crop" +repage "$1" 2>/dev/null &&
+        import -window root -crop "$crop" +repage "$work/look.png" 2>/dev/null &&
+        [ "$(compare -metric AE "$1" "$work/look.png" null: 2>&1)" = 0 ]
+}
+welcome_drawn() {
+    window_look "$work/welcome.png" && [ "$(convert "$work/welcome.png" -format %k info:)" -gt 64 ]
+}
+# The next page (or the same with something new on it): drawn, and not as in BEFORE.
+look_after() { # BEFORE FILE
+    window_look "$2" && [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]
+}
 # The installer as a user meets it, in a window titled in Russian. The
 # welcome page and, three pages on (licence, folder), the components page with the PATH option
 # off, side by side in one picture; then ended before the install page, so nothing is installed.
+# Each key goes to the window once it has the focus and the page before has been drawn.
 setup_window_shows() { # picture
     wine "$setup" >/dev/null 2>&1 &
-    local pid=$! window shown=1
+    local pid=$! window shown=1 crop
     if wait_for 60 sh -c "xdotool search --onlyvisible --name '^Установка Radixel\$' | grep -q ."; then
         shown=0
         window=$(xdotool search --onlyvisible --name '^Установка Radixel$' | head -n 1)
-        sleep 1
+        wait_for 60 x_active_is "$window" || fail "installer: its window never became active"
         x_geometry "$window"
         x_frame_extents "$window"
-        local crop="$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))"
-        import -window root -crop "$crop" +repage "$work/welcome.png"
+        crop="$((WIDTH + LEFT + RIGHT))x$((HEIGHT + TOP + BOTTOM))+$((X - LEFT))+$((Y - TOP))"
+        # Drawn once its picture (the program's icon) is in it: many colours, not a few.
+        wait_for 60 welcome_drawn ||
+            fail "installer: the welcome page never drawn"
         xdotool key --window "$window" Return
-        sleep 1
-        import -window root -crop "$crop" +repage "$work/licence.png"
-        for _ in 1 2; do xdotool key --window "$window" Return; sleep 1; done
+        wait_for 60 look_after "$work/welcome.png" "$work/licence.png" ||
+            fail "installer: no page after the welcome page"
+        cp "$work/licence.png" "$work/page.png"
+        for _ in 1 2; do
+            xdotool key --window "$window" Return
+            wait_for 60 look_after "$work/page.png" "$work/next.png" ||
+                fail "installer: no page after the licence page"
+            mv "$work/next.png" "$work/page.png"
+        done
         # The pointer on the option, which shows its description.
         xdotool mousemove --window "$window" $((240 - LEFT)) $((210 - TOP))
-        sleep 1
-        import -window root -crop "$crop" +repage "$work/components.png"
+        wait_for 60 look_after "$work/page.png" "$work/components.png" ||
+            fail "installer: no description of the option shown"
         mkdir -p "$(dirname "$1")"
         convert "$work/welcome.png" "$work/components.png" -background white -splice 8x0 \
             +append -chop 8x0 "$1"
@@ -243,13 +265,10 @@ check_path_option() { # the Path to set first, or nothing to leave it as it is
     [ "$(path_value)" = "$expected" ] ||
         fail "$mode: with /PATH=1 the PATH is \"$(path_value)\", not \"$expected\""
     # A prompt started at once after the installer may not have the new PATH yet under wine on a
-    # loaded machine: a few tries before it counts as not found.
+    # loaded machine: tried until it finds the program.
     local out
-    for _ in 1 2 3 4 5; do
-        out=$(wine cmd /c radixel-convert 16 2 ff 2>/dev/null | tr -d '\r')
-        [ "$out" = 11111111 ] && break
-        sleep 2
-    done
+    wait_for 60 sh -c '[ "$(wine cmd /c radixel-convert 16 2 ff 2>/dev/null | tr -d "\r")" = 11111111 ]'
+    out=$(wine cmd /c radixel-convert 16 2 ff 2>/dev/null | tr -d '\r')
     [ "$out" = 11111111 ] || fail "$mode: with /PATH=1 cmd /c radixel-convert 16 2 ff gives \"$out\""
     uninstall_silently "$mode: installed with PATH over \"$path_before\""
     [ "$failures" -eq "$before" ] &&
