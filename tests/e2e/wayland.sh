@@ -378,7 +378,9 @@ solution_flow() { # NAME LOG
     keys End shift+Home
     typed 6
     keys Return
-    wait_for 30 result_is 110 ||
+    # Each look clicks the result and copies it, which on a loaded machine takes seconds of its
+    # own: the deadline leaves room for several.
+    wait_for 120 result_is 110 ||
         fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
     # The sheet copied with its own button: a click on the sheet where the main window, now on
     # top, leaves it in sight, Tab to «Копировать», Space.

@@ -109,7 +109,17 @@ use_mode() { # user | all
     fi
     uninstall_key="$reg_root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Radixel"
 }
-path_value() { wine reg query "$env_key" /v Path 2>/dev/null | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'; }
+# The environment key's Path, empty when it has none. The key itself is always there, so a
+# query that does not list it failed (wine's reg can, on a loaded machine, while the server it
+# needs starts) and is made again, rather than read as an empty Path.
+path_value() {
+    local listing deadline=$((SECONDS + 60))
+    until listing=$(wine reg query "$env_key" 2>/dev/null | tr -d '\r') && grep -q '^HKEY_' <<<"$listing"; do
+        [ $SECONDS -lt $deadline ] || { echo "$x_prefix: cannot read $env_key" >&2; return 1; }
+        sleep 0.2
+    done
+    sed -n 's/^ *Path *REG_[A-Z_]* *//p' <<<"$listing"
+}
 
 install_silently() { # setup options
     wine "$setup" /S "${options[@]}" "$@"
