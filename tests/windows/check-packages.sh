@@ -118,7 +118,8 @@ path_value() {
         [ $SECONDS -lt $deadline ] || { echo "$x_prefix: cannot read $env_key" >&2; return 1; }
         sleep 0.2
     done
-    sed -n 's/^ *Path *REG_[A-Z_]* *//p' <<<"$listing"
+    # Listed under the name it was made with: "PATH" in a fresh machine environment.
+    sed -En 's/^ *[Pp][Aa][Tt][Hh] +REG_[A-Z_]+ *//p' <<<"$listing"
 }
 
 install_silently() { # setup options
