@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -103,10 +104,21 @@ char32_t DecodeOne(std::string_view utf8, std::size_t& pos) {
 }
 
 // The end of the run of ASCII units from pos: the digits of a long number are copied as a
-// block rather than a code point at a time.
+// block rather than a code point at a time, and found a word at a time.
 template <typename View> std::size_t AsciiRunEnd(View text, std::size_t pos) {
-    while (pos < text.size() &&
-           static_cast<std::make_unsigned_t<typename View::value_type>>(text[pos]) < 0x80U) {
+    using Unit = std::make_unsigned_t<typename View::value_type>;
+    constexpr std::size_t kPerWord = sizeof(std::uint64_t) / sizeof(Unit);
+    // The bits above 0x7F of every unit in a word.
+    constexpr std::uint64_t kHighBits =
+        sizeof(Unit) == 1 ? 0x8080808080808080ULL : 0xFF80FF80FF80FF80ULL;
+    for (; pos + kPerWord <= text.size(); pos += kPerWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof(word));
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (pos < text.size() && static_cast<Unit>(text[pos]) < 0x80U) {
         ++pos;
     }
     return pos;
