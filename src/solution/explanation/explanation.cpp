@@ -164,7 +164,28 @@ DecimalWriting WriteInDecimal(const mpq_class& value) {
     return {RoundToSignificantDigits(abs(value))};
 }
 
-void SetAccuracy(Explanation& explanation) {
+// Powers of ten for the rounded decimal result, all from the first one asked for: the error bound
+// and the value written need two whose exponents differ by 16 at most, and for a value of a
+// million digits building such a power is most of the explanation's work.
+class DecimalPowers {
+public:
+    mpq_class Of(std::int64_t exponent) {
+        if (!first_) {
+            first_ = exponent;
+            power_ = SignedPower(10, exponent);
+            return power_;
+        }
+        const std::int64_t gap = exponent - *first_;
+        const mpq_class step(Power(10, static_cast<std::uint64_t>(gap < 0 ? -gap : gap)));
+        return gap < 0 ? mpq_class(power_ / step) : mpq_class(power_ * step);
+    }
+
+private:
+    std::optional<std::int64_t> first_;
+    mpq_class power_;
+};
+
+void SetAccuracy(Explanation& explanation, DecimalPowers& powers) {
     if (const auto* radix = std::get_if<RadixWriting>(&explanation.writing)) {
         if (radix->stop != FractionStop::NothingLeft) {
             // Cut off: below one unit of the last digit written, and where the loop stopped at
@@ -182,14 +203,14 @@ void SetAccuracy(Explanation& explanation) {
     if (rounding && !rounding->exact) {
         // Rounded: at most half a unit of the fifteenth significant digit.
         explanation.accuracy = Accuracy::Rounded;
-        explanation.errorBound =
-            mpq_class(1, 2) * SignedPower(10, rounding->exponent - kDecimalDigits);
+        explanation.errorBound = mpq_class(1, 2) * powers.Of(rounding->exponent - kDecimalDigits);
     }
 }
 
 // The magnitude of the result, from the steps that wrote it rather than from its text: the
 // integer part and the digits of the products, or the rounded significant digits.
-mpq_class ValueWritten(const Explanation& explanation, const RadixWriting& writing) {
+mpq_class ValueWritten(const Explanation& explanation, const RadixWriting& writing,
+                       DecimalPowers& /*powers*/) {
     mpq_class value = explanation.integerPart;
     mpq_class unit = 1;
     for (const MultiplicationStep& step : writing.multiplications) {
@@ -199,14 +220,14 @@ mpq_class ValueWritten(const Explanation& explanation, const RadixWriting& writi
     return value;
 }
 
-mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting& writing) {
+mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting& writing,
+                       DecimalPowers& powers) {
     if (!writing.rounding) {
         return 0;
     }
     const DecimalRounding& rounding = *writing.rounding;
     return mpz_class(rounding.digits, 10) *
-           SignedPower(10,
-                       rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size()));
+           powers.Of(rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size()));
 }
 
 } // namespace
@@ -240,9 +261,10 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
     } else {
         explanation.writing = WriteInBase(explanation);
     }
-    SetAccuracy(explanation);
+    DecimalPowers powers;
+    SetAccuracy(explanation, powers);
     explanation.resultValue =
-        std::visit([&](const auto& writing) { return ValueWritten(explanation, writing); },
+        std::visit([&](const auto& writing) { return ValueWritten(explanation, writing, powers); },
                    explanation.writing);
     if (sgn(conversion.value) < 0) {
         explanation.resultValue = -explanation.resultValue;

@@ -393,8 +393,13 @@ Text ShortNumberText(const Text& number) {
     if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    const auto digits =
-        static_cast<std::uint64_t>(number.size() - CountCodeUnit(number, kSeparator));
+    // A number has one separator at most: found by memchr, not counted unit by unit.
+    std::uint64_t separators = 0;
+    for (std::size_t at = FindCodeUnit(number, kSeparator, 0); at != TextView::npos;
+         at = FindCodeUnit(number, kSeparator, at + 1)) {
+        ++separators;
+    }
+    const auto digits = static_cast<std::uint64_t>(number.size()) - separators;
     return EndsText(number, kNumberRun) + u" (" + DigitCountOf(digits) + u")";
 }
 
