@@ -2,6 +2,7 @@
 #include "solution/explanation/numbertext.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +89,35 @@ TEST(DecimalText, FractionsOfLongTermsShowTheDigitsOfTheExactDivision) {
         fraction.canonicalize();
         EXPECT_EQ(ToUtf8(DecimalText(fraction, u',')),
                   FirstDigitsExactly(fraction.get_num(), fraction.get_den()));
+    }
+}
+
+// The column cuts an approximate value at its separator by where the value says its digits
+// begin: after a sign and a long whole part too, and nowhere in a value scaled by a power of ten.
+TEST(DecimalOf, ApproximateValuesSayWhereTheirDigitsAfterTheSeparatorBegin) {
+    const mpz_class num = Power(2, 80);
+    const mpz_class den = Power(3, 51); // num/den = 0,5613…, too long for a common fraction
+    const struct {
+        mpq_class value;
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {mpq_class(num, den), "0", "561326651019737…"},
+        {mpq_class(-(den + num), den), "-1", "561326651019737…"},
+        {mpq_class(Power(10, 70) * den + num, den), ToUtf8(ShortDigits(Power(10, 70))) + " + 0",
+         "561326651019737…"},
+        {mpq_class(num, den * 1000), "0", "000561326651019737…"},
+        {mpq_class(num, den * Power(10, 12)), std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const DecimalValue decimal = DecimalOf(c.value, u',');
+        const std::string text = ToUtf8(decimal.text);
+        EXPECT_EQ(decimal.form, DecimalForm::Approximate) << text;
+        ASSERT_EQ(decimal.fractionAt.has_value(), c.before.has_value()) << text;
+        if (c.before) {
+            EXPECT_EQ(ToUtf8(decimal.text.substr(0, *decimal.fractionAt)), *c.before + ",");
+            EXPECT_EQ(ToUtf8(decimal.text.substr(*decimal.fractionAt)), c.after);
+        }
     }
 }
 

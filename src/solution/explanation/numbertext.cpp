@@ -54,25 +54,41 @@ LeadingDigits LeadingDigitsOf(const mpq_class& value, std::size_t count) {
     return {std::move(digits), exponent};
 }
 
-// The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
-Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mpz_class& den,
-                         char16_t separator) {
+// An approximate value written from its separator: the whole part, then the first digits.
+DecimalValue FromSeparator(Text whole, char16_t separator, std::string_view digits) {
+    const std::size_t fractionAt = whole.size() + 1;
+    return {std::move(whole) + separator + FromAscii(digits) + Text(kEllipsis),
+            DecimalForm::Approximate, fractionAt};
+}
+
+// The first digits of whole + part/den, 0 < part/den < 1, cut off after kApproxDigits
+// significant digits.
+DecimalValue ApproximateFraction(const mpz_class& whole, const mpz_class& part,
+                                 const mpz_class& den, char16_t separator) {
     const mpq_class fraction(part, den);
     if (whole != 0) {
         std::string text = ScaledQuotient(fraction, kApproxDigits).get_str();
         text.insert(0, kApproxDigits - text.size(), '0');
-        return ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
+        return FromSeparator(ShortDigits(whole.get_str()), separator, text);
     }
     const LeadingDigits leading = LeadingDigitsOf(fraction, kApproxDigits);
     // The count of zeros right after the separator.
     const auto zeros = static_cast<std::uint64_t>(-leading.exponent);
     const std::string& digits = leading.digits;
     if (zeros <= kMaxLeadingZeros) {
-        return u"0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
-               Text(kEllipsis);
+        return FromSeparator(u"0", separator, std::string(zeros, '0') + digits);
     }
-    return FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
-           Text(kEllipsis) + u"·10" + Superscript(-static_cast<std::int64_t>(zeros + 1));
+    return {FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
+                Text(kEllipsis) + u"·10" + Superscript(-static_cast<std::int64_t>(zeros + 1)),
+            DecimalForm::Approximate, std::nullopt};
+}
+
+// Text put before a value's own moves its digits after the separator on.
+void Prefix(DecimalValue& value, const Text& prefix) {
+    value.text.insert(0, prefix);
+    if (value.fractionAt) {
+        *value.fractionAt += prefix.size();
+    }
 }
 
 } // namespace
@@ -331,13 +347,13 @@ Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
 DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
     if (sgn(value) < 0) {
         DecimalValue magnitude = DecimalOf(-value, separator);
-        magnitude.text.insert(0, u"-");
+        Prefix(magnitude, u"-");
         return magnitude;
     }
     const mpz_class& num = value.get_num();
     const mpz_class& den = value.get_den();
     if (den == 1) {
-        return {ShortDigits(num), DecimalForm::Positional};
+        return {ShortDigits(num), DecimalForm::Positional, std::nullopt};
     }
     const mpz_class whole = num / den;
     const mpq_class part(num - whole * den, den);
@@ -346,7 +362,7 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
     const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
     if (longWhole || wholeDigits.size() > kMaxNumberShown) {
         DecimalValue rest = DecimalOf(part, separator);
-        rest.text = ShortDigits(whole) + u" + " + rest.text;
+        Prefix(rest, ShortDigits(whole) + u" + ");
         return rest;
     }
 
@@ -360,7 +376,7 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
         if (!fractionRule.Whole(places)) {
             text += u" (после " + Text(kSeparatorGenitive) + u" " + DigitCountOf(places) + u")";
         }
-        return {std::move(text), DecimalForm::Positional};
+        return {std::move(text), DecimalForm::Positional, std::nullopt};
     }
     // Terms too long for a common fraction are not written out to learn their length.
     const auto shortTerm = [](const mpz_class& term) {
@@ -372,11 +388,11 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
         if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart) {
             return {(whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
                         u"/" + FromAscii(denDigits),
-                    DecimalForm::Common};
+                    DecimalForm::Common, std::nullopt};
         }
     }
     // The digits shown are the first ones, cut off: the "≈" stands before them.
-    return {ApproximateFraction(whole, part.get_num(), den, separator), DecimalForm::Approximate};
+    return ApproximateFraction(whole, part.get_num(), den, separator);
 }
 
 Text DecimalText(const mpq_class& value, char16_t separator) {

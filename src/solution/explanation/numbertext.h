@@ -69,6 +69,9 @@ enum class DecimalForm { Positional, Common, Approximate };
 struct DecimalValue {
     Text text;
     DecimalForm form = DecimalForm::Positional;
+    // For an approximate value, where its digits after the separator begin in text (2 in
+    // "0,333…"); nothing when its first digits are scaled by a power of ten ("3,33…·10⁻¹²").
+    std::optional<std::size_t> fractionAt;
 };
 DecimalValue DecimalOf(const mpq_class& value, char16_t separator);
 // The same as one text, "≈" before the first digits of an approximate value.

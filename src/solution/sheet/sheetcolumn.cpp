@@ -28,9 +28,8 @@ FractionCells SplitFraction(const mpq_class& fraction, char16_t separator) {
         return {Text(1, separator), std::move(*digits)};
     }
     const DecimalValue value = DecimalOf(fraction, separator);
-    const Text decimalStart = u"0" + Text(1, separator);
-    if (value.form == DecimalForm::Approximate && value.text.starts_with(decimalStart)) {
-        return {Text(1, separator), u"≈" + value.text.substr(decimalStart.size())};
+    if (value.fractionAt) {
+        return {Text(1, separator), u"≈" + value.text.substr(*value.fractionAt)};
     }
     return {Text(), value.form == DecimalForm::Approximate ? u"≈" + value.text : value.text};
 }
