@@ -56,6 +56,22 @@ TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
     EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1)), "≈9,99·10¹⁸");
 }
 
+// The word after a count follows the count as written: an 18-digit count ending in 1 is
+// written out and takes the singular, though its size in decimal may be told as 19 digits;
+// one read by its order of magnitude takes "many".
+TEST(CountOf, TheWordFollowsTheCountAsWritten) {
+    const std::vector<std::pair<mpz_class, std::string>> cases = {
+        {mpz_class(21), "21 цифра"},
+        {Power(10, 17) + 1, "100000000000000001 цифра"},
+        {Power(10, 18) - 8, "999999999999999992 цифры"},
+        {Power(10, 18) + 1, "≈1,00·10¹⁸ цифр"},
+    };
+    for (const auto& [count, expected] : cases) {
+        EXPECT_EQ(ToUtf8(CountOf(count, u"цифра", u"цифры", u"цифр")), expected);
+        EXPECT_EQ(ToUtf8(DigitCount(WordedCount(count))), expected);
+    }
+}
+
 // 0 < part/den < 1 by its first fifteen significant digits, cut off: the digits of an exact
 // division, the zeros after the separator counted by exact comparisons.
 std::string FirstDigitsExactly(const mpz_class& part, const mpz_class& den) {

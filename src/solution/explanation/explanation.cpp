@@ -256,6 +256,7 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
         explanation.resultReading = ReadPlaces(WithoutSign(conversion.result));
     }
     explanation.exact = ExpandValue(conversion.value, conversion.newBase);
+    explanation.periodLength = WordedCount(explanation.exact.period.length);
     if (explanation.newBase == kDecimalBase) {
         explanation.writing = WriteInDecimal(conversion.value);
     } else {

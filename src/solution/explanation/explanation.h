@@ -4,6 +4,7 @@
 #include "engine/decimal.h"
 #include "engine/radix.h"
 #include "engine/text.h"
+#include "solution/explanation/numbertext.h"
 #include "solution/explanation/period.h"
 #include "solution/explanation/runends.h"
 
@@ -114,6 +115,8 @@ struct Explanation {
     std::variant<RadixWriting, DecimalWriting> writing;
 
     Expansion exact;
+    // The period's length worded once: the notes, the tooltip and the sheet all say it.
+    WordedCount periodLength;
     Accuracy accuracy = Accuracy::Exact;
     // The error of the shown result is below this bound (cut off after six digits) or at most
     // this bound (cut off at the loop's threshold, or rounded); zero for an exact result.
