@@ -293,12 +293,32 @@ template <typename Handle> int ForEachInputLine(Streams& streams, Handle handle)
     return streams.Finish(status);
 }
 
+// The commonest line's result, written straight into the output block: true when the line
+// was of that kind. Such a line is digits and at most one ",", so trimming it and typing its
+// dots would leave it as it is.
+bool ConvertInPlace(Streams& streams, const Converter& converter, std::span<char> line) {
+    constexpr std::size_t kRoom = radixel::Utf8Command::kInPlaceRoom;
+    char* const out = streams.out.Room(kRoom + 1);
+    const std::size_t length =
+        converter.command.ConvertInPlace(std::string_view(line.data(), line.size()), out);
+    if (length == 0) {
+        return false;
+    }
+    out[length] = '\n';
+    streams.out.Commit(length + 1);
+    return true;
+}
+
 // One result line per input line; with the steps, one block per input line, each ended by an
 // empty line (a rejected line leaves an empty block).
 int ConvertStream(Streams& streams, const Converter& converter) {
     Converted converted;
+    const bool plain = !converter.mode.exact && !converter.mode.steps;
     return ForEachInputLine(streams,
                             [&](unsigned long long lineNumber, std::span<char> line, bool dropped) {
+                                if (plain && !dropped && ConvertInPlace(streams, converter, line)) {
+                                    return true;
+                                }
                                 line = Trimmed(line, kLineSpaces);
                                 TypeDotsAsCommas(line);
                                 if (dropped) {

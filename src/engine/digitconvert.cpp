@@ -5,6 +5,7 @@
 #include "engine/radixshared.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <optional>
@@ -177,7 +178,115 @@ bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base
     return true;
 }
 
+__extension__ typedef unsigned __int128 WideWord;
+
+// The most digits of the base below a word's 2^64: base^n - 1 fits.
+constexpr std::size_t WordIntegerDigits(unsigned base) {
+    std::size_t digits = 0;
+    for (WideWord power = base; power <= (WideWord{1} << 64U); power *= base) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The most fraction digits whose denominator, base^n, fits a word.
+constexpr std::size_t WordFractionDigits(unsigned base) {
+    // Only a power of two can reach 2^64 itself: 2^64 - 1 is then the largest denominator's
+    // value, one digit short.
+    const bool reachesTwoToTheWord =
+        std::has_single_bit(base) && 64 % static_cast<unsigned>(std::countr_zero(base)) == 0;
+    return WordIntegerDigits(base) - (reachesTwoToTheWord ? 1 : 0);
+}
+
+static_assert(WordIntegerDigits(16) == 16 && WordFractionDigits(16) == 15);
+static_assert(WordIntegerDigits(10) == 19 && WordFractionDigits(10) == 19);
+static_assert(WordIntegerDigits(2) == 64 && WordFractionDigits(2) == 63);
+static_assert(WordIntegerDigits(8) == 21 && WordFractionDigits(8) == 21);
+
+// Digit values of the bytes, 0xFF for every byte that is a digit of no base.
+constexpr std::array<unsigned char, 256> kDigitOrNone = [] {
+    std::array<unsigned char, 256> values{};
+    values.fill(0xFF);
+    for (unsigned char d = 0; d < 10; ++d) {
+        values['0' + d] = d;
+    }
+    for (unsigned char d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<unsigned char>(10 + d);
+        values['a' + d] = static_cast<unsigned char>(10 + d);
+    }
+    return values;
+}();
+
+// Reads digits of the base from at on into value until a byte that is none; returns where it
+// stopped. The caller bounds the count, so the value never wraps where it is used.
+template <unsigned kFrom> const char* ReadWordDigits(const char* at, const char* end, Word& value) {
+    for (; at != end; ++at) {
+        const unsigned digit = kDigitOrNone[static_cast<unsigned char>(*at)];
+        if (digit >= kFrom) {
+            break;
+        }
+        value = value * kFrom + digit;
+    }
+    return at;
+}
+
+template <unsigned kFrom> constexpr auto PowersOf() {
+    std::array<Word, WordFractionDigits(kFrom) + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * kFrom;
+    }
+    return powers;
+}
+
+// WordDigitConverter::Write for one old base: the text read in one pass that checks its digits
+// too, then written as AppendValue writes a value of words.
+template <unsigned kFrom>
+std::size_t WriteWordNumber(std::string_view text, Base to,
+                            std::size_t (*writeInteger)(char*, Word), char* out) {
+    constexpr std::size_t kIntegerDigits = WordIntegerDigits(kFrom);
+    constexpr std::size_t kFractionDigits = WordFractionDigits(kFrom);
+    static constexpr auto kPowers = PowersOf<kFrom>();
+    if (text.empty() || text.size() > kIntegerDigits + 1 + kFractionDigits) {
+        return 0;
+    }
+    const char* const end = text.data() + text.size();
+    Word integer = 0;
+    const char* at = ReadWordDigits<kFrom>(text.data(), end, integer);
+    if (static_cast<std::size_t>(at - text.data()) > kIntegerDigits) {
+        return 0;
+    }
+    Word remainder = 0;
+    std::size_t fractionDigits = 0;
+    if (at != end) {
+        if (*at != static_cast<char>(kSeparator)) {
+            return 0;
+        }
+        const char* const fraction = at + 1;
+        at = ReadWordDigits<kFrom>(fraction, end, remainder);
+        fractionDigits = static_cast<std::size_t>(at - fraction);
+        if (at != end || fractionDigits > kFractionDigits) {
+            return 0;
+        }
+    }
+    radixshared::TextAt written{out + writeInteger(out, integer)};
+    AppendFraction(written, remainder, kPowers[fractionDigits], to);
+    return static_cast<std::size_t>(written.end - out);
+}
+
+// One reader per old base, indexed by the base; the slots of 0 and 1 hold base 2's.
+template <std::size_t... kBases>
+constexpr auto WordNumberWriters(std::index_sequence<kBases...> /*bases*/) {
+    return std::array{
+        &WriteWordNumber<std::max<unsigned>(static_cast<unsigned>(kBases), kMinBase)>...};
+}
+
+constexpr auto kWordNumberWriters = WordNumberWriters(std::make_index_sequence<kMaxBase + 1>{});
+
 } // namespace
+
+WordDigitConverter::WordDigitConverter(Base from, Base to)
+    : write_(kWordNumberWriters.at(from)), writeInteger_(radixshared::WordWriterFor(to)), to_(to) {}
 
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written) {
     const PartsOf<char> parts = SplitAtSeparator(text);

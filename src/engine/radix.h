@@ -145,4 +145,33 @@ std::string ConvertDigits(std::string_view text, Base from, Base to);
 // The same into written, whose memory is kept for the next number.
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written);
 
+// ConvertDigits for the numbers a batch is mostly made of, with the check of their digits in the
+// same pass: digits of the old base and at most one ",", few enough for the integer part and the
+// fraction's denominator to fit a machine word (16 hex digits, 19 decimal, 64 binary; one fewer
+// after the ","). What depends only on the two bases is chosen once, for every number.
+class WordDigitConverter {
+public:
+    // Most bytes Write puts at out: the result and the scratch its writers leave beyond it.
+    static constexpr std::size_t kRoom = 80;
+
+    // The new base is not 10: decimal results come from the decimal writer.
+    WordDigitConverter(Base from, Base to);
+
+    // For a text of that kind, writes at out (kRoom bytes) what ConvertDigits writes for it and
+    // returns its length; for any other text, including every one CheckNumber rejects, returns 0
+    // and what it wrote means nothing.
+    std::size_t Write(std::string_view text, char* out) const {
+        return write_(text, to_, writeInteger_, out);
+    }
+
+private:
+    using IntegerWriter = std::size_t (*)(char* out, std::uint64_t integer);
+    using NumberWriter = std::size_t (*)(std::string_view text, Base to, IntegerWriter writeInteger,
+                                         char* out);
+
+    NumberWriter write_;
+    IntegerWriter writeInteger_;
+    Base to_;
+};
+
 } // namespace radixel
