@@ -3,6 +3,7 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace radixel {
 
@@ -202,31 +203,36 @@ mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting&
 } // namespace
 
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
+    return ExplainConversion(request, Conversion(conversion));
+}
+
+Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion) {
     Explanation explanation;
     explanation.number = AsciiUpper(request.number);
     explanation.typed = Text(request.number);
     explanation.oldBase = conversion.oldBase;
     explanation.newBase = conversion.newBase;
     explanation.decimalSeparator = request.decimalSeparator;
-    explanation.value = conversion.value;
-    explanation.result = conversion.result;
+    // Taken over: for a result of millions of digits a copy costs as much as a step.
+    explanation.value = std::move(conversion.value);
+    explanation.result = std::move(conversion.result);
 
-    const ValueParts parts = SplitValue(conversion.value);
+    const ValueParts parts = SplitValue(explanation.value);
     explanation.integerPart = parts.integer;
     // remainder/den shares no factor, as the value's num/den does not: no gcd to take.
     explanation.fractionPart.get_num() = parts.remainder;
-    explanation.fractionPart.get_den() = conversion.value.get_den();
+    explanation.fractionPart.get_den() = explanation.value.get_den();
 
     if (explanation.oldBase != kDecimalBase) {
         // The places are those of the magnitude: a sign takes none.
         explanation.reading = ReadPlaces(WithoutSign(explanation.number));
     }
     if (explanation.newBase != kDecimalBase) {
-        explanation.resultReading = ReadPlaces(WithoutSign(conversion.result));
+        explanation.resultReading = ReadPlaces(WithoutSign(explanation.result));
     }
-    explanation.exact = ExpandValue(conversion.value, conversion.newBase);
+    explanation.exact = ExpandValue(explanation.value, explanation.newBase);
     if (explanation.newBase == kDecimalBase) {
-        explanation.writing = WriteInDecimal(conversion.value);
+        explanation.writing = WriteInDecimal(explanation.value);
     } else {
         explanation.writing = WriteInBase(explanation);
     }

@@ -116,8 +116,10 @@ struct Explanation {
     Accuracy accuracy = Accuracy::Exact;
 };
 
-// Explains a conversion the Convert command has just made from this request.
+// Explains a conversion the Convert command has just made from this request; the second takes
+// over the conversion's value and result rather than copying them.
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion);
+Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion);
 
 // The two values below are worked out when asked for, not with the explanation: for a rounded
 // decimal result of a million digits each is a power of ten of as many digits, which the sheet
