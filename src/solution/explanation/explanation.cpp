@@ -3,6 +3,7 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace radixel {
@@ -99,9 +100,18 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
             dividend = ScaledQuotientIn(whole, 1, -static_cast<std::int64_t>(i), base);
         }
         mpz_class quotient;
-        mpz_class remainder;
-        mpz_tdiv_qr_ui(quotient.get_mpz_t(), remainder.get_mpz_t(), dividend.get_mpz_t(), base);
-        divisions.shown.push_back({i, dividend, quotient, static_cast<int>(remainder.get_ui())});
+        int remainder = 0;
+        if (std::has_single_bit(unsigned{base})) {
+            // A power of two divides the non-negative dividend by a shift and leaves its low
+            // bits: one pass over the limbs of a million-digit number, no division in each.
+            const auto bits = static_cast<mp_bitcnt_t>(std::countr_zero(unsigned{base}));
+            mpz_tdiv_q_2exp(quotient.get_mpz_t(), dividend.get_mpz_t(), bits);
+            remainder = static_cast<int>(mpz_getlimbn(dividend.get_mpz_t(), 0) & (base - 1U));
+        } else {
+            remainder =
+                static_cast<int>(mpz_tdiv_q_ui(quotient.get_mpz_t(), dividend.get_mpz_t(), base));
+        }
+        divisions.shown.push_back({i, dividend, quotient, remainder});
         dividend = quotient;
         next = i + 1;
     }
