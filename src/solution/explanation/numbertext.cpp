@@ -360,11 +360,11 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
                         highDigits.size() + static_cast<std::uint64_t>(dropped));
     // As DecimalOf writes a long whole part: alone when there is no fraction, else before it.
     if (sgn(distancePart) == 0) {
-        distance.difference = {wholeText, DecimalForm::Positional};
+        distance.difference = {wholeText, DecimalForm::Positional, std::nullopt};
         return distance;
     }
     distance.difference = DecimalOf(distancePart, separator);
-    distance.difference.text = wholeText + u" + " + distance.difference.text;
+    Prefix(distance.difference, wholeText + u" + ");
     return distance;
 }
 
