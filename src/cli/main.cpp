@@ -150,11 +150,13 @@ std::string WithSteps(TextView shown, const radixel::Explanation& explanation) {
         whole.pop_back();
         return radixel::ToUtf8(whole);
     }
-    std::string text = radixel::ToUtf8(shown);
     if (sheet.empty()) {
-        return text;
+        return radixel::ToUtf8(shown);
     }
-    text.reserve(text.size() + sheet.size());
+    // One allocation for the whole output, the result's digits written straight into it.
+    std::string text;
+    text.reserve(shown.size() + sheet.size());
+    radixel::AppendUtf8(text, shown);
     text += '\n';
     text.append(sheet, 0, sheet.size() - 1);
     return text;
@@ -206,7 +208,7 @@ private:
         }
         const Text text = radixel::FromUtf8(number);
         const radixel::ConvertRequest request{oldBase, newBase, text, separator};
-        const auto outcome = radixel::RunConvert(request);
+        auto outcome = radixel::RunConvert(request);
         if (auto* done = std::get_if<radixel::Conversion>(&outcome)) {
             converted = {true, Output(request, std::move(*done))};
             return;

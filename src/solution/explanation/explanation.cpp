@@ -111,8 +111,10 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
             remainder =
                 static_cast<int>(mpz_tdiv_q_ui(quotient.get_mpz_t(), dividend.get_mpz_t(), base));
         }
-        divisions.shown.push_back({i, dividend, quotient, remainder});
-        dividend = quotient;
+        // Each row keeps its own dividend and quotient; the quotient goes on as the next
+        // dividend, so of the two numbers of a million digits only one is copied.
+        divisions.shown.push_back({i, std::move(dividend), quotient, remainder});
+        dividend = std::move(quotient);
         next = i + 1;
     }
     return divisions;
@@ -227,10 +229,10 @@ Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conver
     explanation.value = std::move(conversion.value);
     explanation.result = std::move(conversion.result);
 
-    const ValueParts parts = SplitValue(explanation.value);
-    explanation.integerPart = parts.integer;
+    ValueParts parts = SplitValue(explanation.value);
+    explanation.integerPart = std::move(parts.integer);
     // remainder/den shares no factor, as the value's num/den does not: no gcd to take.
-    explanation.fractionPart.get_num() = parts.remainder;
+    explanation.fractionPart.get_num() = std::move(parts.remainder);
     explanation.fractionPart.get_den() = explanation.value.get_den();
 
     if (explanation.oldBase != kDecimalBase) {
