@@ -243,6 +243,7 @@ Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conver
         explanation.resultReading = ReadPlaces(WithoutSign(explanation.result));
     }
     explanation.exact = ExpandValue(explanation.value, explanation.newBase);
+    explanation.periodLength = WordedCount(explanation.exact.period.length);
     if (explanation.newBase == kDecimalBase) {
         explanation.writing = WriteInDecimal(explanation.value);
     } else {
