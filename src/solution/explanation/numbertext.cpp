@@ -231,9 +231,7 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
     // The leading digits from a short floating quotient, their exponent the length; the
     // trailing ones from the remainder by a power of ten of a few words.
     const LeadingDigits leading = LeadingDigitsOf(mpq_class(integer), rule.ends);
-    mpz_class trailing;
-    mpz_tdiv_r(trailing.get_mpz_t(), integer.get_mpz_t(), Power(10, rule.ends).get_mpz_t());
-    mpz_abs(trailing.get_mpz_t(), trailing.get_mpz_t());
+    const mpz_class trailing = LastDecimalDigits(integer, static_cast<unsigned>(rule.ends));
     std::string trailingDigits = trailing.get_str();
     trailingDigits.insert(0, rule.ends - trailingDigits.size(), '0');
     return IntegerEnds{leading.digits, trailingDigits,
@@ -328,7 +326,7 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
     if (distance.below) {
         // whole + part − rounded: the whole part whole − rounded, the fraction part itself.
         distanceHigh = *high - roundedHigh;
-        mpz_fdiv_r(distanceTail.get_mpz_t(), whole.get_mpz_t(), tailUnit.get_mpz_t());
+        distanceTail = LastDecimalDigits(whole, kNumberRun.ends);
         distancePart = part;
     } else {
         // rounded − whole − part: the whole part rounded − taken, where taken is whole, or
@@ -344,7 +342,10 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
         }
         // A decided quotient leaves a remainder: the dropped digits of taken are not all 0.
         distanceHigh = roundedHigh - *takenHigh - 1;
-        mpz_fdiv_r(distanceTail.get_mpz_t(), mpz_class(-taken).get_mpz_t(), tailUnit.get_mpz_t());
+        // (-taken) mod 10^ends, from taken's own last digits.
+        distanceTail = LastDecimalDigits(taken, kNumberRun.ends);
+        mpz_fdiv_r(distanceTail.get_mpz_t(), mpz_class(-distanceTail).get_mpz_t(),
+                   tailUnit.get_mpz_t());
         if (borrowed) {
             distancePart = 1 - part;
         }
