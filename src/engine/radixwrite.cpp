@@ -16,8 +16,6 @@ namespace radixel {
 namespace {
 
 using radixshared::Word;
-// GCC's and Clang's 128-bit integer, marked as the extension it is.
-__extension__ typedef unsigned __int128 WideWord;
 
 using radixshared::kWordWriterRoom;
 using radixshared::WordWriter;
@@ -136,6 +134,13 @@ int NextFractionDigit(Word& remainder, Word denominator, Base base) {
     const WideWord wide = static_cast<WideWord>(remainder) * base;
     remainder = static_cast<Word>(wide % denominator);
     return static_cast<int>(wide / denominator);
+}
+
+int NextFractionDigit(WideWord& remainder, WideWord denominator, Base base) {
+    const WideWord product = remainder * base;
+    const WideWord digit = product / denominator;
+    remainder = product - digit * denominator;
+    return static_cast<int>(digit);
 }
 
 void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {

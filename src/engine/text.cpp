@@ -239,7 +239,14 @@ Text FromUtf8(std::string_view utf8) {
 
 std::string ToUtf8(TextView text) {
     std::string utf8;
-    utf8.reserve(text.size());
+    AppendUtf8(utf8, text);
+    return utf8;
+}
+
+void AppendUtf8(std::string& utf8, TextView text) {
+    if (utf8.capacity() - utf8.size() < text.size()) {
+        utf8.reserve(utf8.size() + text.size());
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (const std::size_t end = AsciiRunEnd(text, i); end > i) {
             const std::size_t at = utf8.size();
@@ -271,7 +278,6 @@ std::string ToUtf8(TextView text) {
             utf8.push_back(static_cast<char>(0x80U | (cp & 0x3FU)));
         }
     }
-    return utf8;
 }
 
 } // namespace radixel

@@ -250,9 +250,9 @@ std::optional<std::string> WindowResult(TextView oldBase, TextView newBase,
     return std::nullopt;
 }
 
-// Where the in-place path stops: a word's digits before and after the ",", every byte next to
-// a digit range, blanks and line ends, which the command line takes off first, and decimal
-// output, which it never writes.
+// Where the in-place path changes and stops: a word's digits and two words' before and after
+// the ",", every byte next to a digit range, blanks and line ends, which the command line takes
+// off first, and decimal output, which it never writes.
 std::vector<InPlaceCase> InPlaceEdges() {
     std::vector<InPlaceCase> cases = {
         {u"16", u"2", "0", true},
@@ -261,13 +261,19 @@ std::vector<InPlaceCase> InPlaceEdges() {
         {u"16", u"2", "FFFFFFFFFFFFFFFF", true},
         {u"16", u"2", "ffffffffffffffff", true},
         {u"16", u"2", "8000000000000000", true},
-        {u"16", u"2", "10000000000000000", false},
-        {u"16", u"2", "0000000000000000F", false},
+        {u"16", u"2", "10000000000000000", true},
+        {u"16", u"2", "0000000000000000F", true},
+        {u"16", u"2", std::string(31, 'F'), true},
+        {u"16", u"2", "1" + std::string(31, '0'), false},
+        {u"16", u"2", "0," + std::string(31, 'f'), true},
+        {u"16", u"2", "0," + std::string(32, 'f'), false},
+        {u"16", u"7", std::string(31, 'F') + ",8", true},
+        {u"16", u"13", "123456789ABCDEF0123456789,ABCDEF0123456789A", true},
         {u"16", u"2", ",", true},
         {u"16", u"2", "5,", true},
         {u"16", u"2", ",8", true},
         {u"16", u"2", "F,FFFFFFFFFFFFFFF", true},
-        {u"16", u"2", "F,FFFFFFFFFFFFFFFF", false},
+        {u"16", u"2", "F,FFFFFFFFFFFFFFFF", true},
         {u"16", u"2", "FFFFFFFFFFFFFFFF,000000000000001", true},
         {u"16", u"2", "", false},
         {u"16", u"2", " 1", false},
@@ -287,17 +293,23 @@ std::vector<InPlaceCase> InPlaceEdges() {
         {u"16", u"7", "A,8", true},
         {u"16", u"10", "1", false},
         {u"10", u"2", "9999999999999999999", true},
-        {u"10", u"2", "18446744073709551615", false},
+        {u"10", u"2", "18446744073709551615", true},
+        {u"10", u"2", "18446744073709551616", true},
         {u"10", u"2", ",9999999999999999999", true},
-        {u"10", u"2", ",99999999999999999999", false},
+        {u"10", u"2", ",99999999999999999999", true},
+        {u"10", u"3", std::string(37, '9') + "," + std::string(37, '9'), true},
+        {u"10", u"2", std::string(38, '9'), false},
+        {u"10", u"2", "," + std::string(38, '9'), false},
         {u"10", u"16", "12,75", true},
         {u"10", u"2", "A", false},
         {u"2", u"16", std::string(64, '1'), true},
-        {u"2", u"16", std::string(65, '1'), false},
+        {u"2", u"16", std::string(65, '1'), true},
+        {u"2", u"16", std::string(124, '1'), true},
+        {u"2", u"16", std::string(125, '1'), false},
         {u"2", u"16", "1," + std::string(63, '1'), true},
         {u"2", u"16", "2", false},
         {u"3", u"2", std::string(40, '2'), true},
-        {u"3", u"2", std::string(41, '2'), false},
+        {u"3", u"2", std::string(41, '2'), true},
         {u"12", u"2", "Bb", true},
         {u"12", u"2", "C", false},
         {u"16", u"a", "1", false},
@@ -318,7 +330,7 @@ std::vector<InPlaceCase> InPlaceEdges() {
     return cases;
 }
 
-TEST(Utf8Command, WritesTheWindowsResultInPlaceAtTheEdgesOfAWord) {
+TEST(Utf8Command, WritesTheWindowsResultInPlaceAtTheEdgesOfOneWordAndTwo) {
     for (const InPlaceCase& c : InPlaceEdges()) {
         const Utf8Command command(c.oldBase, c.newBase, u',');
         std::array<char, Utf8Command::kInPlaceRoom> room;
@@ -332,14 +344,14 @@ TEST(Utf8Command, WritesTheWindowsResultInPlaceAtTheEdgesOfAWord) {
     }
 }
 
-// Random numbers of every pair around a word's digits on both sides of the ",", a few with a
-// byte of no digit: what the in-place path takes it writes as the window does.
+// Random numbers of every pair up to beyond two words' digits on both sides of the ",", a few
+// with a byte of no digit: what the in-place path takes it writes as the window does.
 TEST(Utf8Command, WritesTheWindowsResultInPlaceForRandomNumbersInEveryPair) {
     std::mt19937 random(20270101);
     std::uniform_int_distribution<int> percent(0, 99);
     for (int from = kMinBase; from <= kMaxBase; ++from) {
         const int wordDigits = static_cast<int>(64 / std::log2(from));
-        std::uniform_int_distribution<int> length(0, wordDigits + 2);
+        std::uniform_int_distribution<int> length(0, 2 * wordDigits + 2);
         std::uniform_int_distribution<int> digit(0, from - 1);
         const auto digits = [&](int count) {
             std::string text;

@@ -1,7 +1,9 @@
+#include "engine/decimal.h"
 #include "engine/exact.h"
 #include "solution/explanation/numbertext.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +43,71 @@ TEST(ShortDigits, LongIntegersShowTheEndsOfTheirWrittenDigits) {
     }
 }
 
+// The distance of a long magnitude from its rounding to 15 significant digits, from a short
+// quotient, against the exact difference with the power of ten: random digits on both sides of
+// the rounding, with and without a fraction, a rounding with few digits and one that carries
+// into a new digit; and the cases the quotient cannot decide (ties, 10^k - 1, digits after the
+// fifteenth all 0 or 9 for longer than the quotient sees), which must be left to the exact way.
+TEST(DistanceToRounded, AgreesWithTheExactDifferenceOrLeavesItToIt) {
+    std::mt19937_64 random(2901);
+    const auto digits = [&](std::size_t count) {
+        std::string text(count, '0');
+        for (char& c : text) {
+            c = static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    struct Case {
+        std::string whole;
+        mpq_class part;
+        bool decides;
+    };
+    const mpq_class none(0);
+    const mpq_class third(1, 3);
+    const mpq_class bits(mpz_class("123456789123456789123456789"), Power(2, 120));
+    const std::string power = "1" + std::string(1000, '0');
+    const std::vector<Case> cases = {
+        {"7" + digits(999), none, true},
+        {"3" + digits(2999), third, true},
+        {"123456789012345" + std::string("2") + digits(1000), none, true},  // rounding below
+        {"123456789012345" + std::string("2") + digits(1000), bits, true},  // below, a fraction
+        {"123456789012345" + std::string("7") + digits(1000), none, true},  // rounding above
+        {"123456789012345" + std::string("7") + digits(1000), third, true}, // above, borrowing
+        {"120000000000000" + std::string("3") + digits(800), bits, true},   // digits "12"
+        {"999999999999999" + std::string("7") + digits(800), bits, true},   // carries to 10^E
+        {"123456789012345" + std::string("4") + std::string(44, '9') + "8" + digits(900), third,
+         true},
+        {std::string(1000, '9'), none, false},  // 10^1000 - 1
+        {std::string(1000, '9'), third, false}, // just below 10^1000
+        {"123456789012345" + std::string("5") + std::string(900, '0'), none, false}, // a tie
+        {"123456789012345" + std::string("5") + std::string(900, '0'), third, false},
+        {"123456789012345" + std::string("5") + std::string(60, '0') + "1" + digits(800), none,
+         false},
+        {"123456789012345" + std::string("4") + std::string(60, '9') + digits(800), none, false},
+        {power, bits, false},              // exactly 10^1000 and a little more
+        {"7" + digits(250), third, false}, // too short for the quotient's way
+    };
+    for (const Case& c : cases) {
+        const mpz_class whole(c.whole, 10);
+        const mpq_class magnitude = mpq_class(whole) + c.part;
+        const DecimalRounding rounding = RoundToSignificantDigits(magnitude);
+        const std::int64_t exponent =
+            rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size());
+        const mpz_class rounded(rounding.digits, 10);
+        const mpq_class answer = rounded * SignedPower(10, exponent);
+        const DecimalValue exact = DecimalOf(abs(magnitude - answer), u',');
+        const std::optional<RoundedDistance> distance =
+            DistanceToRounded(whole, c.part, rounded, exponent, u',');
+        ASSERT_EQ(distance.has_value(), c.decides) << c.whole.substr(0, 70);
+        if (distance) {
+            EXPECT_EQ(ToUtf8(distance->difference.text), ToUtf8(exact.text))
+                << c.whole.substr(0, 70);
+            EXPECT_EQ(distance->difference.form, exact.form) << c.whole.substr(0, 70);
+            EXPECT_EQ(distance->below, answer < magnitude) << c.whole.substr(0, 70);
+        }
+    }
+}
+
 TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
     for (const mpz_class& integer : LongIntegers()) {
         const mpz_class count = abs(integer);
@@ -53,6 +120,22 @@ TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
     EXPECT_EQ(ToUtf8(CountText(Power(10, 18) - 1)), "999999999999999999");
     EXPECT_EQ(ToUtf8(CountText(Power(10, 18))), "≈1,00·10¹⁸");
     EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1)), "≈9,99·10¹⁸");
+}
+
+// The word after a count follows the count as written: an 18-digit count ending in 1 is
+// written out and takes the singular, though its size in decimal may be told as 19 digits;
+// one read by its order of magnitude takes "many".
+TEST(CountOf, TheWordFollowsTheCountAsWritten) {
+    const std::vector<std::pair<mpz_class, std::string>> cases = {
+        {mpz_class(21), "21 цифра"},
+        {Power(10, 17) + 1, "100000000000000001 цифра"},
+        {Power(10, 18) - 8, "999999999999999992 цифры"},
+        {Power(10, 18) + 1, "≈1,00·10¹⁸ цифр"},
+    };
+    for (const auto& [count, expected] : cases) {
+        EXPECT_EQ(ToUtf8(CountOf(count, u"цифра", u"цифры", u"цифр")), expected);
+        EXPECT_EQ(ToUtf8(DigitCount(WordedCount(count))), expected);
+    }
 }
 
 // 0 < part/den < 1 by its first fifteen significant digits, cut off: the digits of an exact
@@ -88,6 +171,35 @@ TEST(DecimalText, FractionsOfLongTermsShowTheDigitsOfTheExactDivision) {
         fraction.canonicalize();
         EXPECT_EQ(ToUtf8(DecimalText(fraction, u',')),
                   FirstDigitsExactly(fraction.get_num(), fraction.get_den()));
+    }
+}
+
+// The column cuts an approximate value at its separator by where the value says its digits
+// begin: after a sign and a long whole part too, and nowhere in a value scaled by a power of ten.
+TEST(DecimalOf, ApproximateValuesSayWhereTheirDigitsAfterTheSeparatorBegin) {
+    const mpz_class num = Power(2, 80);
+    const mpz_class den = Power(3, 51); // num/den = 0,5613…, too long for a common fraction
+    const struct {
+        mpq_class value;
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {mpq_class(num, den), "0", "561326651019737…"},
+        {mpq_class(-(den + num), den), "-1", "561326651019737…"},
+        {mpq_class(Power(10, 70) * den + num, den), ToUtf8(ShortDigits(Power(10, 70))) + " + 0",
+         "561326651019737…"},
+        {mpq_class(num, den * 1000), "0", "000561326651019737…"},
+        {mpq_class(num, den * Power(10, 12)), std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const DecimalValue decimal = DecimalOf(c.value, u',');
+        const std::string text = ToUtf8(decimal.text);
+        EXPECT_EQ(decimal.form, DecimalForm::Approximate) << text;
+        ASSERT_EQ(decimal.fractionAt.has_value(), c.before.has_value()) << text;
+        if (c.before) {
+            EXPECT_EQ(ToUtf8(decimal.text.substr(0, *decimal.fractionAt)), *c.before + ",");
+            EXPECT_EQ(ToUtf8(decimal.text.substr(*decimal.fractionAt)), c.after);
+        }
     }
 }
 

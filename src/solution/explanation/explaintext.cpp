@@ -50,11 +50,11 @@ Text ExpansionText(const Explanation& explanation, std::size_t integerLimit,
     return text;
 }
 
-Text PeriodLengthText(const Expansion& expansion) {
-    if (!expansion.periodLengthKnown) {
+Text PeriodLengthText(const Explanation& explanation) {
+    if (!explanation.exact.periodLengthKnown) {
         return u"длиннее " + Number(kMaxExpansionShown) + u" цифр";
     }
-    return u"из " + DigitsGenitive(expansion.period.length);
+    return u"из " + DigitsGenitive(explanation.periodLength);
 }
 
 bool PeriodShownWhole(const Expansion& expansion) {
@@ -94,7 +94,7 @@ std::vector<Text> ExactNotes(const Explanation& explanation) {
                         DigitCount(expansion.prePeriod.length));
     }
     if (expansion.Periodic() && !PeriodShownWhole(expansion)) {
-        notes.push_back(u"период " + PeriodLengthText(expansion));
+        notes.push_back(u"период " + PeriodLengthText(explanation));
     }
     return notes;
 }
@@ -118,7 +118,7 @@ Text SummaryLine(const Explanation& explanation) {
         if (PeriodShownWhole(expansion)) {
             line += u", период " + FromAscii(expansion.period.head);
         } else {
-            line += u", период " + PeriodLengthText(expansion);
+            line += u", период " + PeriodLengthText(explanation);
         }
     }
     return line;

@@ -70,7 +70,7 @@ void AppendBound(Runs& runs, const Explanation& e) {
         AppendText(runs, "меньше ");
         AppendPower(runs, e.newBase, -written);
     }
-    AppendText(runs, u" = " + SheetWriter::Decimal(e.errorBound));
+    AppendText(runs, u" = " + SheetWriter::Decimal(ErrorBound(e)));
 }
 
 void Answer(SheetWriter& writer) {
