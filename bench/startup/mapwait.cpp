@@ -1,6 +1,7 @@
 // Starts a program and reports, in one line, the milliseconds from the start until a window of
 // that program (its _NET_WM_PID is the child's) is mapped and viewable, and the program's
-// resident memory then (KiB):
+// resident memory then (KiB), and the processor time its threads had run by then (ms; a busy
+// machine makes the program wait for a core, which this leaves out):
 //   mapwait PROGRAM [ARG...]
 // The program is ended with SIGTERM afterwards. The process, not the title, names the window, so
 // no other window (a leftover copy, another program with the same title) can stand in for it.
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -75,6 +77,28 @@ long ResidentKiB(pid_t pid) {
     return -1;
 }
 
+// The time on a processor of every thread of the process, from the scheduler's own account
+// (/proc/PID/task/TID/schedstat: nanoseconds on a processor first).
+double ProcessorMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(tasks.c_str()), closedir);
+    if (!folder) {
+        return -1;
+    }
+    double ns = 0;
+    while (const dirent* entry = readdir(folder.get())) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double running = 0;
+        if (stat >> running) {
+            ns += running;
+        }
+    }
+    return ns / 1e6;
+}
+
 int IgnoreErrors(Display*, XErrorEvent*) {
     return 0; // windows vanish while the tree is walked
 }
@@ -110,6 +134,7 @@ int main(int argc, char* argv[]) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long rss = ResidentKiB(child);
+    const double processor = ProcessorMs(child);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -117,6 +142,6 @@ int main(int argc, char* argv[]) {
         std::fputs("mapwait: no window\n", stderr);
         return 1;
     }
-    std::printf("%.1f %ld\n", ms, rss);
+    std::printf("%.1f %ld %.2f\n", ms, rss, processor);
     return 0;
 }

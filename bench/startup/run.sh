@@ -101,7 +101,7 @@ range() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} 
 
 # The median of the rounds' ratios of two columns of two files, line by line (a line is a round),
 # and its spread (the middle half of the ratios).
-pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" -v d="$(($3 + 2))" '{print $c / $d}' | sort -g |
+pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" -v d="$(($3 + 3))" '{print $c / $d}' | sort -g |
     awk '{a[NR]=$1} END {
         m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
         printf "%.2f× (middle half %.2f–%.2f)", m, a[int(NR / 4) + 1], a[int(3 * NR / 4) + (NR % 4 ? 1 : 0)] }'; }
@@ -130,17 +130,21 @@ run_set() {
             esac
         done
     done
-    local mt mm rt rm_ lt lm
-    mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
-    rt=$(median "$work/radixel.txt" 1); rm_=$(median "$work/radixel.txt" 2)
-    lt=$(median "$work/linked.txt" 1); lm=$(median "$work/linked.txt" 2)
-    echo "| Program | Time to mapped window, ms (median, range) | Resident memory, KiB (median, range) |"
-    echo "|---|---|---|"
-    echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
-    echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
-    echo "| minimal window linked as radixel is | $lt ($(range "$work/linked.txt" 1)) | $lm ($(range "$work/linked.txt" 2)) |"
-    echo "radixel / minimal, median of $runs rounds' ratios: time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 1), memory $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 2)"
-    echo "linked minimal / minimal, the same: time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 1), memory $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 2)"
+    echo "| Program | Time to mapped window, ms | Processor time by then, ms | Resident memory, KiB |"
+    echo "|---|---|---|---|"
+    local label file
+    for label in minimal radixel linked; do
+        file=$work/$label.txt
+        case $label in
+        minimal) printf '| minimal window, same widgets ' ;;
+        radixel) printf '| radixel ' ;;
+        linked) printf '| minimal window linked as radixel is ' ;;
+        esac
+        echo "| $(median "$file" 1) ($(range "$file" 1)) | $(median "$file" 3) ($(range "$file" 3)) | $(median "$file" 2) ($(range "$file" 2)) |"
+    done
+    echo "(medians, ranges in brackets)"
+    echo "radixel / minimal, median of $runs rounds' ratios: time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 2)"
+    echo "linked minimal / minimal, the same: time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 2)"
 }
 
 run_set "small (DejaVu alone)" "$work/small.conf"
