@@ -3,11 +3,47 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 #include <string_view>
 
 namespace radixel::platform {
 
 namespace {
+
+// The few RandR calls that name the outputs, from libXrandr loaded when first needed: only an
+// older XWayland needs them, and linked, the library (with libXext) would load at every start.
+struct RandR {
+    decltype(&XRRQueryExtension) queryExtension = nullptr;
+    decltype(&XRRGetScreenResourcesCurrent) screenResources = nullptr;
+    decltype(&XRRGetOutputInfo) outputInfo = nullptr;
+    decltype(&XRRFreeOutputInfo) freeOutputInfo = nullptr;
+    decltype(&XRRFreeScreenResources) freeScreenResources = nullptr;
+
+    bool Complete() const {
+        return queryExtension != nullptr && screenResources != nullptr && outputInfo != nullptr &&
+               freeOutputInfo != nullptr && freeScreenResources != nullptr;
+    }
+};
+
+template <typename Function> void Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+// Null where the system has no libXrandr; loaded once and kept for the program's life.
+const RandR* LoadedRandR() {
+    static const RandR randr = [] {
+        RandR loaded;
+        if (void* library = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            Resolve(library, "XRRQueryExtension", loaded.queryExtension);
+            Resolve(library, "XRRGetScreenResourcesCurrent", loaded.screenResources);
+            Resolve(library, "XRRGetOutputInfo", loaded.outputInfo);
+            Resolve(library, "XRRFreeOutputInfo", loaded.freeOutputInfo);
+            Resolve(library, "XRRFreeScreenResources", loaded.freeScreenResources);
+        }
+        return loaded;
+    }();
+    return randr.Complete() ? &randr : nullptr;
+}
 
 // XWayland names itself in an extension (from version 23.1) and, before that, only in the names
 // of its outputs, "XWAYLAND0" and on. A group locked there lasts only until the compositor sends
@@ -19,23 +55,23 @@ bool IsXWayland(Display* display) {
     if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != False) {
         return true;
     }
-    if (XRRQueryExtension(display, &event, &error) == False) {
+    const RandR* randr = LoadedRandR();
+    if (randr == nullptr || randr->queryExtension(display, &event, &error) == False) {
         return false;
     }
-    XRRScreenResources* resources =
-        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    XRRScreenResources* resources = randr->screenResources(display, DefaultRootWindow(display));
     if (resources == nullptr) {
         return false;
     }
     bool xwayland = false;
     for (int i = 0; i < resources->noutput && !xwayland; ++i) {
-        if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+        if (XRROutputInfo* output = randr->outputInfo(display, resources, resources->outputs[i])) {
             xwayland = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
                            .starts_with("XWAYLAND");
-            XRRFreeOutputInfo(output);
+            randr->freeOutputInfo(output);
         }
     }
-    XRRFreeScreenResources(resources);
+    randr->freeScreenResources(resources);
     return xwayland;
 }
 
