@@ -108,18 +108,21 @@ TEST(DistanceToRounded, AgreesWithTheExactDifferenceOrLeavesItToIt) {
     }
 }
 
-TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
+TEST(WordedCount, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
+    const auto worded = [](const mpz_class& count) {
+        return ToUtf8(WordedCount(count).Of(u"цифра", u"цифры", u"цифр"));
+    };
     for (const mpz_class& integer : LongIntegers()) {
         const mpz_class count = abs(integer);
         const std::string written = count.get_str();
         const std::string expected =
             "≈" + written.substr(0, 1) + "," + written.substr(1, 2) + "·10" +
-            ToUtf8(Superscript(static_cast<std::int64_t>(written.size() - 1)));
-        EXPECT_EQ(ToUtf8(CountText(count)), expected);
+            ToUtf8(Superscript(static_cast<std::int64_t>(written.size() - 1))) + " цифр";
+        EXPECT_EQ(worded(count), expected);
     }
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 18) - 1)), "999999999999999999");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 18))), "≈1,00·10¹⁸");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1)), "≈9,99·10¹⁸");
+    EXPECT_EQ(worded(Power(10, 18) - 1), "999999999999999999 цифр");
+    EXPECT_EQ(worded(Power(10, 18)), "≈1,00·10¹⁸ цифр");
+    EXPECT_EQ(worded(Power(10, 19) - 1), "≈9,99·10¹⁸ цифр");
 }
 
 // The word after a count follows the count as written: an 18-digit count ending in 1 is

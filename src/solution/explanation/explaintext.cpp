@@ -83,7 +83,7 @@ Text ExactDigits(const Explanation& explanation, char16_t separator) {
     return ExpansionText(explanation, kMaxExpansionShown, kMaxPeriodShown, separator);
 }
 
-std::vector<Text> ExactNotes(const Explanation& explanation) {
+Text ExactNotes(const Explanation& explanation) {
     const Expansion& expansion = explanation.exact;
     std::vector<Text> notes;
     if (!expansion.integer.Complete()) {
@@ -96,16 +96,15 @@ std::vector<Text> ExactNotes(const Explanation& explanation) {
     if (expansion.Periodic() && !PeriodShownWhole(expansion)) {
         notes.push_back(u"период " + PeriodLengthText(explanation));
     }
-    return notes;
-}
-
-Text ExactText(const Explanation& explanation) {
-    Text text = ExactDigits(explanation, SeparatorOf(explanation));
-    const std::vector<Text> notes = ExactNotes(explanation);
+    Text text;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         text += (i == 0 ? u" — " : u", ") + notes[i];
     }
     return text;
+}
+
+Text ExactText(const Explanation& explanation) {
+    return ExactDigits(explanation, SeparatorOf(explanation)) + ExactNotes(explanation);
 }
 
 Text SummaryLine(const Explanation& explanation) {

@@ -151,10 +151,6 @@ CountNumber NumberOfCount(const mpz_class& count) {
 
 } // namespace
 
-Text CountText(const mpz_class& count) {
-    return NumberOfCount(count).text;
-}
-
 WordedCount::WordedCount(const mpz_class& count)
     : lastDigits_(mpz_fdiv_ui(count.get_mpz_t(), 100)) {
     CountNumber number = NumberOfCount(count);

@@ -30,9 +30,6 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
 // An exponent in Unicode's raised digits and minus: "⁻²²".
 Text Superscript(std::int64_t exponent);
 
-// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10⁴⁰").
-Text CountText(const mpz_class& count);
-
 // The digits of a run, by its ends when the rule finds it too long, "…" between them; a run
 // without an end (a long period) keeps its first digits only.
 Text RunDigits(const DigitRun& run, RunEnds rule);
@@ -71,8 +68,9 @@ Text EndsText(TextView text, RunEnds rule);
 Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many);
 Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many);
 
-// A count worded once for the several places that word it: a period's length of a million digits
-// is read by its leading digits once, at the cost of a division as long.
+// A count worded once for the several places that word it: written out, or when too long to
+// read by its leading digits and its order of magnitude ("≈1,23·10⁴⁰"); a period's length of a
+// million digits is read so once, at the cost of a division as long.
 class WordedCount {
 public:
     WordedCount() = default;
