@@ -161,11 +161,6 @@ void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_clas
 RadixWriting WriteInBase(const Explanation& explanation) {
     RadixWriting writing;
     const Base base = explanation.newBase;
-    const mpz_class& whole = explanation.integerPart;
-    // The expansion has counted the integer digits already; 0 takes no division.
-    const std::size_t integerDigits =
-        whole == 0 ? 0 : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
-    writing.divisions = DivisionsOf(whole, base, integerDigits);
     const mpq_class& fraction = explanation.fractionPart;
     if (sgn(fraction) != 0) {
         MultiplyFraction(writing, fraction.get_num(), fraction.get_den(), base);
@@ -264,6 +259,17 @@ mpq_class ResultValue(const Explanation& explanation) {
         value = -value;
     }
     return value;
+}
+
+std::size_t LadderLength(const Explanation& explanation) {
+    // The expansion has counted the integer digits already; 0 takes no division.
+    return explanation.integerPart == 0
+               ? 0
+               : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
+}
+
+StepList<DivisionStep> LadderDivisions(const Explanation& explanation) {
+    return DivisionsOf(explanation.integerPart, explanation.newBase, LadderLength(explanation));
 }
 
 mpq_class ErrorBound(const Explanation& explanation) {
