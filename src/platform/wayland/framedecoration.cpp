@@ -124,12 +124,24 @@ bool FrameDecoration::handleMouse(QtWaylandClient::QWaylandInputDevice* inputDev
                                   const QPointF& local, const QPointF& /*global*/,
                                   const Qt::MouseButtons buttons,
                                   const Qt::KeyboardModifiers /*modifiers*/) {
+    // The title pressed and the pointer gone a drag's distance, wherever it is now: a move. Qt
+    // starts one only for a press it has not seen, and the compositor keeps the release.
+    if (titlePressedAt_ && buttons.testFlag(Qt::LeftButton) && IsDrag(local)) {
+        titlePressedAt_.reset();
+        setMouseButtons(buttons & ~Qt::LeftButton);
+        startMove(inputDevice, buttons);
+        setMouseButtons(buttons & ~Qt::LeftButton);
+        return true;
+    }
+    if (!buttons.testFlag(Qt::LeftButton)) {
+        titlePressedAt_.reset();
+    }
     const FrameHit hit = HitAt(local);
-    if (hit.kind == FrameHit::Kind::Content && !pressed_) {
+    if (hit.kind == FrameHit::Kind::Content && !pressed_ && !titlePressedAt_) {
         setMouseButtons(buttons);
         return false;
     }
-    // A move or a resize hands the button to the compositor, which keeps its release.
+    // A resize hands the button to the compositor, which keeps its release.
     Qt::MouseButtons seen = buttons;
     if (isLeftClicked(buttons)) {
         switch (hit.kind) {
@@ -140,8 +152,7 @@ bool FrameDecoration::handleMouse(QtWaylandClient::QWaylandInputDevice* inputDev
             if (IsDoubleClick(local)) {
                 ToggleMaximized();
             } else {
-                startMove(inputDevice, buttons);
-                seen &= ~Qt::LeftButton;
+                titlePressedAt_ = local;
             }
             break;
         case FrameHit::Kind::Edge:
@@ -213,6 +224,11 @@ bool FrameDecoration::IsDoubleClick(const QPointF& local) {
         lastTitlePressAt_ = local;
     }
     return isDouble;
+}
+
+bool FrameDecoration::IsDrag(const QPointF& local) const {
+    return (local - *titlePressedAt_).manhattanLength() >=
+           QGuiApplication::styleHints()->startDragDistance();
 }
 
 void FrameDecoration::Press(const std::optional<TitleButton> button) {

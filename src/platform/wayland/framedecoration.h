@@ -32,6 +32,7 @@ private:
     std::vector<PlacedButton> PlacedButtons() const;
     FrameHit HitAt(const QPointF& local) const;
     bool IsDoubleClick(const QPointF& local);
+    bool IsDrag(const QPointF& local) const;
     void Press(std::optional<TitleButton> button);
     void Activate(TitleButton button);
     void ToggleMaximized();
@@ -40,6 +41,9 @@ private:
     void PaintButton(QPainter& painter, const PlacedButton& placed, const QColor& glyph) const;
 
     std::optional<TitleButton> pressed_;
+    // Where the title was pressed: the move starts once the pointer has gone a drag's distance,
+    // so that both presses of a double click reach the window.
+    std::optional<QPointF> titlePressedAt_;
     QElapsedTimer lastTitlePress_;
     QPointF lastTitlePressAt_;
 };

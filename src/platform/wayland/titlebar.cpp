@@ -12,8 +12,22 @@ bool CanResize(const QSize minimumSize, const QSize maximumSize) {
     return minimumSize != maximumSize;
 }
 
+namespace {
+
+// Without CustomizeWindowHint Qt gives a plain window every button and other kinds only close.
+Qt::WindowFlags ButtonHints(const Qt::WindowFlags flags) {
+    const bool plainWindow = (flags & Qt::WindowType_Mask) == Qt::Window;
+    if (!flags.testFlag(Qt::CustomizeWindowHint) && plainWindow) {
+        return flags | Qt::WindowMinMaxButtonsHint;
+    }
+    return flags;
+}
+
+} // namespace
+
 bool CanMaximize(const Qt::WindowFlags flags, const QSize minimumSize, const QSize maximumSize) {
-    return flags.testFlag(Qt::WindowMaximizeButtonHint) && CanResize(minimumSize, maximumSize);
+    return ButtonHints(flags).testFlag(Qt::WindowMaximizeButtonHint) &&
+           CanResize(minimumSize, maximumSize);
 }
 
 std::vector<TitleButton> TitleButtonsFor(const Qt::WindowFlags flags, const QSize minimumSize,
@@ -22,7 +36,9 @@ std::vector<TitleButton> TitleButtonsFor(const Qt::WindowFlags flags, const QSiz
     if (CanMaximize(flags, minimumSize, maximumSize)) {
         buttons.push_back(TitleButton::Maximize);
     }
-    buttons.push_back(TitleButton::Minimize);
+    if (ButtonHints(flags).testFlag(Qt::WindowMinimizeButtonHint)) {
+        buttons.push_back(TitleButton::Minimize);
+    }
     return buttons;
 }
 

@@ -25,11 +25,13 @@ QMargins FrameMargins();
 
 // A window grows and shrinks unless its least and largest sizes are the same.
 bool CanResize(QSize minimumSize, QSize maximumSize);
-// Qt asks for a maximise button with the hint; a window that cannot change its size has none
-// whatever the hint says.
+// Qt asks for a maximise button with the hint (a plain window without CustomizeWindowHint has
+// it by default); a window that cannot change its size has none whatever the hint says.
 bool CanMaximize(Qt::WindowFlags flags, QSize minimumSize, QSize maximumSize);
 
-// From the right: close, then maximise where the window can be maximised, then minimise.
+// From the right: close always, then maximise where the window can be maximised, then minimise
+// where asked for. Dialogs ask for no minimise: one minimised where no task bar brings it back
+// (weston) would leave its modal owner blocked.
 std::vector<TitleButton> TitleButtonsFor(Qt::WindowFlags flags, QSize minimumSize,
                                          QSize maximumSize);
 

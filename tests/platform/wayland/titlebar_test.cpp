@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {300, 200},
                     Unlimited,
                     {Close, Minimize}},
+        // What Qt gives a dialog (a message box, a file dialog): close alone.
+        ButtonsCase{"dialog",
+                    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint,
+                    {300, 200},
+                    Unlimited,
+                    {Close}},
+        // A window made without any hints gets Qt's defaults for a window.
+        ButtonsCase{"bare_window", Qt::Window, {0, 0}, Unlimited, {Close, Maximize, Minimize}},
         // A window fixed in one direction only still grows in the other.
         ButtonsCase{"fixed_width_only",
                     PlainWindowFlags,
