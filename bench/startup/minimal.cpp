@@ -1,12 +1,15 @@
 // The yardstick: the smallest Qt Widgets window with the widgets of the main window: its labels,
-// fields and buttons, at their places, with their texts.
+// fields and buttons, at their places, with their texts; with Qt's own Russian texts loaded, as a
+// program with a Russian interface loads them (its fields' context menus, its message boxes).
 //   minimal WIDTH,HEIGHT [KIND X,Y,WIDTH,HEIGHT TEXT]...     KIND: label, edit or button
 // The window's size and the widgets are given by run.sh, as the main window's form lays them out.
 #include <QApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <optional>
@@ -33,6 +36,11 @@ std::optional<QList<int>> Numbers(const QString& text, const qsizetype count) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QTranslator russian;
+    if (russian.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&russian);
+    }
     const QStringList arguments = app.arguments().mid(1);
     const std::optional<QList<int>> size =
         arguments.isEmpty() ? std::nullopt : Numbers(arguments.first(), 2);

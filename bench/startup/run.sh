@@ -4,13 +4,25 @@
 # (_NET_WM_PID) is mapped and viewable under Xvfb with openbox, and the resident memory then.
 # Not a test: it prints figures.
 #   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
-# It runs with DejaVu alone, with the system's fonts without Noto and with all of them.
+# It runs with DejaVu alone, with the system's fonts without Noto and with all of them. The three
+# programs take turns, round by round, each round in another order; a ratio is the median of the
+# rounds' own ratios, so that a slow spell of the machine weighs on both sides of it alike.
+# Everything it starts, the X server included, runs on the same few cores (STARTUP_CPUS, taskset's
+# list, default the last four; empty for no pinning).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=${1:-$root/build/default/src/app/radixel}
 runs=${2:-15}
 [ -x "$program" ] || { echo "startup: no program at $program; build it first" >&2; exit 1; }
+if [ -z "${STARTUP_PINNED:-}" ]; then
+    last=$(($(nproc --all) - 1))
+    cpus=${STARTUP_CPUS-$((last > 3 ? last - 3 : 0))-$last}
+    if [ -n "$cpus" ]; then
+        echo "startup: on cores $cpus (taskset)"
+        STARTUP_PINNED=1 exec taskset -c "$cpus" "$0" "$program" "$runs"
+    fi
+fi
 
 x_prefix=startup
 . "$root/scripts/lib/xserver.sh"
@@ -24,10 +36,13 @@ x_server_start "$work" 1280x1024
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
-# The same yardstick linked against what radixel links beyond Qt Widgets (Qt Print Support, Qt SVG,
-# GMP), loaded whether used or not: what the libraries alone cost at start-up.
+# The same yardstick linked against every library that radixel names beyond the yardstick's own
+# (readelf's NEEDED entries), loaded whether used or not: what the libraries alone cost a start.
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort; }
+extra=($(comm -23 <(needed "$program") <(needed "$work/minimal")))
+echo "startup: radixel links beyond the yardstick: ${extra[*]:-nothing}"
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal-linked" -Wl,--no-as-needed \
-    $(pkg-config --cflags --libs Qt6Widgets Qt6PrintSupport Qt6Svg) -lgmp -Wl,--as-needed
+    $(pkg-config --cflags --libs Qt6Widgets) "${extra[@]/#/-l:}" -Wl,--as-needed
 # The yardstick gets the main window's size and every widget of its form, with its place and text;
 # the kind comes from the name's prefix (Lbl, Edit, Btn), as the program names its controls.
 x_widget_rect "$radixel_main_form"
@@ -84,8 +99,15 @@ median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR]=$1} END {
     print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 range() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {print lo "–" hi}'; }
 
-# run_set NAME [FONTCONFIG_FILE]: one warm-up run each fills the page cache; then the two
-# programs alternate.
+# The median of the rounds' ratios of two columns of two files, line by line (a line is a round),
+# and its spread (the middle half of the ratios).
+pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" -v d="$(($3 + 2))" '{print $c / $d}' | sort -g |
+    awk '{a[NR]=$1} END {
+        m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+        printf "%.2f× (middle half %.2f–%.2f)", m, a[int(NR / 4) + 1], a[int(3 * NR / 4) + (NR % 4 ? 1 : 0)] }'; }
+
+# run_set NAME [FONTCONFIG_FILE]: one warm-up start each fills the page cache; then each round
+# starts the three programs once, beginning with another one each time.
 run_set() {
     local name=$1 config=${2:-}
     if [ -n "$config" ]; then export FONTCONFIG_FILE=$config; else unset FONTCONFIG_FILE; fi
@@ -98,10 +120,15 @@ run_set() {
     : >"$work/minimal.txt"
     : >"$work/radixel.txt"
     : >"$work/linked.txt"
-    for _ in $(seq "$runs"); do
-        "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt"
-        "$work/mapwait" "$program" >>"$work/radixel.txt"
-        "$work/mapwait" "${linked[@]}" >>"$work/linked.txt"
+    local round turn
+    for round in $(seq "$runs"); do
+        for turn in 0 1 2; do
+            case $(((round + turn) % 3)) in
+            0) "$work/mapwait" "${minimal[@]}" >>"$work/minimal.txt" ;;
+            1) "$work/mapwait" "$program" >>"$work/radixel.txt" ;;
+            2) "$work/mapwait" "${linked[@]}" >>"$work/linked.txt" ;;
+            esac
+        done
     done
     local mt mm rt rm_ lt lm
     mt=$(median "$work/minimal.txt" 1); mm=$(median "$work/minimal.txt" 2)
@@ -112,10 +139,8 @@ run_set() {
     echo "| minimal window, same widgets | $mt ($(range "$work/minimal.txt" 1)) | $mm ($(range "$work/minimal.txt" 2)) |"
     echo "| radixel | $rt ($(range "$work/radixel.txt" 1)) | $rm_ ($(range "$work/radixel.txt" 2)) |"
     echo "| minimal window linked as radixel is | $lt ($(range "$work/linked.txt" 1)) | $lm ($(range "$work/linked.txt" 2)) |"
-    awk -v a="$rt" -v b="$mt" -v c="$rm_" -v d="$mm" -v n="$runs" 'BEGIN {
-        printf "radixel / minimal: time %.2f×, memory %.2f× (%d runs each)\n", a / b, c / d, n }'
-    awk -v a="$lt" -v b="$mt" -v c="$lm" -v d="$mm" 'BEGIN {
-        printf "minimal linked as radixel / minimal: time %.2f×, memory %.2f×\n", a / b, c / d }'
+    echo "radixel / minimal, median of $runs rounds' ratios: time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 1), memory $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 2)"
+    echo "linked minimal / minimal, the same: time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 1), memory $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 2)"
 }
 
 run_set "small (DejaVu alone)" "$work/small.conf"

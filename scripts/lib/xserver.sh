@@ -2,6 +2,8 @@
 # uses, with openbox, so that windows get frames, placement and activation as on a desktop.
 #   x_prefix=NAME                  the prefix of the messages (default: the script's name)
 #   x_server_start WORKDIR [WxH]   starts both, exports DISPLAY; WORKDIR goes at exit
+#   x_session_start [WxH]          the same in a private $work of its own, with the program's
+#                                  session: a runtime directory, UTF-8, X11, nothing of the caller's
 #   x_track PID...                 ends these processes at exit too
 #   wait_for SECONDS COMMAND...    polls COMMAND; true once it succeeds
 #   wait_or_die SECONDS COMMAND... the same, or says what it waited for and exits 1
@@ -69,4 +71,18 @@ x_server_start() {
     wait_for 30 test -e "$work/openbox-ready" ||
         { echo "$x_prefix: openbox did not start" >&2; exit 1; }
     wait_for 30 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || true
+}
+
+# What the scripts that start radixel on this server share: a private work directory (set as
+# $work) with the runtime directory inside it, the tools matching the Russian titles in UTF-8, Qt
+# on X11, and neither the caller's Wayland display nor a launcher's ids, which would reach the
+# first copy too.
+x_session_start() { # [WxH]
+    work=$(mktemp -d)
+    chmod 700 "$work"
+    x_server_start "$work" "$@"
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 }

@@ -15,12 +15,19 @@
 #                                 of the .ui file FORM in its window; without NAME, the window
 #   x_click_widget WINDOW FORM NAME [BUTTON]   clicks the middle of that widget in the real
 #                                 WINDOW, with mouse button BUTTON (default 1)
+#   x_list_windows                names every visible window, for a failure's report
 # x_prefix names the script in the messages. TITLE is matched as a whole, as a regular
 # expression (xdotool search --name).
 
 x_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
 x_windows_are() { [ "$(x_windows "$2" | wc -l)" -eq "$1" ]; }
 x_window_shown() { x_windows "$1" >/dev/null; }
+x_list_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "${x_prefix:-$(basename "$0" .sh)}:   window $w '$(xdotool getwindowname "$w")'"
+    done
+}
 
 x_wait_window() { # SECONDS TITLE
     if wait_for "$1" x_window_shown "$2"; then

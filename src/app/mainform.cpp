@@ -44,6 +44,16 @@ namespace {
 
 constexpr int kSubstituteStretch = 94;
 
+QFont ControlFont() {
+    QFont font = PixelFont(Face::Control, kControlFontPixels);
+    // The stand-in (DejaVu Sans) runs about 6 % wider than Verdana at this size; narrowed, the
+    // captions break and fit as the form lays them out.
+    if (IsStandIn(Face::Control)) {
+        font.setStretch(kSubstituteStretch);
+    }
+    return font;
+}
+
 Text FieldText(const QLineEdit* field) {
     return field->text().toStdU16String();
 }
@@ -103,6 +113,9 @@ TMainForm::TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout, Q
     // Qt owns the interfaces the factory makes; installed once for every window.
     [[maybe_unused]] static const bool factoryInstalled =
         (QAccessible::installFactory(&MainFormAccessible), true);
+    // The controls are made in their own font: a field lays its text out as it is made, and
+    // made in the application's default font it would load that font's faces for nothing.
+    setFont(ControlFont());
     ui_->setupUi(this);
     FormCreate();
 }
@@ -125,16 +138,13 @@ void TMainForm::SetUpWindow() {
     // colour scheme.
     FixSurfaceColour(*this, Surface::Window, Qt::white);
 
-    setFont(PixelFont(Face::Form, kFormFontPixels));
-    QFont controlFont = PixelFont(Face::Control, kControlFontPixels);
-    // The stand-in (DejaVu Sans) runs about 6 % wider than Verdana at this size; narrowed, the
-    // captions break and fit as the form lays them out.
-    if (IsStandIn(Face::Control)) {
-        controlFont.setStretch(kSubstituteStretch);
-    }
+    // The controls keep their font whatever the window's; set first, they lay nothing out again
+    // when the window's own font follows.
+    const QFont controlFont = ControlFont();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         control->setFont(controlFont);
     }
+    setFont(PixelFont(Face::Form, kFormFontPixels));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(

@@ -11,22 +11,21 @@ namespace radixel::cli {
 CheckedOutput::CheckedOutput(int descriptor) : CheckedOutput(descriptor, WriteSome) {}
 
 CheckedOutput::CheckedOutput(int descriptor, WriteFunction write)
-    : descriptor_(descriptor), write_(std::move(write)) {
-    block_.reserve(kBlock);
-}
+    : descriptor_(descriptor), write_(std::move(write)),
+      block_(std::make_unique_for_overwrite<char[]>(kBlock)) {}
 
 void CheckedOutput::WriteBeyondTheBlock(std::string_view text) {
     Flush();
     if (text.size() > kBlock) {
         WriteAll(text);
     } else {
-        block_.append(text);
+        Write(text);
     }
 }
 
 void CheckedOutput::Flush() {
-    WriteAll(block_);
-    block_.clear();
+    WriteAll(std::string_view(block_.get(), used_));
+    used_ = 0;
 }
 
 void CheckedOutput::Close() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,12 +26,24 @@ public:
 
     // Inline: in batch mode every line makes several writes, almost all of them into the block.
     void Write(std::string_view text) {
-        if (block_.size() + text.size() <= kBlock) {
-            block_.append(text);
+        if (used_ + text.size() <= kBlock) {
+            std::copy(text.begin(), text.end(), block_.get() + used_);
+            used_ += text.size();
         } else {
             WriteBeyondTheBlock(text);
         }
     }
+
+    // Room for most bytes (at most kBlock) at the end of what is gathered, for a writer that puts
+    // its text there in place; Commit(count) then keeps the first count of them, and whatever else
+    // was written there is not sent.
+    char* Room(std::size_t most) {
+        if (used_ + most > kBlock) {
+            Flush();
+        }
+        return block_.get() + used_;
+    }
+    void Commit(std::size_t count) { used_ += count; }
 
     void Flush();
 
@@ -47,7 +61,8 @@ private:
 
     int descriptor_;
     WriteFunction write_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
     int error_ = 0;
     bool wrote_ = false;
 };

@@ -137,12 +137,29 @@ void GmpFree(void* block, std::size_t /*size*/) {
     std::free(block);
 }
 
-// The worked solution printed after the result with --steps.
-Text WithSteps(Text shown, const radixel::Explanation& explanation) {
-    shown += u'\n';
-    shown += radixel::FromUtf8(radixel::sheet::RenderText(radixel::sheet::BuildSheet(explanation)));
-    shown.pop_back();
-    return shown;
+// The worked solution printed after the result with --steps, without its last line break. The
+// sheet's text is UTF-8 already: it is put after the result as it is, not read into UTF-16 and
+// written out again with a result of millions of digits.
+std::string WithSteps(TextView shown, const radixel::Explanation& explanation) {
+    const std::string sheet = radixel::sheet::RenderText(radixel::sheet::BuildSheet(explanation));
+    if (!sheet.empty() && static_cast<unsigned char>(sheet.back()) >= 0x80U) {
+        // Not a line break at the end: take off its last code unit as the UTF-16 text would.
+        Text whole(shown);
+        whole += u'\n';
+        whole += radixel::FromUtf8(sheet);
+        whole.pop_back();
+        return radixel::ToUtf8(whole);
+    }
+    if (sheet.empty()) {
+        return radixel::ToUtf8(shown);
+    }
+    // One allocation for the whole output, the result's digits written straight into it.
+    std::string text;
+    text.reserve(shown.size() + sheet.size());
+    radixel::AppendUtf8(text, shown);
+    text += '\n';
+    text.append(sheet, 0, sheet.size() - 1);
+    return text;
 }
 
 // The output of one conversion, or the message of its failure on one line, kept from line to
@@ -191,9 +208,9 @@ private:
         }
         const Text text = radixel::FromUtf8(number);
         const radixel::ConvertRequest request{oldBase, newBase, text, separator};
-        const auto outcome = radixel::RunConvert(request);
-        if (const auto* done = std::get_if<radixel::Conversion>(&outcome)) {
-            converted = {true, radixel::ToUtf8(Output(request, *done))};
+        auto outcome = radixel::RunConvert(request);
+        if (auto* done = std::get_if<radixel::Conversion>(&outcome)) {
+            converted = {true, Output(request, std::move(*done))};
             return;
         }
         converted = Failed(std::get<radixel::Rejection>(outcome), number, source);
@@ -204,10 +221,12 @@ private:
         return {false, radixel::cli::NumberRejectionText(rejection, number, from, source)};
     }
 
-    Text Output(const radixel::ConvertRequest& request, const radixel::Conversion& done) const {
-        const radixel::Explanation explanation = radixel::ExplainConversion(request, done);
-        Text text = mode.exact ? radixel::ExactText(explanation) : done.result;
-        return mode.steps ? WithSteps(std::move(text), explanation) : text;
+    std::string Output(const radixel::ConvertRequest& request, radixel::Conversion done) const {
+        const radixel::Explanation explanation =
+            radixel::ExplainConversion(request, std::move(done));
+        const Text exact = mode.exact ? radixel::ExactText(explanation) : Text();
+        const TextView shown = mode.exact ? TextView(exact) : TextView(explanation.result);
+        return mode.steps ? WithSteps(shown, explanation) : radixel::ToUtf8(shown);
     }
 };
 
@@ -293,12 +312,32 @@ template <typename Handle> int ForEachInputLine(Streams& streams, Handle handle)
     return streams.Finish(status);
 }
 
+// The commonest line's result, written straight into the output block: true when the line
+// was of that kind. Such a line is digits and at most one ",", so trimming it and typing its
+// dots would leave it as it is.
+bool ConvertInPlace(Streams& streams, const Converter& converter, std::span<char> line) {
+    constexpr std::size_t kRoom = radixel::Utf8Command::kInPlaceRoom;
+    char* const out = streams.out.Room(kRoom + 1);
+    const std::size_t length =
+        converter.command.ConvertInPlace(std::string_view(line.data(), line.size()), out);
+    if (length == 0) {
+        return false;
+    }
+    out[length] = '\n';
+    streams.out.Commit(length + 1);
+    return true;
+}
+
 // One result line per input line; with the steps, one block per input line, each ended by an
 // empty line (a rejected line leaves an empty block).
 int ConvertStream(Streams& streams, const Converter& converter) {
     Converted converted;
+    const bool plain = !converter.mode.exact && !converter.mode.steps;
     return ForEachInputLine(streams,
                             [&](unsigned long long lineNumber, std::span<char> line, bool dropped) {
+                                if (plain && !dropped && ConvertInPlace(streams, converter, line)) {
+                                    return true;
+                                }
                                 line = Trimmed(line, kLineSpaces);
                                 TypeDotsAsCommas(line);
                                 if (dropped) {

@@ -6,6 +6,7 @@
 #include "engine/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -184,10 +185,29 @@ ConvertOutcome RunConvert(const ConvertRequest& request) {
     return Conversion{from, to, std::move(exact), std::move(result)};
 }
 
+namespace {
+
+std::optional<WordDigitConverter> WordsFor(const Step<Bases>& bases) {
+    const auto* accepted = std::get_if<Bases>(&bases);
+    if (accepted == nullptr || accepted->to == kDecimalBase) {
+        return std::nullopt;
+    }
+    return WordDigitConverter(accepted->from, accepted->to);
+}
+
+} // namespace
+
 Utf8Command::Utf8Command(TextView oldBase, TextView newBase, char16_t decimalSeparator)
-    : bases_(ReadBases(oldBase, newBase)), decimalSeparator_(decimalSeparator) {}
+    : bases_(ReadBases(oldBase, newBase)), decimalSeparator_(decimalSeparator),
+      words_(WordsFor(bases_)) {}
 
 std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::string& result) const {
+    // The one-pass path first, so that every caller of Convert holds it to the general one.
+    std::array<char, kInPlaceRoom> inPlace;
+    if (const std::size_t length = ConvertInPlace(number, inPlace.data())) {
+        result.assign(inPlace.data(), length);
+        return std::nullopt;
+    }
     Step<Bases> bases = CheckRequest(bases_, number);
     if (auto* rejection = std::get_if<Rejection>(&bases)) {
         return std::move(*rejection);

@@ -3,6 +3,7 @@
 #include "engine/radix.h"
 #include "engine/text.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,9 +76,22 @@ public:
     // The same with the result written into result, whose memory is kept for the next number.
     std::optional<Rejection> Convert(std::string_view number, std::string& result) const;
 
+    // Most bytes ConvertInPlace writes at out.
+    static constexpr std::size_t kInPlaceRoom = WordDigitConverter::kRoom;
+    // The commonest numbers' result written straight where it goes, with no string in between:
+    // for a number that Convert accepts and that needs no more than a machine word (see
+    // WordDigitConverter), writes Convert's result at out and returns its length. For any other
+    // number, rejected ones included, returns 0; Convert then answers it, and what was written at
+    // out means nothing.
+    std::size_t ConvertInPlace(std::string_view number, char* out) const {
+        return words_ ? words_->Write(number, out) : 0;
+    }
+
 private:
     Step<Bases> bases_;
     char16_t decimalSeparator_;
+    // With both bases accepted and a result that is not decimal.
+    std::optional<WordDigitConverter> words_;
 };
 
 // The command's checks of the two bases alone, for a front end that reads them once before many

@@ -5,10 +5,12 @@
 #include "engine/radixshared.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace radixel {
@@ -177,7 +179,170 @@ bool AppendRegrouped(std::string& text, std::string_view digits, Base from, Base
     return true;
 }
 
+// The most digits of the base below a word's 2^64: base^n - 1 fits.
+constexpr std::size_t WordIntegerDigits(unsigned base) {
+    std::size_t digits = 0;
+    for (WideWord power = base; power <= (WideWord{1} << 64U); power *= base) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The most fraction digits whose denominator, base^n, fits a word.
+constexpr std::size_t WordFractionDigits(unsigned base) {
+    // Only a power of two can reach 2^64 itself: 2^64 - 1 is then the largest denominator's
+    // value, one digit short.
+    const bool reachesTwoToTheWord =
+        std::has_single_bit(base) && 64 % static_cast<unsigned>(std::countr_zero(base)) == 0;
+    return WordIntegerDigits(base) - (reachesTwoToTheWord ? 1 : 0);
+}
+
+static_assert(WordIntegerDigits(16) == 16 && WordFractionDigits(16) == 15);
+static_assert(WordIntegerDigits(10) == 19 && WordFractionDigits(10) == 19);
+static_assert(WordIntegerDigits(2) == 64 && WordFractionDigits(2) == 63);
+static_assert(WordIntegerDigits(8) == 21 && WordFractionDigits(8) == 21);
+
+// The most digits of the base, before or after the ",", that two words take: base^n <= 2^124,
+// so that a fraction digit's product with the base, below 16 * 2^124, still fits.
+constexpr std::size_t WideDigits(unsigned base) {
+    constexpr WideWord kLimit = WideWord{1} << 124U;
+    std::size_t digits = 0;
+    for (WideWord power = 1; power <= kLimit / base; power *= base) {
+        ++digits;
+    }
+    return digits;
+}
+
+static_assert(WideDigits(16) == 31 && WideDigits(10) == 37 && WideDigits(2) == 124);
+
+// Digit values of the bytes, 0xFF for every byte that is a digit of no base.
+constexpr std::array<unsigned char, 256> kDigitOrNone = [] {
+    std::array<unsigned char, 256> values{};
+    values.fill(0xFF);
+    for (unsigned char d = 0; d < 10; ++d) {
+        values['0' + d] = d;
+    }
+    for (unsigned char d = 0; d < 6; ++d) {
+        values['A' + d] = static_cast<unsigned char>(10 + d);
+        values['a' + d] = static_cast<unsigned char>(10 + d);
+    }
+    return values;
+}();
+
+// Reads digits of the base from at on into value until a byte that is none; returns where it
+// stopped. The value wraps when the digits are more than it holds; the caller counts them.
+template <unsigned kFrom, typename Int>
+const char* ReadWordDigits(const char* at, const char* end, Int& value) {
+    for (; at != end; ++at) {
+        const unsigned digit = kDigitOrNone[static_cast<unsigned char>(*at)];
+        if (digit >= kFrom) {
+            break;
+        }
+        value = value * kFrom + digit;
+    }
+    return at;
+}
+
+// base^0 to base^(count - 1).
+template <typename Int, std::size_t kCount>
+constexpr std::array<Int, kCount> PowersOf(unsigned base) {
+    std::array<Int, kCount> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * base;
+    }
+    return powers;
+}
+
+using IntegerWriter = std::size_t (*)(char* out, Word integer);
+
+// An integer of two words as AppendInteger writes it: the digits below a word's range one by
+// one from the last up, then the word that is left by its own writer in front of them.
+std::size_t WriteWideInteger(char* out, WideWord integer, Base to, IntegerWriter writeInteger) {
+    std::array<char, 128> low; // from the last digit on
+    std::size_t lowDigits = 0;
+    for (; integer > std::numeric_limits<Word>::max(); integer /= to) {
+        low[lowDigits++] = kDigitAlphabet[static_cast<std::size_t>(integer % to)];
+    }
+    std::size_t written = writeInteger(out, static_cast<Word>(integer));
+    while (lowDigits > 0) {
+        out[written++] = low[--lowDigits];
+    }
+    return written;
+}
+
+// The text of a number that takes two words, at out, as AppendValue writes its value: its
+// digits, already checked, read again. Kept out of line, so that the commonest numbers' path
+// does not pay for its registers and its stack.
+template <unsigned kFrom>
+[[gnu::noinline]] std::size_t WriteWideNumber(std::string_view integerDigits,
+                                              std::string_view fractionDigits, Base to,
+                                              IntegerWriter writeInteger, char* out) {
+    static constexpr auto kPowers = PowersOf<WideWord, WideDigits(kFrom) + 1>(kFrom);
+    const char* const integerEnd = integerDigits.data() + integerDigits.size();
+    const char* const fractionEnd = fractionDigits.data() + fractionDigits.size();
+    WideWord integer = 0;
+    WideWord remainder = 0;
+    ReadWordDigits<kFrom>(integerDigits.data(), integerEnd, integer);
+    ReadWordDigits<kFrom>(fractionDigits.data(), fractionEnd, remainder);
+    radixshared::TextAt written{out + WriteWideInteger(out, integer, to, writeInteger)};
+    AppendFraction(written, remainder, kPowers[fractionDigits.size()], to);
+    return static_cast<std::size_t>(written.end - out);
+}
+
+// WordDigitConverter::Write for one old base: the text read in one pass that checks its digits
+// too, then written as AppendValue writes a value of words; the few numbers a word cannot hold
+// are read again into two words.
+template <unsigned kFrom>
+std::size_t WriteWordNumber(std::string_view text, Base to, IntegerWriter writeInteger, char* out) {
+    constexpr std::size_t kIntegerDigits = WordIntegerDigits(kFrom);
+    constexpr std::size_t kFractionDigits = WordFractionDigits(kFrom);
+    constexpr std::size_t kWideDigits = WideDigits(kFrom);
+    static constexpr auto kPowers = PowersOf<Word, kFractionDigits + 1>(kFrom);
+    if (text.empty() || text.size() > 2 * kWideDigits + 1) {
+        return 0;
+    }
+    const char* const end = text.data() + text.size();
+    Word integer = 0;
+    const char* const integerEnd = ReadWordDigits<kFrom>(text.data(), end, integer);
+    const auto integerDigits = static_cast<std::size_t>(integerEnd - text.data());
+    Word remainder = 0;
+    std::size_t fractionDigits = 0;
+    if (integerEnd != end) {
+        if (*integerEnd != static_cast<char>(kSeparator)) {
+            return 0;
+        }
+        const char* const fraction = integerEnd + 1;
+        if (ReadWordDigits<kFrom>(fraction, end, remainder) != end) {
+            return 0;
+        }
+        fractionDigits = static_cast<std::size_t>(end - fraction);
+    }
+    if (integerDigits > kIntegerDigits || fractionDigits > kFractionDigits) {
+        return integerDigits > kWideDigits || fractionDigits > kWideDigits
+                   ? 0
+                   : WriteWideNumber<kFrom>({text.data(), integerDigits},
+                                            {end - fractionDigits, fractionDigits}, to,
+                                            writeInteger, out);
+    }
+    radixshared::TextAt written{out + writeInteger(out, integer)};
+    AppendFraction(written, remainder, kPowers[fractionDigits], to);
+    return static_cast<std::size_t>(written.end - out);
+}
+
+// One reader per old base, indexed by the base; the slots of 0 and 1 hold base 2's.
+template <std::size_t... kBases>
+constexpr auto WordNumberWriters(std::index_sequence<kBases...> /*bases*/) {
+    return std::array{
+        &WriteWordNumber<std::max<unsigned>(static_cast<unsigned>(kBases), kMinBase)>...};
+}
+
+constexpr auto kWordNumberWriters = WordNumberWriters(std::make_index_sequence<kMaxBase + 1>{});
+
 } // namespace
+
+WordDigitConverter::WordDigitConverter(Base from, Base to)
+    : write_(kWordNumberWriters.at(from)), writeInteger_(radixshared::WordWriterFor(to)), to_(to) {}
 
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written) {
     const PartsOf<char> parts = SplitAtSeparator(text);

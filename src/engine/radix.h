@@ -67,6 +67,10 @@ int NextFractionDigit(mpz_class& remainder, const mpz_class& denominator, Base b
 // The same in a machine word, for any denominator of a word: remainder times the base goes
 // through 128 bits when it leaves the word, as it does for 19 decimal fraction digits.
 int NextFractionDigit(std::uint64_t& remainder, std::uint64_t denominator, Base base);
+// The same in two words, GCC's and Clang's 128-bit integer, for denominators up to 2^124, where
+// remainder times the base still fits.
+__extension__ typedef unsigned __int128 WideWord;
+int NextFractionDigit(WideWord& remainder, WideWord denominator, Base base);
 
 // 10^kFractionCutExponent: the writer stops once remainder * kThresholdScale <= denominator.
 inline constexpr unsigned long kThresholdScale = [] {
@@ -144,5 +148,35 @@ void ConvertFromDec(Base base, const mpq_class& value, std::string& written);
 std::string ConvertDigits(std::string_view text, Base from, Base to);
 // The same into written, whose memory is kept for the next number.
 void ConvertDigits(std::string_view text, Base from, Base to, std::string& written);
+
+// ConvertDigits for the numbers a batch is mostly made of, with the check of their digits in the
+// same pass: digits of the old base and at most one ",", few enough for the integer part and the
+// fraction's denominator to fit a machine word (16 hex digits, 19 decimal, 64 binary; one fewer
+// after the ","), or else two words, up to 2^124 (31 hex digits, 37 decimal, 124 binary on
+// either side). What depends only on the two bases is chosen once, for every number.
+class WordDigitConverter {
+public:
+    // Most bytes Write puts at out: the result and the scratch its writers leave beyond it.
+    static constexpr std::size_t kRoom = 144;
+
+    // The new base is not 10: decimal results come from the decimal writer.
+    WordDigitConverter(Base from, Base to);
+
+    // For a text of that kind, writes at out (kRoom bytes) what ConvertDigits writes for it and
+    // returns its length; for any other text, including every one CheckNumber rejects, returns 0
+    // and what it wrote means nothing.
+    std::size_t Write(std::string_view text, char* out) const {
+        return write_(text, to_, writeInteger_, out);
+    }
+
+private:
+    using IntegerWriter = std::size_t (*)(char* out, std::uint64_t integer);
+    using NumberWriter = std::size_t (*)(std::string_view text, Base to, IntegerWriter writeInteger,
+                                         char* out);
+
+    NumberWriter write_;
+    IntegerWriter writeInteger_;
+    Base to_;
+};
 
 } // namespace radixel

@@ -57,14 +57,30 @@ inline unsigned char AsciiDigitValue(char16_t c) {
 mpz_class ValueOfDigits(std::string_view text, Base base);
 mpz_class ValueOfDigits(TextView text, Base base);
 
+// Room a word's digits need where a WordWriter puts them: 64 binary digits, and up to seven
+// bytes beyond the last digit that it may scribble on (the next text written overwrites them).
+inline constexpr std::size_t kWordWriterRoom = 72;
+
+// Writes a word's integer digits in one base at out, as AppendIntegerDigits writes them ("0" for
+// zero, upper case), and returns how many it wrote.
+using WordWriter = std::size_t (*)(char* out, Word integer);
+WordWriter WordWriterFor(Base base);
+
 // The integer digits as AppendIntegerDigits writes them: "0" for zero, upper case.
 void AppendInteger(std::string& text, Word integer, Base base);
 void AppendInteger(std::string& text, const mpz_class& integer, Base base);
 
+// Text written in place at a pointer, for the writers that put a short result straight where it
+// goes; the caller gives it the room.
+struct TextAt {
+    char* end;
+    void push_back(char c) { *end++ = c; }
+};
+
 // The fraction remainder/denominator, remainder < denominator, as the writer ends its text: when
-// anything is left, "," and the fraction loop's digits.
-template <typename Int>
-void AppendFraction(std::string& text, Int remainder, Int denominator, Base base) {
+// anything is left, "," and the fraction loop's digits. Out is a std::string or a TextAt.
+template <typename Int, typename Out>
+void AppendFraction(Out& text, Int remainder, Int denominator, Base base) {
     if (remainder == 0) {
         return;
     }

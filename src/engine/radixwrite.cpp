@@ -16,49 +16,60 @@ namespace radixel {
 namespace {
 
 using radixshared::Word;
-// GCC's and Clang's 128-bit integer, marked as the extension it is.
-__extension__ typedef unsigned __int128 WideWord;
 
-// The binary digits of 0 to 15.
-constexpr std::array<std::array<char, 4>, 16> kNibbles = [] {
-    std::array<std::array<char, 4>, 16> nibbles{};
-    for (unsigned value = 0; value < 16; ++value) {
-        for (unsigned bit = 0; bit < 4; ++bit) {
-            nibbles[value][3 - bit] = ((value >> bit) & 1U) != 0 ? '1' : '0';
+using radixshared::kWordWriterRoom;
+using radixshared::WordWriter;
+
+// The binary digits of 0 to 255, eight to a value, one after another.
+constexpr std::array<char, 256 * 8> kOctets = [] {
+    std::array<char, 256 * 8> octets{};
+    for (unsigned value = 0; value < 256; ++value) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            octets[value * 8 + 7 - bit] = ((value >> bit) & 1U) != 0 ? '1' : '0';
         }
     }
-    return nibbles;
+    return octets;
 }();
+
+// Binary output, the commonest, eight digits at a time from the top: the top group's leading
+// zeros are skipped by starting its copy further on, and each copy of eight may run past the
+// digits into the room beyond them.
+std::size_t WriteBinary(char* out, Word integer) {
+    const auto count = std::max<std::size_t>(1, static_cast<std::size_t>(std::bit_width(integer)));
+    const std::size_t groups = (count + 7) / 8;
+    const std::size_t top = count - 8 * (groups - 1);
+    char* at = out;
+    std::memcpy(at, &kOctets[8 * (integer >> (8 * (groups - 1))) + 8 - top], 8);
+    at += top;
+    for (std::size_t group = groups - 1; group > 0; --group) {
+        std::memcpy(at, &kOctets[8 * ((integer >> (8 * (group - 1))) & 255U)], 8);
+        at += 8;
+    }
+    return count;
+}
 
 // The digits of a word in the base; the base is a constant here, so the compiler divides by
 // multiplying, or shifts for a power of two.
-template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word integer) {
-    if constexpr (std::has_single_bit(kBase)) {
+template <unsigned kBase> std::size_t WriteWordDigitsIn(char* out, Word integer) {
+    if constexpr (kBase == 2) {
+        return WriteBinary(out, integer);
+    } else if constexpr (std::has_single_bit(kBase)) {
         // Each digit is a group of bits, found without waiting for the digit after it.
         constexpr unsigned kBits = std::countr_zero(kBase);
         const auto count = std::max<std::size_t>(1, (std::bit_width(integer) + kBits - 1) / kBits);
-        const std::size_t start = text.size();
-        text.resize(start + count);
-        char* out = text.data() + start + count;
-        std::size_t left = count;
-        // Binary output, the commonest, four digits at a time.
-        if constexpr (kBase == 2) {
-            for (; left >= 4; left -= 4, integer >>= 4U) {
-                out -= 4;
-                std::memcpy(out, kNibbles[integer & 15U].data(), 4);
-            }
+        for (char* at = out + count; at != out; integer >>= kBits) {
+            *--at = kDigitAlphabet[integer & (kBase - 1)];
         }
-        for (; left > 0; --left, integer >>= kBits) {
-            *--out = kDigitAlphabet[integer & (kBase - 1)];
-        }
+        return count;
     } else {
-        std::array<char, 64> digits; // written from the end, as far as needed
+        std::array<char, kWordWriterRoom> digits; // written from the end, as far as needed
         std::size_t first = digits.size();
         do {
             digits[--first] = kDigitAlphabet[integer % kBase];
             integer /= kBase;
         } while (integer != 0);
-        text.append(digits.data() + first, digits.size() - first);
+        std::memcpy(out, digits.data() + first, digits.size() - first);
+        return digits.size() - first;
     }
 }
 
@@ -66,17 +77,22 @@ template <unsigned kBase> void AppendWordDigitsIn(std::string& text, Word intege
 // hold base 2's writer so that every slot is a valid instantiation.
 template <std::size_t... kBases>
 constexpr auto WordWriters(std::index_sequence<kBases...> /*bases*/) {
-    return std::array<void (*)(std::string&, Word), sizeof...(kBases)>{
-        &AppendWordDigitsIn<std::max<unsigned>(static_cast<unsigned>(kBases), kMinBase)>...};
+    return std::array<WordWriter, sizeof...(kBases)>{
+        &WriteWordDigitsIn<std::max<unsigned>(static_cast<unsigned>(kBases), kMinBase)>...};
 }
 
 } // namespace
 
 namespace radixshared {
 
-void AppendInteger(std::string& text, Word integer, Base base) {
+WordWriter WordWriterFor(Base base) {
     static constexpr auto kWriters = WordWriters(std::make_index_sequence<kMaxBase + 1>{});
-    kWriters.at(base)(text, integer);
+    return kWriters.at(base);
+}
+
+void AppendInteger(std::string& text, Word integer, Base base) {
+    std::array<char, kWordWriterRoom> digits;
+    text.append(digits.data(), WordWriterFor(base)(digits.data(), integer));
 }
 
 void AppendInteger(std::string& text, const mpz_class& integer, Base base) {
@@ -118,6 +134,13 @@ int NextFractionDigit(Word& remainder, Word denominator, Base base) {
     const WideWord wide = static_cast<WideWord>(remainder) * base;
     remainder = static_cast<Word>(wide % denominator);
     return static_cast<int>(wide / denominator);
+}
+
+int NextFractionDigit(WideWord& remainder, WideWord denominator, Base base) {
+    const WideWord product = remainder * base;
+    const WideWord digit = product / denominator;
+    remainder = product - digit * denominator;
+    return static_cast<int>(digit);
 }
 
 void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {

@@ -44,6 +44,8 @@ char16_t AsciiUpper(char16_t c);
 // U+FFFD, so it can never pass a digit check.
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);
+// The same, appended to utf8: a long text goes where room was made for it, not into a copy.
+void AppendUtf8(std::string& utf8, TextView text);
 
 // Widens ASCII text (digits, letters, separators) to code units.
 Text FromAscii(std::string_view ascii);

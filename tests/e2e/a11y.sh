@@ -18,14 +18,9 @@ x_prefix=a11y
 . "$here/../../scripts/lib/xserver.sh"
 . "$here/../../scripts/lib/facts.sh"
 title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
-work=$(mktemp -d)
-chmod 700 "$work"
-x_server_start "$work" 1024x768
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset WAYLAND_DISPLAY QT_ACCESSIBILITY
+x_session_start 1024x768
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset QT_ACCESSIBILITY
 # The session bus and the accessibility bus it starts on demand end with the checks. The buses
 # and the program talk on standard error; shown when a check fails.
 dbus-run-session -- /usr/bin/python3 "$here/a11y.py" "$program" "$title" "$radixel_main_form" \

@@ -18,21 +18,10 @@ lib=$(dirname "$0")/../../scripts/lib
 . "$lib/facts.sh"
 title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 x_widget_rect "$radixel_main_form" || exit 1
-work=$(mktemp -d)
-chmod 700 "$work"
 
 . "$lib/checks.sh"
-on_failure() {
-    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        echo "e2e-check:   window $w '$(xdotool getwindowname "$w")'"
-    done
-}
-x_server_start "$work" 1280x1024
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+on_failure() { x_list_windows; }
+x_session_start 1280x1024
 
 "$program" >>"$work/radixel.log" 2>&1 &
 x_track $!

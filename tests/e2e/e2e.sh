@@ -22,25 +22,11 @@ title=$(radixel_fact RADIXEL_APP_TITLE) || exit 1
 # that the clicks made in subshells find them read already.
 x_widget_rect "$radixel_main_form" || exit 1
 form_width=$WIDGET_WIDTH form_height=$WIDGET_HEIGHT
-work=$(mktemp -d)
-chmod 700 "$work"
 
 . "$lib/checks.sh"
 # What is on the screen when a check fails.
-on_failure() {
-    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        echo "e2e:   window $w '$(xdotool getwindowname "$w")'"
-    done
-}
-x_server_start "$work" 1280x1024
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The tools match the Russian titles in UTF-8.
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-# A launcher's ids in the test's own environment would reach the first copy too.
-unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+on_failure() { x_list_windows; }
+x_session_start 1280x1024
 
 windows() { x_windows "$title"; }
 window_count() { windows | wc -l; }

@@ -517,24 +517,33 @@ fi
 end_copy "$weston_nested"
 unset DISPLAY
 
+# mutter and KWin, nested: COMMAND... starts the compositor with its socket radixel-NAME-nested; once the socket is there
+# and its output, titled OUTPUT, is on the X server, the flow runs with the windows told by what
+# changes on the output. SHOWN names the compositor in a failure.
+nested_flow() { # NAME SHOWN OUTPUT COMMAND...
+    local name=$1 shown=$2 output=$3 compositor
+    shift 3
+    "$@" >"$work/$name-nested.log" 2>&1 &
+    compositor=$!
+    x_track "$compositor"
+    if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-$name-nested" &&
+        wait_for 10 output_at "$output"; then
+        export WAYLAND_DISPLAY=radixel-$name-nested
+        shots=$name
+        main_box() { shown_main_box; }
+        solution_box() { shown_solution_box; }
+        solution_flow "$name" "$work/$name-nested-native.log"
+        end_copy "$started"
+    else
+        fail "$shown did not start on the X server: $(tail -n 3 "$work/$name-nested.log")"
+    fi
+    end_copy "$compositor"
+}
+
 # --- mutter, nested ----------------------------------------------------------------------------
-DISPLAY=$host MUTTER_DEBUG_DUMMY_MODE_SPECS=${output_width}x$output_height \
-    mutter --nested --wayland --no-x11 --wayland-display=radixel-mutter-nested \
-    >"$work/mutter-nested.log" 2>&1 &
-mutter_nested=$!
-x_track "$mutter_nested"
-if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-mutter-nested" &&
-    wait_for 10 output_at 'mutter'; then
-    export WAYLAND_DISPLAY=radixel-mutter-nested
-    shots=mutter
-    main_box() { shown_main_box; }
-    solution_box() { shown_solution_box; }
-    solution_flow mutter "$work/mutter-nested-native.log"
-    end_copy "$started"
-else
-    fail "mutter did not start on the X server: $(tail -n 3 "$work/mutter-nested.log")"
-fi
-end_copy "$mutter_nested"
+nested_flow mutter mutter 'mutter' env DISPLAY="$host" \
+    MUTTER_DEBUG_DUMMY_MODE_SPECS="${output_width}x$output_height" \
+    mutter --nested --wayland --no-x11 --wayland-display=radixel-mutter-nested
 
 # --- KWin, nested, where it is installed --------------------------------------------------------
 # Debian's kwin_wayland carries a file capability (cap_sys_resource) that a container may refuse
@@ -543,22 +552,9 @@ end_copy "$mutter_nested"
 if command -v kwin_wayland >/dev/null; then
     mkdir -p "$work/kwin"
     cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
-    "$work/kwin/kwin_wayland" --x11-display "$host" --socket radixel-kwin-nested \
-        --width "$output_width" --height "$output_height" >"$work/kwin-nested.log" 2>&1 &
-    kwin_nested=$!
-    x_track "$kwin_nested"
-    if wait_for 30 test -S "$XDG_RUNTIME_DIR/radixel-kwin-nested" &&
-        wait_for 10 output_at 'KDE Wayland Compositor[^"]*'; then
-        export WAYLAND_DISPLAY=radixel-kwin-nested
-        shots=kwin
-        main_box() { shown_main_box; }
-        solution_box() { shown_solution_box; }
-        solution_flow kwin "$work/kwin-nested-native.log"
-        end_copy "$started"
-    else
-        fail "KWin did not start on the X server: $(tail -n 3 "$work/kwin-nested.log")"
-    fi
-    end_copy "$kwin_nested"
+    nested_flow kwin KWin 'KDE Wayland Compositor[^"]*' "$work/kwin/kwin_wayland" \
+        --x11-display "$host" --socket radixel-kwin-nested --width "$output_width" \
+        --height "$output_height"
 else
     step "KWin (kwin_wayland) not installed: not tried"
 fi

@@ -3,7 +3,14 @@
 #include "engine/messages.h"
 #include "testing/rowname.h"
 
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace radixel {
 namespace {
@@ -216,6 +223,166 @@ TEST(Utf8Command, AnswersAsRunConvertDoes) {
                     }
                 }
             }
+        }
+    }
+}
+
+// The command line writes the commonest numbers in place; what it writes must be the window's
+// result, and every number it leaves must still reach Convert's own checks.
+struct InPlaceCase {
+    const char16_t* oldBase;
+    const char16_t* newBase;
+    std::string number;
+    bool taken;
+};
+
+std::string Where(const InPlaceCase& c) {
+    return "«" + c.number + "» " + ToUtf8(c.oldBase) + "->" + ToUtf8(c.newBase);
+}
+
+// The window's answer: its result in UTF-8, or nothing for a rejection.
+std::optional<std::string> WindowResult(TextView oldBase, TextView newBase,
+                                        const std::string& number) {
+    const auto outcome = RunConvert({oldBase, newBase, FromUtf8(number), u','});
+    if (const auto* done = std::get_if<Conversion>(&outcome)) {
+        return ToUtf8(done->result);
+    }
+    return std::nullopt;
+}
+
+// Where the in-place path changes and stops: a word's digits and two words' before and after
+// the ",", every byte next to a digit range, blanks and line ends, which the command line takes
+// off first, and decimal output, which it never writes.
+std::vector<InPlaceCase> InPlaceEdges() {
+    std::vector<InPlaceCase> cases = {
+        {u"16", u"2", "0", true},
+        {u"16", u"2", "00ff", true},
+        {u"16", u"2", "aBcD", true},
+        {u"16", u"2", "FFFFFFFFFFFFFFFF", true},
+        {u"16", u"2", "ffffffffffffffff", true},
+        {u"16", u"2", "8000000000000000", true},
+        {u"16", u"2", "10000000000000000", true},
+        {u"16", u"2", "0000000000000000F", true},
+        {u"16", u"2", std::string(31, 'F'), true},
+        {u"16", u"2", "1" + std::string(31, '0'), false},
+        {u"16", u"2", "0," + std::string(31, 'f'), true},
+        {u"16", u"2", "0," + std::string(32, 'f'), false},
+        {u"16", u"7", std::string(31, 'F') + ",8", true},
+        {u"16", u"13", "123456789ABCDEF0123456789,ABCDEF0123456789A", true},
+        {u"16", u"2", ",", true},
+        {u"16", u"2", "5,", true},
+        {u"16", u"2", ",8", true},
+        {u"16", u"2", "F,FFFFFFFFFFFFFFF", true},
+        {u"16", u"2", "F,FFFFFFFFFFFFFFFF", true},
+        {u"16", u"2", "FFFFFFFFFFFFFFFF,000000000000001", true},
+        {u"16", u"2", "", false},
+        {u"16", u"2", " 1", false},
+        {u"16", u"2", "1 ", false},
+        {u"16", u"2", "1\t", false},
+        {u"16", u"2", "1\r", false},
+        {u"16", u"2", "1.5", false},
+        {u"16", u"2", "1,2,3", false},
+        {u"16", u"2", ",,", false},
+        {u"16", u"2", "-1", false},
+        {u"16", u"2", "\xff", false},
+        {u"16", u"2", "\xd0\xaf", false},
+        {u"16", u"2", std::string("1\0", 2), false},
+        {u"16", u"8", "FFFFFFFFFFFFFFFF", true},
+        {u"16", u"16", "00aBc,dE0", true},
+        {u"16", u"7", "FFFFFFFFFFFFFFFF", true},
+        {u"16", u"7", "A,8", true},
+        {u"16", u"10", "1", false},
+        {u"10", u"2", "9999999999999999999", true},
+        {u"10", u"2", "18446744073709551615", true},
+        {u"10", u"2", "18446744073709551616", true},
+        {u"10", u"2", ",9999999999999999999", true},
+        {u"10", u"2", ",99999999999999999999", true},
+        {u"10", u"3", std::string(37, '9') + "," + std::string(37, '9'), true},
+        {u"10", u"2", std::string(38, '9'), false},
+        {u"10", u"2", "," + std::string(38, '9'), false},
+        {u"10", u"16", "12,75", true},
+        {u"10", u"2", "A", false},
+        {u"2", u"16", std::string(64, '1'), true},
+        {u"2", u"16", std::string(65, '1'), true},
+        {u"2", u"16", std::string(124, '1'), true},
+        {u"2", u"16", std::string(125, '1'), false},
+        {u"2", u"16", "1," + std::string(63, '1'), true},
+        {u"2", u"16", "2", false},
+        {u"3", u"2", std::string(40, '2'), true},
+        {u"3", u"2", std::string(41, '2'), true},
+        {u"12", u"2", "Bb", true},
+        {u"12", u"2", "C", false},
+        {u"16", u"a", "1", false},
+        {u"17", u"2", "1", false},
+    };
+    // A byte that is no digit of the base at each place of a word's digits, and the bytes next
+    // to the digits' ranges at one place.
+    const std::string word = "123456789ABCDEF0";
+    for (std::size_t place = 0; place < word.size(); ++place) {
+        std::string number = word;
+        number[place] = 'G';
+        cases.push_back({u"16", u"2", number, false});
+    }
+    for (const char neighbour : {'/', ':', '@', 'G', '`', 'g'}) {
+        cases.push_back({u"16", u"2", "1" + std::string(1, neighbour) + "1", false});
+        cases.push_back({u"16", u"2", "1," + std::string(1, neighbour), false});
+    }
+    return cases;
+}
+
+TEST(Utf8Command, WritesTheWindowsResultInPlaceAtTheEdgesOfOneWordAndTwo) {
+    for (const InPlaceCase& c : InPlaceEdges()) {
+        const Utf8Command command(c.oldBase, c.newBase, u',');
+        std::array<char, Utf8Command::kInPlaceRoom> room;
+        const std::size_t length = command.ConvertInPlace(c.number, room.data());
+        EXPECT_EQ(length != 0, c.taken) << Where(c);
+        if (length != 0) {
+            EXPECT_EQ(std::string(room.data(), length),
+                      WindowResult(c.oldBase, c.newBase, c.number))
+                << Where(c);
+        }
+    }
+}
+
+// Random numbers of every pair up to beyond two words' digits on both sides of the ",", a few
+// with a byte of no digit: what the in-place path takes it writes as the window does.
+TEST(Utf8Command, WritesTheWindowsResultInPlaceForRandomNumbersInEveryPair) {
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int from = kMinBase; from <= kMaxBase; ++from) {
+        const int wordDigits = static_cast<int>(64 / std::log2(from));
+        std::uniform_int_distribution<int> length(0, 2 * wordDigits + 2);
+        std::uniform_int_distribution<int> digit(0, from - 1);
+        const auto digits = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) {
+                const char c = DigitChar(digit(random));
+                const char lower = static_cast<char>(std::tolower(c));
+                text.push_back(percent(random) < 1 ? 'G' : percent(random) < 50 ? c : lower);
+            }
+            return text;
+        };
+        const Text oldBase = FromAscii(std::to_string(from));
+        for (int to = kMinBase; to <= kMaxBase; ++to) {
+            const Text newBase = FromAscii(std::to_string(to));
+            const Utf8Command command(oldBase, newBase, u',');
+            int taken = 0;
+            for (int i = 0; i < 200; ++i) {
+                std::string number = digits(length(random));
+                if (percent(random) < 50) {
+                    number += "," + digits(length(random));
+                }
+                std::array<char, Utf8Command::kInPlaceRoom> room;
+                const std::size_t written = command.ConvertInPlace(number, room.data());
+                if (written != 0) {
+                    ++taken;
+                    ASSERT_EQ(std::string(room.data(), written),
+                              WindowResult(oldBase, newBase, number))
+                        << number << " " << from << "->" << to;
+                }
+            }
+            // Most of these numbers fit a word; decimal results are never written in place.
+            EXPECT_EQ(taken > 0, to != kDecimalBase) << from << "->" << to;
         }
     }
 }

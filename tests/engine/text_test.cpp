@@ -1,7 +1,11 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace radixel {
 namespace {
@@ -44,6 +48,51 @@ TEST(FindCodeUnit, FindsWhatACodeUnitSearchFindsWhereOtherUnitsShareItsBytes) {
             EXPECT_EQ(CountCodeUnit(text, unit),
                       static_cast<std::size_t>(std::count(text.begin(), text.end(), unit)));
         }
+    }
+}
+
+// The text loops take sixteen bytes at a time: every length around that width, and a long text
+// whose count of one unit overflows a 16-bit lane, against the unit-by-unit definitions.
+TEST(TextLoops, AgreeWithTheirUnitByUnitDefinitionsAtEveryLength) {
+    const char16_t alphabet[] = {u'0',    u'1', u'9',      u',',      u'@',      u'A',     u'Z',
+                                 u'`',    u'a', u'f',      u'z',      u'{',      u'\x7F',  u'\x80',
+                                 u'\xFF', u'Я', u'\x7FFF', u'\x8000', u'\x8061', u'\xFFFF'};
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245U + 12345U;
+        return seed >> 16U;
+    };
+    std::vector<Text> texts;
+    for (std::size_t size = 0; size <= 50; ++size) {
+        Text text;
+        for (std::size_t i = 0; i < size; ++i) {
+            text += alphabet[next() % std::size(alphabet)];
+        }
+        texts.push_back(text);
+    }
+    texts.push_back(Text(8 * 0x7FFF + 100, u'0') + u"a1" + Text(8 * 0x7FFF, u'0') + u"z");
+    for (const Text& text : texts) {
+        for (const char16_t unit : {u'0', u'a', u'\xFFFF', u'\x8000'}) {
+            ASSERT_EQ(CountCodeUnit(text, unit),
+                      static_cast<std::size_t>(std::count(text.begin(), text.end(), unit)))
+                << text.size();
+        }
+        Text upper = text;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](char16_t c) { return AsciiUpper(c); });
+        ASSERT_EQ(AsciiUpper(text), upper) << text.size();
+        std::string bytes;
+        std::string ascii;
+        for (const char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFFU);
+            if (c < 0x80) {
+                ascii += static_cast<char>(c);
+            }
+        }
+        ASSERT_EQ(FromAscii(bytes), Text(bytes.begin(), bytes.end())) << text.size();
+        ASSERT_EQ(FromUtf8(ascii), Text(ascii.begin(), ascii.end())) << text.size();
+        ASSERT_EQ(ToUtf8(FromUtf8(ascii)), ascii) << text.size();
+        ASSERT_EQ(FromUtf8(ToUtf8(text)), text) << text.size();
     }
 }
 

@@ -96,25 +96,25 @@ TEST(ExactTest, NegativeValueKeepsItsSign) {
     // The magnitude is cut off, so the error bound is the one of 0,1.
     EXPECT_EQ(e.accuracy, Accuracy::CutOff);
     EXPECT_EQ(std::get<RadixWriting>(e.writing).multiplications.size(), 6U);
-    EXPECT_EQ(e.errorBound, mpq_class(1, 64));
+    EXPECT_EQ(ErrorBound(e), mpq_class(1, 64));
     EXPECT_EQ(ToUtf8(SummaryLine(e)), "-0,0(0011) — обрезано после 6 цифр, период 0011");
 }
 
 TEST(ExactTest, ErrorBoundIsOneUnitOfTheLastDigitOrHalfOfTheFifteenth) {
     const Explained cut = Explain(u"10", u"2", u"0,1");
     EXPECT_EQ(std::get<RadixWriting>(cut.explanation.writing).multiplications.size(), 6U);
-    EXPECT_EQ(cut.explanation.errorBound, mpq_class(1, 64));
+    EXPECT_EQ(ErrorBound(cut.explanation), mpq_class(1, 64));
 
     const Explained rounded = Explain(u"3", u"10", u"1,2");
-    EXPECT_EQ(rounded.explanation.errorBound,
+    EXPECT_EQ(ErrorBound(rounded.explanation),
               mpq_class(1, 2) * mpq_class(1, mpz_class("100000000000000")));
 
     const Explained exact = Explain(u"16", u"2", u"A,8");
-    EXPECT_EQ(exact.explanation.errorBound, 0);
+    EXPECT_EQ(ErrorBound(exact.explanation), 0);
 
     // Stopped at the threshold after one digit: at most 10^-8 of that digit's unit.
     const Explained threshold = Explain(u"10", u"2", u"0,5000000001");
-    EXPECT_EQ(threshold.explanation.errorBound, mpq_class(1, 200'000'000));
+    EXPECT_EQ(ErrorBound(threshold.explanation), mpq_class(1, 200'000'000));
 }
 
 // ---- The explanation against the result it explains ----------------------------------------
@@ -208,20 +208,20 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
     }
 
     // The accuracy and its bound describe how far the result lies from the value.
-    EXPECT_EQ(x.resultValue, ShownValue(e.conversion.result, newBase));
+    EXPECT_EQ(ResultValue(x), ShownValue(e.conversion.result, newBase));
     const mpq_class error = abs(value - ShownValue(e.conversion.result, newBase));
     switch (x.accuracy) {
     case Accuracy::Exact:
         EXPECT_EQ(error, 0);
-        EXPECT_EQ(x.errorBound, 0);
+        EXPECT_EQ(ErrorBound(x), 0);
         break;
     case Accuracy::CutOff:
         EXPECT_GT(error, 0);
-        EXPECT_LE(error, x.errorBound);
+        EXPECT_LE(error, ErrorBound(x));
         break;
     case Accuracy::Rounded:
         EXPECT_GT(error, 0);
-        EXPECT_LE(error, x.errorBound);
+        EXPECT_LE(error, ErrorBound(x));
         break;
     }
 }

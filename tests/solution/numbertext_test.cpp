@@ -1,7 +1,9 @@
+#include "engine/decimal.h"
 #include "engine/exact.h"
 #include "solution/explanation/numbertext.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +40,71 @@ TEST(ShortDigits, LongIntegersShowTheEndsOfTheirWrittenDigits) {
         EXPECT_EQ(ToUtf8(DigitEnds(integer, kNumberRun)),
                   ToUtf8(sign + EndsText(FromAscii(written), kNumberRun)))
             << written.substr(0, 30);
+    }
+}
+
+// The distance of a long magnitude from its rounding to 15 significant digits, from a short
+// quotient, against the exact difference with the power of ten: random digits on both sides of
+// the rounding, with and without a fraction, a rounding with few digits and one that carries
+// into a new digit; and the cases the quotient cannot decide (ties, 10^k - 1, digits after the
+// fifteenth all 0 or 9 for longer than the quotient sees), which must be left to the exact way.
+TEST(DistanceToRounded, AgreesWithTheExactDifferenceOrLeavesItToIt) {
+    std::mt19937_64 random(2901);
+    const auto digits = [&](std::size_t count) {
+        std::string text(count, '0');
+        for (char& c : text) {
+            c = static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    struct Case {
+        std::string whole;
+        mpq_class part;
+        bool decides;
+    };
+    const mpq_class none(0);
+    const mpq_class third(1, 3);
+    const mpq_class bits(mpz_class("123456789123456789123456789"), Power(2, 120));
+    const std::string power = "1" + std::string(1000, '0');
+    const std::vector<Case> cases = {
+        {"7" + digits(999), none, true},
+        {"3" + digits(2999), third, true},
+        {"123456789012345" + std::string("2") + digits(1000), none, true},  // rounding below
+        {"123456789012345" + std::string("2") + digits(1000), bits, true},  // below, a fraction
+        {"123456789012345" + std::string("7") + digits(1000), none, true},  // rounding above
+        {"123456789012345" + std::string("7") + digits(1000), third, true}, // above, borrowing
+        {"120000000000000" + std::string("3") + digits(800), bits, true},   // digits "12"
+        {"999999999999999" + std::string("7") + digits(800), bits, true},   // carries to 10^E
+        {"123456789012345" + std::string("4") + std::string(44, '9') + "8" + digits(900), third,
+         true},
+        {std::string(1000, '9'), none, false},  // 10^1000 - 1
+        {std::string(1000, '9'), third, false}, // just below 10^1000
+        {"123456789012345" + std::string("5") + std::string(900, '0'), none, false}, // a tie
+        {"123456789012345" + std::string("5") + std::string(900, '0'), third, false},
+        {"123456789012345" + std::string("5") + std::string(60, '0') + "1" + digits(800), none,
+         false},
+        {"123456789012345" + std::string("4") + std::string(60, '9') + digits(800), none, false},
+        {power, bits, false},              // exactly 10^1000 and a little more
+        {"7" + digits(250), third, false}, // too short for the quotient's way
+    };
+    for (const Case& c : cases) {
+        const mpz_class whole(c.whole, 10);
+        const mpq_class magnitude = mpq_class(whole) + c.part;
+        const DecimalRounding rounding = RoundToSignificantDigits(magnitude);
+        const std::int64_t exponent =
+            rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size());
+        const mpz_class rounded(rounding.digits, 10);
+        const mpq_class answer = rounded * SignedPower(10, exponent);
+        const DecimalValue exact = DecimalOf(abs(magnitude - answer), u',');
+        const std::optional<RoundedDistance> distance =
+            DistanceToRounded(whole, c.part, rounded, exponent, u',');
+        ASSERT_EQ(distance.has_value(), c.decides) << c.whole.substr(0, 70);
+        if (distance) {
+            EXPECT_EQ(ToUtf8(distance->difference.text), ToUtf8(exact.text))
+                << c.whole.substr(0, 70);
+            EXPECT_EQ(distance->difference.form, exact.form) << c.whole.substr(0, 70);
+            EXPECT_EQ(distance->below, answer < magnitude) << c.whole.substr(0, 70);
+        }
     }
 }
 

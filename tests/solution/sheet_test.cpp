@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace radixel::sheet {
@@ -444,6 +445,31 @@ TEST(SheetTest, NegativeNumberIsConvertedByItsMagnitude) {
     EXPECT_NE(backText.find("\n  1,1₂ = 1·2⁰ + 1·2⁻¹ = 1 + 0,5 = 1,5₁₀\n"), std::string::npos)
         << backText;
     EXPECT_NE(backText.find("-1,1₂ = -1,5₁₀"), std::string::npos) << backText;
+}
+
+// Whether the digits are regrouped does not hang on the number's length: every length around the
+// width the digits are checked at, digits of either case, with a fraction or without.
+TEST(SheetTest, BitGroupsAreChosenAlikeForShortAndLongNumbers) {
+    std::mt19937 random(29);
+    const Text alphabet = u"0123456789abcdefABCDEF";
+    for (const auto& [oldBase, newBase, base] :
+         {std::tuple{u"16", u"2", 16}, std::tuple{u"2", u"16", 2}, std::tuple{u"8", u"4", 8},
+          std::tuple{u"16", u"10", 16}}) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            Text digits(1, u'1');
+            while (digits.size() < length) {
+                const char16_t c = alphabet[random() % alphabet.size()];
+                if (DigitValue(c) < base) {
+                    digits += c;
+                }
+            }
+            const bool regrouped = Text(newBase) != u"10";
+            for (const Text& number : {digits, digits + u"," + digits}) {
+                EXPECT_EQ(UsesBitGroups(Explain(oldBase, newBase, number)), regrouped)
+                    << ToUtf8(number);
+            }
+        }
+    }
 }
 
 // ---- The ladder's geometry ------------------------------------------------------------------

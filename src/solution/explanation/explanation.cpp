@@ -3,6 +3,8 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace radixel {
 
@@ -98,10 +100,21 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
             dividend = ScaledQuotientIn(whole, 1, -static_cast<std::int64_t>(i), base);
         }
         mpz_class quotient;
-        mpz_class remainder;
-        mpz_tdiv_qr_ui(quotient.get_mpz_t(), remainder.get_mpz_t(), dividend.get_mpz_t(), base);
-        divisions.shown.push_back({i, dividend, quotient, static_cast<int>(remainder.get_ui())});
-        dividend = quotient;
+        int remainder = 0;
+        if (std::has_single_bit(unsigned{base})) {
+            // A power of two divides the non-negative dividend by a shift and leaves its low
+            // bits: one pass over the limbs of a million-digit number, no division in each.
+            const auto bits = static_cast<mp_bitcnt_t>(std::countr_zero(unsigned{base}));
+            mpz_tdiv_q_2exp(quotient.get_mpz_t(), dividend.get_mpz_t(), bits);
+            remainder = static_cast<int>(mpz_getlimbn(dividend.get_mpz_t(), 0) & (base - 1U));
+        } else {
+            remainder =
+                static_cast<int>(mpz_tdiv_q_ui(quotient.get_mpz_t(), dividend.get_mpz_t(), base));
+        }
+        // Each row keeps its own dividend and quotient; the quotient goes on as the next
+        // dividend, so of the two numbers of a million digits only one is copied.
+        divisions.shown.push_back({i, std::move(dividend), quotient, remainder});
+        dividend = std::move(quotient);
         next = i + 1;
     }
     return divisions;
@@ -167,23 +180,13 @@ DecimalWriting WriteInDecimal(const mpq_class& value) {
 void SetAccuracy(Explanation& explanation) {
     if (const auto* radix = std::get_if<RadixWriting>(&explanation.writing)) {
         if (radix->stop != FractionStop::NothingLeft) {
-            // Cut off: below one unit of the last digit written, and where the loop stopped at
-            // its threshold, at most 10^-8 of that unit.
-            const auto written = static_cast<unsigned long>(radix->multiplications.size());
             explanation.accuracy = Accuracy::CutOff;
-            explanation.errorBound = mpq_class(1, Power(explanation.newBase, written));
-            if (radix->stop == FractionStop::Threshold) {
-                explanation.errorBound /= kThresholdScale;
-            }
         }
         return;
     }
     const auto& rounding = std::get<DecimalWriting>(explanation.writing).rounding;
     if (rounding && !rounding->exact) {
-        // Rounded: at most half a unit of the fifteenth significant digit.
         explanation.accuracy = Accuracy::Rounded;
-        explanation.errorBound =
-            mpq_class(1, 2) * SignedPower(10, rounding->exponent - kDecimalDigits);
     }
 }
 
@@ -212,42 +215,75 @@ mpq_class ValueWritten(const Explanation& /*explanation*/, const DecimalWriting&
 } // namespace
 
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion) {
+    return ExplainConversion(request, Conversion(conversion));
+}
+
+Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion) {
     Explanation explanation;
     explanation.number = AsciiUpper(request.number);
     explanation.typed = Text(request.number);
     explanation.oldBase = conversion.oldBase;
     explanation.newBase = conversion.newBase;
     explanation.decimalSeparator = request.decimalSeparator;
-    explanation.value = conversion.value;
-    explanation.result = conversion.result;
+    // Taken over: for a result of millions of digits a copy costs as much as a step.
+    explanation.value = std::move(conversion.value);
+    explanation.result = std::move(conversion.result);
 
-    const ValueParts parts = SplitValue(conversion.value);
-    explanation.integerPart = parts.integer;
+    ValueParts parts = SplitValue(explanation.value);
+    explanation.integerPart = std::move(parts.integer);
     // remainder/den shares no factor, as the value's num/den does not: no gcd to take.
-    explanation.fractionPart.get_num() = parts.remainder;
-    explanation.fractionPart.get_den() = conversion.value.get_den();
+    explanation.fractionPart.get_num() = std::move(parts.remainder);
+    explanation.fractionPart.get_den() = explanation.value.get_den();
 
     if (explanation.oldBase != kDecimalBase) {
         // The places are those of the magnitude: a sign takes none.
         explanation.reading = ReadPlaces(WithoutSign(explanation.number));
     }
     if (explanation.newBase != kDecimalBase) {
-        explanation.resultReading = ReadPlaces(WithoutSign(conversion.result));
+        explanation.resultReading = ReadPlaces(WithoutSign(explanation.result));
     }
-    explanation.exact = ExpandValue(conversion.value, conversion.newBase);
+    explanation.exact = ExpandValue(explanation.value, explanation.newBase);
     if (explanation.newBase == kDecimalBase) {
-        explanation.writing = WriteInDecimal(conversion.value);
+        explanation.writing = WriteInDecimal(explanation.value);
     } else {
         explanation.writing = WriteInBase(explanation);
     }
     SetAccuracy(explanation);
-    explanation.resultValue =
+    return explanation;
+}
+
+mpq_class ResultValue(const Explanation& explanation) {
+    mpq_class value =
         std::visit([&](const auto& writing) { return ValueWritten(explanation, writing); },
                    explanation.writing);
-    if (sgn(conversion.value) < 0) {
-        explanation.resultValue = -explanation.resultValue;
+    if (sgn(explanation.value) < 0) {
+        value = -value;
     }
-    return explanation;
+    return value;
+}
+
+mpq_class ErrorBound(const Explanation& explanation) {
+    switch (explanation.accuracy) {
+    case Accuracy::Exact:
+        return 0;
+    case Accuracy::CutOff: {
+        // Below one unit of the last digit written, and where the loop stopped at its
+        // threshold, at most 10^-8 of that unit.
+        const auto& radix = std::get<RadixWriting>(explanation.writing);
+        const auto written = static_cast<unsigned long>(radix.multiplications.size());
+        mpq_class bound(1, Power(explanation.newBase, written));
+        if (radix.stop == FractionStop::Threshold) {
+            bound /= kThresholdScale;
+        }
+        return bound;
+    }
+    case Accuracy::Rounded:
+        // At most half a unit of the fifteenth significant digit.
+        return mpq_class(1, 2) *
+               SignedPower(10, std::get<DecimalWriting>(explanation.writing).rounding->exponent -
+                                   kDecimalDigits);
+    }
+    return 0;
 }
 
 } // namespace radixel

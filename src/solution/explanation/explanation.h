@@ -110,17 +110,26 @@ struct Explanation {
     std::optional<PlaceReading> reading;
     // The result's magnitude read back the same way, for the check; nothing for a decimal one.
     std::optional<PlaceReading> resultReading;
-    mpq_class resultValue; // the value the result stands for
     std::variant<RadixWriting, DecimalWriting> writing;
 
     Expansion exact;
     Accuracy accuracy = Accuracy::Exact;
-    // The error of the shown result is below this bound (cut off after six digits) or at most
-    // this bound (cut off at the loop's threshold, or rounded); zero for an exact result.
-    mpq_class errorBound;
 };
 
-// Explains a conversion the Convert command has just made from this request.
+// Explains a conversion the Convert command has just made from this request; the second takes
+// over the conversion's value and result rather than copying them.
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion);
+Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion);
+
+// The two values below are worked out when asked for, not with the explanation: for a rounded
+// decimal result of a million digits each is a power of ten of as many digits, which the sheet
+// does without.
+
+// The value the result stands for, from the steps that wrote it rather than from its text.
+mpq_class ResultValue(const Explanation& explanation);
+
+// The error of the shown result is below this bound (cut off after six digits) or at most this
+// bound (cut off at the loop's threshold, or rounded); zero for an exact result.
+mpq_class ErrorBound(const Explanation& explanation);
 
 } // namespace radixel

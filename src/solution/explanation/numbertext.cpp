@@ -281,6 +281,77 @@ Text DigitEnds(const mpz_class& integer, RunEnds rule) {
     return text;
 }
 
+std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const mpq_class& part,
+                                                 const mpz_class& digits, std::int64_t exponent,
+                                                 char16_t separator) {
+    // Digits kept below the fifteen rounded ones: the scaled magnitude keeps some 56 digits,
+    // about 190 bits, well inside what the short quotient decides.
+    constexpr std::int64_t kGuardDigits = 40;
+    // The lowest digits dropped by the quotient; well above the digits a shortened number
+    // shows, so that the distance is long and its last digits are those of the magnitude.
+    constexpr std::int64_t kLeastDropped = 4 * static_cast<std::int64_t>(kNumberRun.limit);
+    const auto size = static_cast<std::int64_t>(mpz_sizeinbase(whole.get_mpz_t(), 10));
+    const std::int64_t dropped = size - kDecimalDigits - kGuardDigits;
+    if (sgn(digits) <= 0 || dropped < kLeastDropped || exponent < dropped) {
+        return std::nullopt;
+    }
+    // The rounded value is digits·10^exponent: a whole multiple of 10^dropped.
+    const mpz_class roundedHigh =
+        digits * Power(10, static_cast<std::uint64_t>(exponent - dropped));
+    const std::optional<mpz_class> high = ApproximateScaledQuotient(mpq_class(whole), -dropped);
+    if (!high) {
+        return std::nullopt;
+    }
+    const mpz_class tailUnit = Power(10, kNumberRun.ends);
+    RoundedDistance distance;
+    // The distance's whole part and fraction, and its whole part without the dropped digits.
+    mpz_class distanceHigh;
+    mpz_class distanceTail;
+    mpq_class distancePart;
+    distance.below = *high >= roundedHigh;
+    if (distance.below) {
+        // whole + part − rounded: the whole part whole − rounded, the fraction part itself.
+        distanceHigh = *high - roundedHigh;
+        mpz_fdiv_r(distanceTail.get_mpz_t(), whole.get_mpz_t(), tailUnit.get_mpz_t());
+        distancePart = part;
+    } else {
+        // rounded − whole − part: the whole part rounded − taken, where taken is whole, or
+        // whole + 1 when the fraction 1 − part is borrowed from it.
+        const bool borrowed = sgn(part) != 0;
+        const mpz_class taken = borrowed ? mpz_class(whole + 1) : whole;
+        std::optional<mpz_class> takenHigh = high;
+        if (borrowed) {
+            takenHigh = ApproximateScaledQuotient(mpq_class(taken), -dropped);
+            if (!takenHigh) {
+                return std::nullopt;
+            }
+        }
+        // A decided quotient leaves a remainder: the dropped digits of taken are not all 0.
+        distanceHigh = roundedHigh - *takenHigh - 1;
+        mpz_fdiv_r(distanceTail.get_mpz_t(), mpz_class(-taken).get_mpz_t(), tailUnit.get_mpz_t());
+        if (borrowed) {
+            distancePart = 1 - part;
+        }
+    }
+    const std::string highDigits = distanceHigh.get_str();
+    if (sgn(distanceHigh) <= 0 || highDigits.size() < kNumberRun.ends) {
+        return std::nullopt;
+    }
+    std::string tailDigits = distanceTail.get_str();
+    tailDigits.insert(0, kNumberRun.ends - tailDigits.size(), '0');
+    const Text wholeText =
+        ShortenedDigits(std::string_view(highDigits).substr(0, kNumberRun.ends), tailDigits,
+                        highDigits.size() + static_cast<std::uint64_t>(dropped));
+    // As DecimalOf writes a long whole part: alone when there is no fraction, else before it.
+    if (sgn(distancePart) == 0) {
+        distance.difference = {wholeText, DecimalForm::Positional};
+        return distance;
+    }
+    distance.difference = DecimalOf(distancePart, separator);
+    distance.difference.text = wholeText + u" + " + distance.difference.text;
+    return distance;
+}
+
 std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
     const mpz_class& num = fraction.get_num();
     const mpz_class& den = fraction.get_den();
@@ -393,8 +464,13 @@ Text ShortNumberText(const Text& number) {
     if (kNumberRun.Whole(number.size())) {
         return number;
     }
-    const auto digits =
-        static_cast<std::uint64_t>(number.size() - CountCodeUnit(number, kSeparator));
+    // A number has one separator at most: found by memchr, not counted unit by unit.
+    std::uint64_t separators = 0;
+    for (std::size_t at = FindCodeUnit(number, kSeparator, 0); at != TextView::npos;
+         at = FindCodeUnit(number, kSeparator, at + 1)) {
+        ++separators;
+    }
+    const auto digits = static_cast<std::uint64_t>(number.size()) - separators;
     return EndsText(number, kNumberRun) + u" (" + DigitCountOf(digits) + u")";
 }
 

@@ -74,6 +74,19 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator);
 // The same as one text, "≈" before the first digits of an approximate value.
 Text DecimalText(const mpq_class& value, char16_t separator);
 
+// How far digits·10^exponent, the rounding of a magnitude whole + part (0 ≤ part < 1), lies from
+// it, written as DecimalOf writes |magnitude − rounded|, and whether the rounding lies below
+// it. For a magnitude of a million digits this takes a short quotient of it, not the power of
+// ten of as many digits the exact difference would. Nothing where that does not decide, or
+// where the magnitude is too short for it; the exact difference then says the same.
+struct RoundedDistance {
+    DecimalValue difference;
+    bool below = false;
+};
+std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const mpq_class& part,
+                                                 const mpz_class& digits, std::int64_t exponent,
+                                                 char16_t separator);
+
 // A digit of the target base: "7", or "12 (C)" for a letter.
 Text DigitName(int digit);
 

@@ -70,7 +70,7 @@ void AppendBound(Runs& runs, const Explanation& e) {
         AppendText(runs, "меньше ");
         AppendPower(runs, e.newBase, -written);
     }
-    AppendText(runs, u" = " + SheetWriter::Decimal(e.errorBound));
+    AppendText(runs, u" = " + SheetWriter::Decimal(ErrorBound(e)));
 }
 
 void Answer(SheetWriter& writer) {
@@ -80,10 +80,12 @@ void Answer(SheetWriter& writer) {
     Runs answer;
     AppendNumber(answer, SourceText(e), e.oldBase);
     AppendText(answer, " = ");
-    const Text result = writer.Result();
+    const Text& result = writer.Result();
     AppendNumber(answer, ShortNumberText(result), e.newBase);
     Put(block, MakeCell(0, 0, std::move(answer), Align::Left, Tone::Answer));
-    if (result != e.result) {
+    // Only a decimal result is written again for the sheet; a long one in another base is not
+    // compared with itself unit by unit.
+    if (&result != &e.result && result != e.result) {
         block.lines.push_back(Line(u"В поле «Результат» это число записано как " +
                                    ShortNumberText(e.result) +
                                    u": дробную часть там отделяет знак из настроек системы."));

@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace radixel::sheet::detail {
 
 namespace {
@@ -77,11 +81,38 @@ std::string GroupName(unsigned bits, bool plural) {
     }
 }
 
+// Whether a unit is a digit below the base, as DigitValue reads digits.
+bool DigitBelow(char16_t c, Base base) {
+    const int value = DigitValue(c);
+    return value >= 0 && value < base;
+}
+
 bool AllDigitsBelow(TextView digits, Base base) {
-    return std::all_of(digits.begin(), digits.end(), [&](char16_t c) {
-        const int value = DigitValue(c);
-        return value >= 0 && value < base;
-    });
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, a number's million digits in a few passes of the vector unit: the
+    // digits "0" to "9" below the base, then the letters of the values from 10 up, either case.
+    // Signed compares: no unit above 0x7FFF falls in a range.
+    constexpr std::size_t kUnits = sizeof(__m128i) / sizeof(char16_t);
+    const int decimalDigits = std::min<int>(base, 10);
+    const int letters = std::clamp<int>(base - 10, 0, 6);
+    const auto inRange = [](__m128i units, int first, int count) {
+        return _mm_and_si128(
+            _mm_cmpgt_epi16(units, _mm_set1_epi16(static_cast<short>(first - 1))),
+            _mm_cmplt_epi16(units, _mm_set1_epi16(static_cast<short>(first + count))));
+    };
+    for (; i + kUnits <= digits.size(); i += kUnits) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits.data() + i));
+        const __m128i valid = _mm_or_si128(
+            inRange(units, u'0', decimalDigits),
+            _mm_or_si128(inRange(units, u'A', letters), inRange(units, u'a', letters)));
+        if (_mm_movemask_epi8(valid) != 0xFFFF) {
+            return false;
+        }
+    }
+#endif
+    return std::all_of(digits.begin() + static_cast<std::ptrdiff_t>(i), digits.end(),
+                       [&](char16_t c) { return DigitBelow(c, base); });
 }
 
 // The binary text of the bits, by its ends when long.

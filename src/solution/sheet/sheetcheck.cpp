@@ -36,15 +36,23 @@ public:
             return Source();
         }
         if (!answer_) {
-            answer_ = DecimalOf(abs(e_.resultValue), SheetWriter::Separator());
+            answer_ = DecimalOf(AnswerValue(), SheetWriter::Separator());
         }
         return *answer_;
+    }
+    // The answer's magnitude.
+    const mpq_class& AnswerValue() {
+        if (!answerValue_) {
+            answerValue_ = abs(ResultValue(e_));
+        }
+        return *answerValue_;
     }
 
 private:
     SheetWriter& writer_;
     const Explanation& e_;
     std::optional<DecimalValue> answer_;
+    std::optional<mpq_class> answerValue_;
 };
 
 // Whether a value is short enough to be written out whole in a subtraction.
@@ -66,10 +74,28 @@ void SourceInDecimal(Block& block, const SheetWriter& writer, CheckValues& value
     AddLines(block, SumNotes(e.reading->sum));
 }
 
+// How far the answer lies from the source, and on which side. A rounded decimal answer of a
+// long number is a power of ten of as many digits: its distance comes from a short quotient of
+// the source where that decides.
+RoundedDistance AnswerDistance(const Explanation& e, const mpq_class& source, CheckValues& values) {
+    if (const auto* decimal = std::get_if<DecimalWriting>(&e.writing);
+        decimal != nullptr && e.accuracy == Accuracy::Rounded) {
+        const DecimalRounding& rounding = *decimal->rounding;
+        const auto exponent =
+            rounding.digitsExponent - static_cast<std::int64_t>(rounding.digits.size());
+        if (std::optional<RoundedDistance> distance =
+                DistanceToRounded(e.integerPart, e.fractionPart, mpz_class(rounding.digits, 10),
+                                  exponent, SheetWriter::Separator())) {
+            return std::move(*distance);
+        }
+    }
+    const mpq_class& answer = values.AnswerValue();
+    return {DecimalOf(abs(source - answer), SheetWriter::Separator()), answer < source};
+}
+
 Runs Verdict(const SheetWriter& writer, CheckValues& values) {
     const Explanation& e = writer.Source();
     const mpq_class source = abs(e.value);
-    const mpq_class answer = abs(e.resultValue);
     const bool decimalSource = e.oldBase == kDecimalBase;
     if (e.accuracy == Accuracy::Exact) {
         if (decimalSource) {
@@ -87,11 +113,13 @@ Runs Verdict(const SheetWriter& writer, CheckValues& values) {
         return line;
     }
     Runs line = Line("Ответ отличается от исходного числа на");
-    const DecimalValue difference = DecimalOf(abs(source - answer), SheetWriter::Separator());
+    const RoundedDistance distance = AnswerDistance(e, source, values);
+    const DecimalValue& difference = distance.difference;
     // The difference, larger minus smaller (a cut answer lies below the value, a rounded one on
     // either side), written as a subtraction where both are short and exact.
-    const bool below = answer < source;
-    if (Short(source) && Short(answer) && values.Source().form != DecimalForm::Approximate &&
+    const bool below = distance.below;
+    if (Short(source) && Short(values.AnswerValue()) &&
+        values.Source().form != DecimalForm::Approximate &&
         values.Answer().form != DecimalForm::Approximate) {
         const Text sourceText = decimalSource ? SourceMagnitude(e) : values.Source().text;
         const Text& answerText = values.Answer().text;

@@ -32,10 +32,16 @@ public:
         return Typeset(std::to_string(section_++) + ". " + std::string(words));
     }
     static Text Decimal(const mpq_class& value) { return DecimalText(value, Separator()); }
-    // The result as the sheet writes it: a decimal one with the sheet's separator.
-    Text Result() const {
-        return explanation_.newBase == kDecimalBase ? FloatToStr(explanation_.value, Separator())
-                                                    : explanation_.result;
+    // The result as the sheet writes it: a decimal one with the sheet's separator. Not copied:
+    // a result of four million binary digits is read by several steps.
+    const Text& Result() const {
+        if (explanation_.newBase != kDecimalBase) {
+            return explanation_.result;
+        }
+        if (!decimalResult_) {
+            decimalResult_ = FloatToStr(explanation_.value, Separator());
+        }
+        return *decimalResult_;
     }
     // The source's magnitude in decimal, worked out once for the steps and the check that write
     // it: for a number of a million digits it costs a division by a power of ten.
@@ -66,6 +72,7 @@ private:
     int section_ = 1;
     Sheet sheet_;
     std::optional<DecimalValue> sourceDecimal_;
+    mutable std::optional<Text> decimalResult_;
 };
 
 // Into base 10: every digit times its place's power of the base (sheetexpanded.cpp).
