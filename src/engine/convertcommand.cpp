@@ -202,7 +202,7 @@ Utf8Command::Utf8Command(TextView oldBase, TextView newBase, char16_t decimalSep
       words_(WordsFor(bases_)) {}
 
 std::optional<Rejection> Utf8Command::Convert(std::string_view number, std::string& result) const {
-    // The one-pass path first, so that every caller of Convert holds it to the general one.
+    // The in-place path first: whatever holds Convert to RunConvert then holds that path too.
     std::array<char, kInPlaceRoom> inPlace;
     if (const std::size_t length = ConvertInPlace(number, inPlace.data())) {
         result.assign(inPlace.data(), length);

@@ -79,7 +79,7 @@ public:
     // Most bytes ConvertInPlace writes at out.
     static constexpr std::size_t kInPlaceRoom = WordDigitConverter::kRoom;
     // The commonest numbers' result written straight where it goes, with no string in between:
-    // for a number that Convert accepts and that needs no more than a machine word (see
+    // for a number that Convert accepts and that one or two machine words hold (see
     // WordDigitConverter), writes Convert's result at out and returns its length. For any other
     // number, rejected ones included, returns 0; Convert then answers it, and what was written at
     // out means nothing.

@@ -190,8 +190,8 @@ constexpr std::size_t WordIntegerDigits(unsigned base) {
 
 // The most fraction digits whose denominator, base^n, fits a word.
 constexpr std::size_t WordFractionDigits(unsigned base) {
-    // Only a power of two can reach 2^64 itself: 2^64 - 1 is then the largest denominator's
-    // value, one digit short.
+    // A power of two whose digit's bits divide 64 reaches 2^64 itself with the integer digits'
+    // count, a denominator one past a word.
     const bool reachesTwoToTheWord =
         std::has_single_bit(base) && 64 % static_cast<unsigned>(std::countr_zero(base)) == 0;
     return WordIntegerDigits(base) - (reachesTwoToTheWord ? 1 : 0);

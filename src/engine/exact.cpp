@@ -212,6 +212,32 @@ ScaledValue ScaleByPowerOfTen(const mpq_class& value, std::int64_t shift) {
     return scaled;
 }
 
+mpz_class LastDecimalDigits(const mpz_class& integer, unsigned exponent) {
+    // 5^27 is the largest power of five below 2^64.
+    constexpr unsigned kFivesInAWord = 27;
+    mpz_class digits;
+    if (exponent > kFivesInAWord || sizeof(unsigned long) < sizeof(std::uint64_t) ||
+        mpz_size(integer.get_mpz_t()) < 4) {
+        mpz_tdiv_r(digits.get_mpz_t(), integer.get_mpz_t(), Power(10, exponent).get_mpz_t());
+        mpz_abs(digits.get_mpz_t(), digits.get_mpz_t());
+        return digits;
+    }
+    // The remainder r by 10^e from r = fives (mod 5^e) and r = twos (mod 2^e): r = fives +
+    // 5^e·t with t = (twos - fives)·(5^e)^-1 mod 2^e.
+    const mpz_class fivePower = Power(5, exponent);
+    const mpz_class twoPower = Power(2, exponent);
+    const mpz_class fives = mpz_tdiv_ui(integer.get_mpz_t(), fivePower.get_ui());
+    mpz_class twos;
+    mpz_tdiv_r_2exp(twos.get_mpz_t(), integer.get_mpz_t(), exponent);
+    mpz_abs(twos.get_mpz_t(), twos.get_mpz_t());
+    mpz_class inverse;
+    mpz_invert(inverse.get_mpz_t(), fivePower.get_mpz_t(), twoPower.get_mpz_t());
+    mpz_class t = (twos - fives) * inverse;
+    mpz_fdiv_r_2exp(t.get_mpz_t(), t.get_mpz_t(), exponent);
+    digits = fives + fivePower * t;
+    return digits;
+}
+
 mpz_class ScaledQuotient(const mpq_class& value, std::int64_t shift) {
     return ScaledQuotientIn(value.get_num(), value.get_den(), shift, 10);
 }

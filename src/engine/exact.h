@@ -52,6 +52,11 @@ std::optional<mpz_class> ApproximateScaledQuotient(const mpq_class& value, std::
 // division, and the power of ten, cost more than the short one.
 bool LongForExactQuotient(const mpq_class& value, std::int64_t shift);
 
+// |integer| mod 10^exponent, the last digits of a long integer. Up to 10^27 from the remainders
+// by 2^exponent and 5^exponent, which a word holds: a pass over the limbs with no division by a
+// number of two words in each.
+mpz_class LastDecimalDigits(const mpz_class& integer, unsigned exponent);
+
 // numerator / base^exponent in lowest terms. The only factors the two can share are the base's
 // primes, so those are taken out one prime at a time, never by a gcd of two long numbers.
 mpq_class OverBasePower(mpz_class numerator, unsigned long base, unsigned long exponent);

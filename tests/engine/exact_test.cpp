@@ -151,6 +151,32 @@ mpq_class Canonical(const mpz_class& numerator, unsigned long base, unsigned lon
     return value;
 }
 
+// The last digits from the remainders by powers of two and five, against the remainder by the
+// power of ten: lengths either side of the word-sized powers, negatives, powers of ten and their
+// neighbours.
+TEST(LastDecimalDigits, AreTheRemainderByThePowerOfTen) {
+    std::mt19937_64 random(2929);
+    std::vector<mpz_class> integers;
+    for (const std::uint64_t length : {1U, 20U, 80U, 300U, 5000U}) {
+        const mpz_class power = Power(10, length);
+        integers.insert(integers.end(), {power - 1, power, power + 1, -(power - 1), -power});
+        std::string digits(length, '0');
+        for (char& c : digits) {
+            c = static_cast<char>('0' + random() % 10);
+        }
+        const mpz_class integer(digits, 10);
+        integers.insert(integers.end(), {integer, -integer});
+    }
+    for (const mpz_class& integer : integers) {
+        for (unsigned exponent = 1; exponent <= 30; ++exponent) {
+            mpz_class expected;
+            mpz_tdiv_r(expected.get_mpz_t(), integer.get_mpz_t(), Power(10, exponent).get_mpz_t());
+            ASSERT_EQ(LastDecimalDigits(integer, exponent), abs(expected))
+                << integer.get_str().substr(0, 30) << " " << exponent;
+        }
+    }
+}
+
 TEST(OverBasePower, ReducesAsTheGeneralGcdDoesInEveryBase) {
     std::mt19937_64 random(29);
     for (unsigned long base = 2; base <= 16; ++base) {

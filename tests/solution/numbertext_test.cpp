@@ -108,18 +108,37 @@ TEST(DistanceToRounded, AgreesWithTheExactDifferenceOrLeavesItToIt) {
     }
 }
 
-TEST(CountText, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
+TEST(WordedCount, LongCountsAreWordedFromTheirFirstDigitsAndLength) {
+    const auto worded = [](const mpz_class& count) {
+        return ToUtf8(WordedCount(count).Of(u"цифра", u"цифры", u"цифр"));
+    };
     for (const mpz_class& integer : LongIntegers()) {
         const mpz_class count = abs(integer);
         const std::string written = count.get_str();
         const std::string expected =
             "≈" + written.substr(0, 1) + "," + written.substr(1, 2) + "·10" +
-            ToUtf8(Superscript(static_cast<std::int64_t>(written.size() - 1)));
-        EXPECT_EQ(ToUtf8(CountText(count)), expected);
+            ToUtf8(Superscript(static_cast<std::int64_t>(written.size() - 1))) + " цифр";
+        EXPECT_EQ(worded(count), expected);
     }
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 18) - 1)), "999999999999999999");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 18))), "≈1,00·10¹⁸");
-    EXPECT_EQ(ToUtf8(CountText(Power(10, 19) - 1)), "≈9,99·10¹⁸");
+    EXPECT_EQ(worded(Power(10, 18) - 1), "999999999999999999 цифр");
+    EXPECT_EQ(worded(Power(10, 18)), "≈1,00·10¹⁸ цифр");
+    EXPECT_EQ(worded(Power(10, 19) - 1), "≈9,99·10¹⁸ цифр");
+}
+
+// The word after a count follows the count as written: an 18-digit count ending in 1 is
+// written out and takes the singular, though its size in decimal may be told as 19 digits;
+// one read by its order of magnitude takes "many".
+TEST(CountOf, TheWordFollowsTheCountAsWritten) {
+    const std::vector<std::pair<mpz_class, std::string>> cases = {
+        {mpz_class(21), "21 цифра"},
+        {Power(10, 17) + 1, "100000000000000001 цифра"},
+        {Power(10, 18) - 8, "999999999999999992 цифры"},
+        {Power(10, 18) + 1, "≈1,00·10¹⁸ цифр"},
+    };
+    for (const auto& [count, expected] : cases) {
+        EXPECT_EQ(ToUtf8(CountOf(count, u"цифра", u"цифры", u"цифр")), expected);
+        EXPECT_EQ(ToUtf8(DigitCount(WordedCount(count))), expected);
+    }
 }
 
 // 0 < part/den < 1 by its first fifteen significant digits, cut off: the digits of an exact
@@ -155,6 +174,35 @@ TEST(DecimalText, FractionsOfLongTermsShowTheDigitsOfTheExactDivision) {
         fraction.canonicalize();
         EXPECT_EQ(ToUtf8(DecimalText(fraction, u',')),
                   FirstDigitsExactly(fraction.get_num(), fraction.get_den()));
+    }
+}
+
+// The column cuts an approximate value at its separator by where the value says its digits
+// begin: after a sign and a long whole part too, and nowhere in a value scaled by a power of ten.
+TEST(DecimalOf, ApproximateValuesSayWhereTheirDigitsAfterTheSeparatorBegin) {
+    const mpz_class num = Power(2, 80);
+    const mpz_class den = Power(3, 51); // num/den = 0,5613…, too long for a common fraction
+    const struct {
+        mpq_class value;
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {mpq_class(num, den), "0", "561326651019737…"},
+        {mpq_class(-(den + num), den), "-1", "561326651019737…"},
+        {mpq_class(Power(10, 70) * den + num, den), ToUtf8(ShortDigits(Power(10, 70))) + " + 0",
+         "561326651019737…"},
+        {mpq_class(num, den * 1000), "0", "000561326651019737…"},
+        {mpq_class(num, den * Power(10, 12)), std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const DecimalValue decimal = DecimalOf(c.value, u',');
+        const std::string text = ToUtf8(decimal.text);
+        EXPECT_EQ(decimal.form, DecimalForm::Approximate) << text;
+        ASSERT_EQ(decimal.fractionAt.has_value(), c.before.has_value()) << text;
+        if (c.before) {
+            EXPECT_EQ(ToUtf8(decimal.text.substr(0, *decimal.fractionAt)), *c.before + ",");
+            EXPECT_EQ(ToUtf8(decimal.text.substr(*decimal.fractionAt)), c.after);
+        }
     }
 }
 

@@ -50,11 +50,11 @@ Text ExpansionText(const Explanation& explanation, std::size_t integerLimit,
     return text;
 }
 
-Text PeriodLengthText(const Expansion& expansion) {
-    if (!expansion.periodLengthKnown) {
+Text PeriodLengthText(const Explanation& explanation) {
+    if (!explanation.exact.periodLengthKnown) {
         return u"длиннее " + Number(kMaxExpansionShown) + u" цифр";
     }
-    return u"из " + DigitsGenitive(expansion.period.length);
+    return u"из " + DigitsGenitive(explanation.periodLength);
 }
 
 bool PeriodShownWhole(const Expansion& expansion) {
@@ -83,7 +83,7 @@ Text ExactDigits(const Explanation& explanation, char16_t separator) {
     return ExpansionText(explanation, kMaxExpansionShown, kMaxPeriodShown, separator);
 }
 
-std::vector<Text> ExactNotes(const Explanation& explanation) {
+Text ExactNotes(const Explanation& explanation) {
     const Expansion& expansion = explanation.exact;
     std::vector<Text> notes;
     if (!expansion.integer.Complete()) {
@@ -94,18 +94,17 @@ std::vector<Text> ExactNotes(const Explanation& explanation) {
                         DigitCount(expansion.prePeriod.length));
     }
     if (expansion.Periodic() && !PeriodShownWhole(expansion)) {
-        notes.push_back(u"период " + PeriodLengthText(expansion));
+        notes.push_back(u"период " + PeriodLengthText(explanation));
     }
-    return notes;
-}
-
-Text ExactText(const Explanation& explanation) {
-    Text text = ExactDigits(explanation, SeparatorOf(explanation));
-    const std::vector<Text> notes = ExactNotes(explanation);
+    Text text;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         text += (i == 0 ? u" — " : u", ") + notes[i];
     }
     return text;
+}
+
+Text ExactText(const Explanation& explanation) {
+    return ExactDigits(explanation, SeparatorOf(explanation)) + ExactNotes(explanation);
 }
 
 Text SummaryLine(const Explanation& explanation) {
@@ -118,7 +117,7 @@ Text SummaryLine(const Explanation& explanation) {
         if (PeriodShownWhole(expansion)) {
             line += u", период " + FromAscii(expansion.period.head);
         } else {
-            line += u", период " + PeriodLengthText(expansion);
+            line += u", период " + PeriodLengthText(explanation);
         }
     }
     return line;

@@ -6,17 +6,16 @@
 #include "engine/text.h"
 #include "solution/explanation/explanation.h"
 
-#include <vector>
-
 namespace radixel {
 
 // The exact value in the target base, a repeating period in parentheses: "0,0(0011)". Digit runs
 // too long to show are cut short with "…" and their lengths follow.
 Text ExactText(const Explanation& explanation);
 // The same in its two pieces: the digits, written with this separator, and the notes on the
-// lengths of the runs cut short ("в целой части 300 цифр"), none when nothing is cut.
+// lengths of the runs cut short as they follow the digits (" — в целой части 300 цифр, период
+// из 12 цифр"), empty when nothing is cut.
 Text ExactDigits(const Explanation& explanation, char16_t separator);
-std::vector<Text> ExactNotes(const Explanation& explanation);
+Text ExactNotes(const Explanation& explanation);
 
 // One line for a tooltip: the exact value and whether the result is exact, cut off or rounded,
 // with the period where there is one.

@@ -3,7 +3,6 @@
 #include "engine/exact.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 namespace radixel {
@@ -101,10 +100,9 @@ StepList<DivisionStep> DivisionsOf(const mpz_class& whole, Base base, std::size_
         }
         mpz_class quotient;
         int remainder = 0;
-        if (std::has_single_bit(unsigned{base})) {
+        if (const unsigned bits = BitsPerDigit(base); bits != 0) {
             // A power of two divides the non-negative dividend by a shift and leaves its low
             // bits: one pass over the limbs of a million-digit number, no division in each.
-            const auto bits = static_cast<mp_bitcnt_t>(std::countr_zero(unsigned{base}));
             mpz_tdiv_q_2exp(quotient.get_mpz_t(), dividend.get_mpz_t(), bits);
             remainder = static_cast<int>(mpz_getlimbn(dividend.get_mpz_t(), 0) & (base - 1U));
         } else {
@@ -144,14 +142,17 @@ mpq_class LowestTerms(const mpz_class& remainder, const mpz_class& den, Base bas
 void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_class& den, Base base) {
     FractionDigitLoop loop(std::move(remainder), den, base);
     const auto left = [&] { return LowestTerms(loop.Remainder(), den, base, loop.Written()); };
+    // What one turn leaves is what the next starts from: each is brought to lowest terms once.
+    mpq_class fraction = left();
     while (!loop.Done()) {
-        MultiplicationStep step{left(), 0, 0};
+        MultiplicationStep step{std::move(fraction), 0, 0};
         step.digit = loop.Next();
+        fraction = left();
         // The product is read off the loop, digit and what is left, not worked out again.
-        step.product = left() + step.digit;
+        step.product = fraction + step.digit;
         writing.multiplications.push_back(std::move(step));
     }
-    writing.fractionLeft = left();
+    writing.fractionLeft = std::move(fraction);
     writing.stop = loop.Stop();
 }
 
@@ -243,6 +244,7 @@ Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conver
         explanation.resultReading = ReadPlaces(WithoutSign(explanation.result));
     }
     explanation.exact = ExpandValue(explanation.value, explanation.newBase);
+    explanation.periodLength = WordedCount(explanation.exact.period.length);
     if (explanation.newBase == kDecimalBase) {
         explanation.writing = WriteInDecimal(explanation.value);
     } else {

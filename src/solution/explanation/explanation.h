@@ -4,6 +4,7 @@
 #include "engine/decimal.h"
 #include "engine/radix.h"
 #include "engine/text.h"
+#include "solution/explanation/numbertext.h"
 #include "solution/explanation/period.h"
 #include "solution/explanation/runends.h"
 
@@ -113,6 +114,8 @@ struct Explanation {
     std::variant<RadixWriting, DecimalWriting> writing;
 
     Expansion exact;
+    // The period's length worded once: the notes, the tooltip and the sheet all say it.
+    WordedCount periodLength;
     Accuracy accuracy = Accuracy::Exact;
 };
 

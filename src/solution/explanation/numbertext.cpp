@@ -54,25 +54,41 @@ LeadingDigits LeadingDigitsOf(const mpq_class& value, std::size_t count) {
     return {std::move(digits), exponent};
 }
 
-// The first digits of 0 < part/den < 1, cut off after kApproxDigits significant digits.
-Text ApproximateFraction(const mpz_class& whole, const mpz_class& part, const mpz_class& den,
-                         char16_t separator) {
+// An approximate value written from its separator: the whole part, then the first digits.
+DecimalValue FromSeparator(Text whole, char16_t separator, std::string_view digits) {
+    const std::size_t fractionAt = whole.size() + 1;
+    return {std::move(whole) + separator + FromAscii(digits) + Text(kEllipsis),
+            DecimalForm::Approximate, fractionAt};
+}
+
+// The first digits of whole + part/den, 0 < part/den < 1, cut off after kApproxDigits
+// significant digits.
+DecimalValue ApproximateFraction(const mpz_class& whole, const mpz_class& part,
+                                 const mpz_class& den, char16_t separator) {
     const mpq_class fraction(part, den);
     if (whole != 0) {
         std::string text = ScaledQuotient(fraction, kApproxDigits).get_str();
         text.insert(0, kApproxDigits - text.size(), '0');
-        return ShortDigits(whole.get_str()) + separator + FromAscii(text) + Text(kEllipsis);
+        return FromSeparator(ShortDigits(whole.get_str()), separator, text);
     }
     const LeadingDigits leading = LeadingDigitsOf(fraction, kApproxDigits);
     // The count of zeros right after the separator.
     const auto zeros = static_cast<std::uint64_t>(-leading.exponent);
     const std::string& digits = leading.digits;
     if (zeros <= kMaxLeadingZeros) {
-        return u"0" + Text(1, separator) + FromAscii(std::string(zeros, '0') + digits) +
-               Text(kEllipsis);
+        return FromSeparator(u"0", separator, std::string(zeros, '0') + digits);
     }
-    return FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
-           Text(kEllipsis) + u"·10" + Superscript(-static_cast<std::int64_t>(zeros + 1));
+    return {FromAscii(digits.substr(0, 1)) + separator + FromAscii(digits.substr(1)) +
+                Text(kEllipsis) + u"·10" + Superscript(-static_cast<std::int64_t>(zeros + 1)),
+            DecimalForm::Approximate, std::nullopt};
+}
+
+// Text put before a value's own moves its digits after the separator on.
+void Prefix(DecimalValue& value, const Text& prefix) {
+    value.text.insert(0, prefix);
+    if (value.fractionAt) {
+        *value.fractionAt += prefix.size();
+    }
 }
 
 } // namespace
@@ -107,44 +123,64 @@ Text Superscript(std::int64_t exponent) {
     return text;
 }
 
-Text CountText(const mpz_class& count) {
+namespace {
+
+struct CountNumber {
+    Text text;
+    bool approximate = false;
+};
+
+CountNumber NumberOfCount(const mpz_class& count) {
     // sizeinbase is exact or one too many: a count that may have 18 digits is written out.
-    if (mpz_sizeinbase(count.get_mpz_t(), 10) <= 19) {
+    if (mpz_sizeinbase(count.get_mpz_t(), 10) <= kMaxExactCount + 1) {
         const std::string digits = count.get_str();
-        if (digits.size() <= 18) {
-            return FromAscii(digits);
+        if (digits.size() <= kMaxExactCount) {
+            return {FromAscii(digits), false};
         }
     }
     // Worded from its size and its first digits, never written out in full. A round count (a
     // period's length is one) lies on the floating quotient's blind spot and takes the exact
-    // division; the sheet words the same count in several places, so the last one is kept.
-    struct Remembered {
-        mpz_class count;
-        LeadingDigits leading;
-    };
-    thread_local Remembered last;
-    if (last.leading.digits.empty() || last.count != count) {
-        last.leading = LeadingDigitsOf(mpq_class(count), 3);
-        last.count = count;
-    }
-    const LeadingDigits& leading = last.leading;
-    return u"≈" + FromAscii(leading.digits.substr(0, 1)) + Text(1, kSeparator) +
-           FromAscii(leading.digits.substr(1, 2)) + u"·10" + Superscript(leading.exponent - 1);
+    // division of a million digits: a count that several places word is worded once, as a
+    // WordedCount.
+    const LeadingDigits leading = LeadingDigitsOf(mpq_class(count), 3);
+    return {u"≈" + FromAscii(leading.digits.substr(0, 1)) + Text(1, kSeparator) +
+                FromAscii(leading.digits.substr(1, 2)) + u"·10" + Superscript(leading.exponent - 1),
+            true};
+}
+
+} // namespace
+
+WordedCount::WordedCount(const mpz_class& count)
+    : lastDigits_(mpz_fdiv_ui(count.get_mpz_t(), 100)) {
+    CountNumber number = NumberOfCount(count);
+    number_ = std::move(number.text);
+    approximate_ = number.approximate;
+}
+
+Text WordedCount::Of(TextView one, TextView few, TextView many) const {
+    // A count read by its order of magnitude is many, whatever its last digits.
+    return number_ + u" " + Text(approximate_ ? many : Plural(lastDigits_, one, few, many));
 }
 
 Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many) {
-    // A count read by its order of magnitude is many, whatever its last digits.
-    const bool approximate = mpz_sizeinbase(count.get_mpz_t(), 10) > kMaxExactCount;
-    return CountText(count) + u" " + Text(approximate ? many : Plural(count, one, few, many));
+    return WordedCount(count).Of(one, few, many);
 }
 
 Text DigitCount(const mpz_class& count) {
-    return CountOf(count, u"цифра", u"цифры", u"цифр");
+    return DigitCount(WordedCount(count));
+}
+
+Text DigitCount(const WordedCount& count) {
+    return count.Of(u"цифра", u"цифры", u"цифр");
 }
 
 Text DigitsGenitive(const mpz_class& count) {
+    return DigitsGenitive(WordedCount(count));
+}
+
+Text DigitsGenitive(const WordedCount& count) {
     // After "после" and "из" the genitive takes the singular only where the count ends in 1.
-    return CountOf(count, u"цифры", u"цифр", u"цифр");
+    return count.Of(u"цифры", u"цифр", u"цифр");
 }
 
 Text RunDigits(const DigitRun& run, RunEnds rule) {
@@ -191,27 +227,22 @@ std::optional<IntegerEnds> EndsOf(const mpz_class& integer, RunEnds rule) {
     // The leading digits from a short floating quotient, their exponent the length; the
     // trailing ones from the remainder by a power of ten of a few words.
     const LeadingDigits leading = LeadingDigitsOf(mpq_class(integer), rule.ends);
-    mpz_class trailing;
-    mpz_tdiv_r(trailing.get_mpz_t(), integer.get_mpz_t(), Power(10, rule.ends).get_mpz_t());
-    mpz_abs(trailing.get_mpz_t(), trailing.get_mpz_t());
+    const mpz_class trailing = LastDecimalDigits(integer, static_cast<unsigned>(rule.ends));
     std::string trailingDigits = trailing.get_str();
     trailingDigits.insert(0, rule.ends - trailingDigits.size(), '0');
     return IntegerEnds{leading.digits, trailingDigits,
                        static_cast<std::uint64_t>(leading.exponent)};
 }
 
-// A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
-struct DecimalPlaces {
-    std::uint64_t twos = 0;
-    std::uint64_t fives = 0;
+Text SignOf(const mpz_class& integer) {
+    return sgn(integer) < 0 ? Text(u"-") : Text();
+}
 
-    std::uint64_t Places() const { return std::max(twos, fives); }
-};
+} // namespace
 
-// Nothing for a denominator with another prime factor. The twos are the trailing zero bits; the
-// fives are found from the size of what is left, so a denominator of 10^1000000 costs one power
-// of five and a comparison, not a million divisions.
-std::optional<DecimalPlaces> FindDecimalPlaces(const mpz_class& den) {
+// The twos are the trailing zero bits; the fives are found from the size of what is left, so a
+// denominator of 10^1000000 costs one power of five and a comparison, not a million divisions.
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
     DecimalPlaces factors;
     factors.twos = mpz_scan1(den.get_mpz_t(), 0);
     mpz_class rest;
@@ -237,27 +268,6 @@ std::optional<DecimalPlaces> FindDecimalPlaces(const mpz_class& den) {
     }
     return factors;
 }
-
-// The column asks for the same denominator at every row: the last one's answer is kept, and
-// telling it again costs a comparison.
-std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den) {
-    struct Remembered {
-        mpz_class den;
-        std::optional<DecimalPlaces> places;
-    };
-    thread_local Remembered last;
-    if (last.den != den) {
-        last.places = FindDecimalPlaces(den);
-        last.den = den;
-    }
-    return last.places;
-}
-
-Text SignOf(const mpz_class& integer) {
-    return sgn(integer) < 0 ? Text(u"-") : Text();
-}
-
-} // namespace
 
 Text ShortDigits(const mpz_class& integer, RunEnds rule) {
     const std::optional<IntegerEnds> ends = EndsOf(integer, rule);
@@ -312,7 +322,7 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
     if (distance.below) {
         // whole + part − rounded: the whole part whole − rounded, the fraction part itself.
         distanceHigh = *high - roundedHigh;
-        mpz_fdiv_r(distanceTail.get_mpz_t(), whole.get_mpz_t(), tailUnit.get_mpz_t());
+        distanceTail = LastDecimalDigits(whole, kNumberRun.ends);
         distancePart = part;
     } else {
         // rounded − whole − part: the whole part rounded − taken, where taken is whole, or
@@ -328,7 +338,10 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
         }
         // A decided quotient leaves a remainder: the dropped digits of taken are not all 0.
         distanceHigh = roundedHigh - *takenHigh - 1;
-        mpz_fdiv_r(distanceTail.get_mpz_t(), mpz_class(-taken).get_mpz_t(), tailUnit.get_mpz_t());
+        // (-taken) mod 10^ends, from taken's own last digits.
+        distanceTail = LastDecimalDigits(taken, kNumberRun.ends);
+        mpz_fdiv_r(distanceTail.get_mpz_t(), mpz_class(-distanceTail).get_mpz_t(),
+                   tailUnit.get_mpz_t());
         if (borrowed) {
             distancePart = 1 - part;
         }
@@ -344,18 +357,22 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
                         highDigits.size() + static_cast<std::uint64_t>(dropped));
     // As DecimalOf writes a long whole part: alone when there is no fraction, else before it.
     if (sgn(distancePart) == 0) {
-        distance.difference = {wholeText, DecimalForm::Positional};
+        distance.difference = {wholeText, DecimalForm::Positional, std::nullopt};
         return distance;
     }
     distance.difference = DecimalOf(distancePart, separator);
-    distance.difference.text = wholeText + u" + " + distance.difference.text;
+    Prefix(distance.difference, wholeText + u" + ");
     return distance;
 }
 
 std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule) {
+    return DecimalFractionDigits(fraction, rule, DecimalPlacesOf(fraction.get_den()));
+}
+
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule,
+                                          const std::optional<DecimalPlaces>& factors) {
     const mpz_class& num = fraction.get_num();
     const mpz_class& den = fraction.get_den();
-    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
     if (!factors || sgn(fraction) <= 0) {
         return std::nullopt;
     }
@@ -400,15 +417,20 @@ Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many) {
 }
 
 DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
+    return DecimalOf(value, separator, DecimalPlacesOf(value.get_den()));
+}
+
+DecimalValue DecimalOf(const mpq_class& value, char16_t separator,
+                       const std::optional<DecimalPlaces>& factors) {
     if (sgn(value) < 0) {
-        DecimalValue magnitude = DecimalOf(-value, separator);
-        magnitude.text.insert(0, u"-");
+        DecimalValue magnitude = DecimalOf(-value, separator, factors);
+        Prefix(magnitude, u"-");
         return magnitude;
     }
     const mpz_class& num = value.get_num();
     const mpz_class& den = value.get_den();
     if (den == 1) {
-        return {ShortDigits(num), DecimalForm::Positional};
+        return {ShortDigits(num), DecimalForm::Positional, std::nullopt};
     }
     const mpz_class whole = num / den;
     const mpq_class part(num - whole * den, den);
@@ -416,22 +438,22 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
     const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
     const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
     if (longWhole || wholeDigits.size() > kMaxNumberShown) {
-        DecimalValue rest = DecimalOf(part, separator);
-        rest.text = ShortDigits(whole) + u" + " + rest.text;
+        DecimalValue rest = DecimalOf(part, separator, factors);
+        Prefix(rest, ShortDigits(whole) + u" + ");
         return rest;
     }
 
-    const std::optional<DecimalPlaces> factors = DecimalPlacesOf(den);
     if (factors) {
         // A fraction that ends is written exactly, by the ends of its digits when they are many.
         const std::uint64_t places = factors->Places();
         const std::uint64_t room = kNumberRun.limit - wholeDigits.size();
         const RunEnds fractionRule{std::max(room, 2 * kNumberRun.ends), kNumberRun.ends};
-        Text text = FromAscii(wholeDigits) + separator + *DecimalFractionDigits(part, fractionRule);
+        Text text = FromAscii(wholeDigits) + separator +
+                    *DecimalFractionDigits(part, fractionRule, factors);
         if (!fractionRule.Whole(places)) {
             text += u" (после " + Text(kSeparatorGenitive) + u" " + DigitCountOf(places) + u")";
         }
-        return {std::move(text), DecimalForm::Positional};
+        return {std::move(text), DecimalForm::Positional, std::nullopt};
     }
     // Terms too long for a common fraction are not written out to learn their length.
     const auto shortTerm = [](const mpz_class& term) {
@@ -443,15 +465,20 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator) {
         if (partDigits.size() <= kMaxFractionPart && denDigits.size() <= kMaxFractionPart) {
             return {(whole == 0 ? Text() : FromAscii(wholeDigits) + u" ") + FromAscii(partDigits) +
                         u"/" + FromAscii(denDigits),
-                    DecimalForm::Common};
+                    DecimalForm::Common, std::nullopt};
         }
     }
     // The digits shown are the first ones, cut off: the "≈" stands before them.
-    return {ApproximateFraction(whole, part.get_num(), den, separator), DecimalForm::Approximate};
+    return ApproximateFraction(whole, part.get_num(), den, separator);
 }
 
 Text DecimalText(const mpq_class& value, char16_t separator) {
-    DecimalValue decimal = DecimalOf(value, separator);
+    return DecimalText(value, separator, DecimalPlacesOf(value.get_den()));
+}
+
+Text DecimalText(const mpq_class& value, char16_t separator,
+                 const std::optional<DecimalPlaces>& places) {
+    DecimalValue decimal = DecimalOf(value, separator, places);
     return decimal.form == DecimalForm::Approximate ? u"≈" + decimal.text : decimal.text;
 }
 

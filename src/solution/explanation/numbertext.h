@@ -8,6 +8,7 @@
 #include "solution/explanation/period.h"
 #include "solution/explanation/runends.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gmpxx.h>
 #include <optional>
@@ -29,9 +30,6 @@ TextView Plural(const mpz_class& count, TextView one, TextView few, TextView man
 // An exponent in Unicode's raised digits and minus: "⁻²²".
 Text Superscript(std::int64_t exponent);
 
-// A count; one too long to read by its leading digits and its order of magnitude ("≈1,23·10⁴⁰").
-Text CountText(const mpz_class& count);
-
 // The digits of a run, by its ends when the rule finds it too long, "…" between them; a run
 // without an end (a long period) keeps its first digits only.
 Text RunDigits(const DigitRun& run, RunEnds rule);
@@ -44,9 +42,23 @@ Text ShortDigits(const mpz_class& integer, RunEnds rule = kNumberRun);
 // The same without the count: "123456…789012", for a cell that says its length elsewhere.
 Text DigitEnds(const mpz_class& integer, RunEnds rule);
 
+// A denominator 2^twos · 5^fives: a fraction over it ends after Places() decimal digits.
+struct DecimalPlaces {
+    std::uint64_t twos = 0;
+    std::uint64_t fives = 0;
+
+    std::uint64_t Places() const { return std::max(twos, fives); }
+};
+// Nothing for a denominator with another prime factor. A caller that writes many fractions over
+// one long denominator finds its places once and passes them to the overloads below that take
+// them (they must be those of the value's denominator).
+std::optional<DecimalPlaces> DecimalPlacesOf(const mpz_class& den);
+
 // The digits after the separator of a fraction 0 < f < 1 that ends in decimal, exact, by their
 // ends when the rule finds them too many; nothing for a fraction that does not end.
 std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule);
+std::optional<Text> DecimalFractionDigits(const mpq_class& fraction, RunEnds rule,
+                                          const std::optional<DecimalPlaces>& places);
 
 // A text too long to read by its ends, "…" between them; the rest of it as it is.
 Text EndsText(TextView text, RunEnds rule);
@@ -55,9 +67,29 @@ Text EndsText(TextView text, RunEnds rule);
 // "3 деления", "≈1,23·10⁴⁰ цифр".
 Text CountOf(std::uint64_t count, TextView one, TextView few, TextView many);
 Text CountOf(const mpz_class& count, TextView one, TextView few, TextView many);
+
+// A count worded once for the several places that word it: written out, or when too long to
+// read by its leading digits and its order of magnitude ("≈1,23·10⁴⁰"); a period's length of a
+// million digits is read so once, at the cost of a division as long.
+class WordedCount {
+public:
+    WordedCount() = default;
+    explicit WordedCount(const mpz_class& count);
+
+    // As CountOf.
+    Text Of(TextView one, TextView few, TextView many) const;
+
+private:
+    Text number_ = u"0";
+    std::uint64_t lastDigits_ = 0; // the count modulo 100, which chooses the word's form
+    bool approximate_ = false;
+};
+
 // "21 цифра"; after "после" and "из": "после 1 цифры", "из 4 цифр".
 Text DigitCount(const mpz_class& count);
+Text DigitCount(const WordedCount& count);
 Text DigitsGenitive(const mpz_class& count);
+Text DigitsGenitive(const WordedCount& count);
 
 // The separator of the steps' own words and digits, named after "после".
 inline constexpr TextView kSeparatorGenitive = u"запятой";
@@ -69,10 +101,17 @@ enum class DecimalForm { Positional, Common, Approximate };
 struct DecimalValue {
     Text text;
     DecimalForm form = DecimalForm::Positional;
+    // For an approximate value, where its digits after the separator begin in text (2 in
+    // "0,333…"); nothing when its first digits are scaled by a power of ten ("3,33…·10⁻¹²").
+    std::optional<std::size_t> fractionAt;
 };
 DecimalValue DecimalOf(const mpq_class& value, char16_t separator);
+DecimalValue DecimalOf(const mpq_class& value, char16_t separator,
+                       const std::optional<DecimalPlaces>& places);
 // The same as one text, "≈" before the first digits of an approximate value.
 Text DecimalText(const mpq_class& value, char16_t separator);
+Text DecimalText(const mpq_class& value, char16_t separator,
+                 const std::optional<DecimalPlaces>& places);
 
 // How far digits·10^exponent, the rounding of a magnitude whole + part (0 ≤ part < 1), lies from
 // it, written as DecimalOf writes |magnitude − rounded|, and whether the rounding lies below

@@ -14,11 +14,7 @@ namespace {
 Runs ExactLine(const Explanation& e) {
     Runs exact = Line("Точная запись: ");
     AppendNumber(exact, ExactDigits(e, SheetWriter::Separator()), e.newBase);
-    const std::vector<Text> notes = ExactNotes(e);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        AppendText(exact, (i == 0 ? u" — " : u", ") + notes[i]);
-    }
-    AppendText(exact, ".");
+    AppendText(exact, ExactNotes(e) + u".");
     return exact;
 }
 

@@ -214,11 +214,15 @@ int PutRow(Block& block, std::size_t count, int column,
 }
 
 Text DigitRunText(const DigitRun& run) {
+    return DigitRunText(run, WordedCount(run.length));
+}
+
+Text DigitRunText(const DigitRun& run, const WordedCount& length) {
     Text text = RunDigits(run, kNumberRun);
     if (run.Complete() && kNumberRun.Whole(run.head.size())) {
         return text;
     }
-    return text + u" (" + DigitCount(run.length) + u")";
+    return text + u" (" + DigitCount(length) + u")";
 }
 
 Text SourceText(const Explanation& explanation) {

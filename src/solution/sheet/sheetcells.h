@@ -73,6 +73,8 @@ int PutRow(Block& block, std::size_t count, int column,
 // Digits of the target base, by the run's ends and its length when it is long: the exact
 // digits, never a rounded figure.
 Text DigitRunText(const DigitRun& run);
+// The same with its length worded already, for the period's.
+Text DigitRunText(const DigitRun& run, const WordedCount& length);
 
 // The number as it was typed, by its ends when it is long.
 Text SourceText(const Explanation& explanation);

@@ -20,20 +20,43 @@ struct FractionCells {
     Text right;
 };
 
-FractionCells SplitFraction(const mpq_class& fraction, char16_t separator) {
+// places are those of the fraction's denominator.
+FractionCells SplitFraction(const mpq_class& fraction, const std::optional<DecimalPlaces>& places,
+                            char16_t separator) {
     if (sgn(fraction) == 0) {
         return {Text(1, separator), u"0"};
     }
-    if (std::optional<Text> digits = DecimalFractionDigits(fraction, kFractionCell)) {
+    if (std::optional<Text> digits = DecimalFractionDigits(fraction, kFractionCell, places)) {
         return {Text(1, separator), std::move(*digits)};
     }
-    const DecimalValue value = DecimalOf(fraction, separator);
-    const Text decimalStart = u"0" + Text(1, separator);
-    if (value.form == DecimalForm::Approximate && value.text.starts_with(decimalStart)) {
-        return {Text(1, separator), u"≈" + value.text.substr(decimalStart.size())};
+    const DecimalValue value = DecimalOf(fraction, separator, places);
+    if (value.fractionAt) {
+        return {Text(1, separator), u"≈" + value.text.substr(*value.fractionAt)};
     }
     return {Text(), value.form == DecimalForm::Approximate ? u"≈" + value.text : value.text};
 }
+
+// The decimal places of the rows' denominators, starting from the source's. A base prime to it
+// keeps it at every row, and finding the places of 10^1000000 costs a power of five: they are
+// found again only when a row's denominator differs from the last one's. The denominators are
+// the explanation's, which outlives the column.
+class RowPlaces {
+public:
+    RowPlaces(const mpz_class& den, const std::optional<DecimalPlaces>& places)
+        : den_(&den), places_(places) {}
+
+    const std::optional<DecimalPlaces>& Of(const mpz_class& den) {
+        if (den_ == nullptr || *den_ != den) {
+            places_ = DecimalPlacesOf(den);
+            den_ = &den;
+        }
+        return places_;
+    }
+
+private:
+    const mpz_class* den_ = nullptr;
+    std::optional<DecimalPlaces> places_;
+};
 
 // Why the column ends where it does.
 Runs StopLine(const SheetWriter& writer, const RadixWriting& writing) {
@@ -75,7 +98,8 @@ const mpq_class& FractionAfter(const Explanation& e, const RadixWriting& writing
 }
 
 // The period: the fraction that begins it comes back after as many rows as it has digits.
-void MarkPeriod(Block& block, const SheetWriter& writer, const RadixWriting& writing) {
+void MarkPeriod(Block& block, const SheetWriter& writer, const RadixWriting& writing,
+                RowPlaces& places) {
     const Explanation& e = writer.Source();
     const Base base = e.newBase;
     const Expansion& exact = e.exact;
@@ -91,14 +115,16 @@ void MarkPeriod(Block& block, const SheetWriter& writer, const RadixWriting& wri
             cell.tone = Tone::Period;
         }
     }
-    const Text fraction = SheetWriter::Decimal(FractionAfter(e, writing, begins));
+    const mpq_class& periodStart = FractionAfter(e, writing, begins);
+    const Text fraction =
+        DecimalText(periodStart, SheetWriter::Separator(), places.Of(periodStart.get_den()));
     if (comesBack) {
         block.arrows.push_back({2 * back, 1, 2 * begins, 1});
         Text where = RowWords(back);
         where[0] = u'П';
         block.lines.push_back(Line(where + u" дробная часть снова " + fraction + u", как " +
                                    RowWords(begins) + u": дальше цифры повторяются, период " +
-                                   DigitRunText(exact.period) + u"."));
+                                   DigitRunText(exact.period, e.periodLength) + u"."));
         if (exact.prePeriod.Complete() && exact.period.Complete() &&
             kNumberRun.Whole(exact.prePeriod.head.size() + exact.period.head.size())) {
             Runs whole = Line("Значит, точно: ");
@@ -115,8 +141,8 @@ void MarkPeriod(Block& block, const SheetWriter& writer, const RadixWriting& wri
         Text where = RowWords(begins);
         block.lines.push_back(
             Line(u"С дробной части " + fraction + u" " + where + u" начинается период " +
-                 DigitRunText(exact.period) + u": она вернётся через " +
-                 CountOf(exact.period.length, u"умножение", u"умножения", u"умножений") + u"."));
+                 DigitRunText(exact.period, e.periodLength) + u": она вернётся через " +
+                 e.periodLength.Of(u"умножение", u"умножения", u"умножений") + u"."));
     }
 }
 
@@ -131,13 +157,18 @@ void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing) {
     const auto& steps = writing.multiplications;
     const auto count = static_cast<int>(steps.size());
 
-    const FractionCells start = SplitFraction(e.fractionPart, writer.Separator());
+    // The fraction part keeps the source's denominator.
+    RowPlaces places(e.fractionPart.get_den(), writer.SourcePlaces());
+    const FractionCells start =
+        SplitFraction(e.fractionPart, places.Of(e.fractionPart.get_den()), writer.Separator());
     Put(block, TextCell(0, 0, u"0" + start.leftSuffix));
     Put(block, TextCell(0, 1, start.right, Align::Left));
     std::string digits;
     for (int k = 0; k < count; ++k) {
         const MultiplicationStep& step = steps[static_cast<std::size_t>(k)];
-        const FractionCells left = SplitFraction(step.product - step.digit, writer.Separator());
+        // The product less its integer part keeps the product's denominator.
+        const FractionCells left = SplitFraction(
+            step.product - step.digit, places.Of(step.product.get_den()), writer.Separator());
         Put(block, TextCell(2 * k + 1, 1, u"× " + factor, Align::Right, Tone::Muted));
         block.rules.push_back(Horizontal(2 * k + 1, 1, 1));
         const auto row = static_cast<std::size_t>(k);
@@ -158,7 +189,7 @@ void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing) {
                u" только дробную часть, справа от черты. Целая часть произведения, слева от черты, "
                u"— очередная цифра; дробную часть умножаем дальше.")));
     block.lines.push_back(StopLine(writer, writing));
-    MarkPeriod(block, writer, writing);
+    MarkPeriod(block, writer, writing, places);
     if (!digits.empty()) {
         Runs reading = Line("Читаем цифры слева от черты сверху вниз: ");
         AppendNumber(reading, u"0," + FromAscii(digits), base);

@@ -21,7 +21,8 @@ namespace radixel::sheet::detail {
 class SheetWriter {
 public:
     SheetWriter(const Explanation& explanation, std::optional<StepMark> mark)
-        : explanation_(explanation), mark_(mark) {}
+        : explanation_(explanation), mark_(mark),
+          sourcePlaces_(DecimalPlacesOf(explanation.value.get_den())) {}
 
     const Explanation& Source() const { return explanation_; }
     // The sheet writes every number with the "," the fields type, whatever the locale writes in
@@ -47,10 +48,14 @@ public:
     // it: for a number of a million digits it costs a division by a power of ten.
     const DecimalValue& SourceDecimal() {
         if (!sourceDecimal_) {
-            sourceDecimal_ = DecimalOf(abs(explanation_.value), Separator());
+            sourceDecimal_ = DecimalOf(abs(explanation_.value), Separator(), sourcePlaces_);
         }
         return *sourceDecimal_;
     }
+    // The decimal places of the source's denominator, found once for the source's decimal and
+    // the multiplication column, whose rows mostly share it: for 10^1000000 they cost a power
+    // of five.
+    const std::optional<DecimalPlaces>& SourcePlaces() const { return sourcePlaces_; }
     // Whether the step is one a checked answer points at.
     bool Marked(StepMark::Kind kind, std::size_t index, bool fraction = false) const {
         return mark_ && mark_->Covers(kind, index, fraction);
@@ -69,6 +74,7 @@ public:
 private:
     const Explanation& explanation_;
     std::optional<StepMark> mark_;
+    std::optional<DecimalPlaces> sourcePlaces_;
     int section_ = 1;
     Sheet sheet_;
     std::optional<DecimalValue> sourceDecimal_;
