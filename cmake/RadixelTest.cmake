@@ -91,6 +91,11 @@ function(radixel_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 60)
     endif()
+    # The windows' printing and SVG, which the program loads from beside itself, linked in; kept
+    # though no symbol of it is named (the windows' one reference to it is weak).
+    if("radixel_gui" IN_LIST ARG_LIBRARIES AND NOT WIN32)
+        list(APPEND ARG_LIBRARIES -Wl,--no-as-needed radixel_printing -Wl,--as-needed)
+    endif()
     if(NOT ARG_QTEST)
         add_executable(${name} ${ARG_SOURCES})
         target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)

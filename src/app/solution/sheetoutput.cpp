@@ -1,5 +1,6 @@
 #include "app/solution/sheetoutput.h"
 
+#include "app/printing/printing.h"
 #include "app/solution/pagewriter.h"
 #include "app/solution/paper.h"
 #include "app/solution/sheetfonts.h"
@@ -12,9 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#ifdef RADIXEL_HAS_SVG
-#include <QSvgGenerator>
-#endif
 #include <algorithm>
 
 namespace radixel::sheetview {
@@ -38,23 +36,13 @@ QByteArray PngBytes(const Layout& layout) {
     return bytes;
 }
 
-#ifdef RADIXEL_HAS_SVG
-QByteArray SvgBytes(const Layout& layout) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setTitle(kDocumentTitle);
-    svg.setSize(layout.size.toSize());
-    svg.setViewBox(QRectF(QPointF(), layout.size));
-    svg.setResolution(qRound(kScreenDpi * layout.scale));
-    QPainter painter(&svg);
-    Paint(painter, layout, PaperPalette());
-    painter.end();
-    return bytes;
+QByteArray SvgBytes(const printing::Module& module, const Layout& layout) {
+    const printing::SvgPicture picture{kDocumentTitle, layout.size.toSize(),
+                                       QRectF(QPointF(), layout.size),
+                                       qRound(kScreenDpi * layout.scale)};
+    return module.svg(picture,
+                      [&layout](QPainter& painter) { Paint(painter, layout, PaperPalette()); });
 }
-#endif
 
 QByteArray PdfBytes(const sheet::Sheet& sheet) {
     QByteArray bytes;
@@ -75,12 +63,10 @@ QByteArray PdfBytes(const sheet::Sheet& sheet) {
 } // namespace
 
 bool WritesSvg() {
-#ifdef RADIXEL_HAS_SVG
-    return true;
-#else
-    return false;
-#endif
+    const printing::Module* module = printing::Loaded();
+    return module != nullptr && module->svg != nullptr;
 }
+
 QImage Picture(const Layout& layout, const QPalette& palette) {
     if (std::max(layout.size.width(), layout.size.height()) > kLargestPicture) {
         return {};
@@ -125,12 +111,15 @@ std::optional<QString> SaveFile(const sheet::Sheet& sheet, const Layout& picture
                                   "файл SVG или PDF.");
         }
     } else if (suffix == u"svg") {
-#ifdef RADIXEL_HAS_SVG
-        bytes = SvgBytes(picture);
-#else
-        return QStringLiteral("Эта сборка программы не сохраняет SVG; сохраните решение в "
-                              "файл PNG или PDF.");
-#endif
+        const printing::Module* module = printing::Loaded();
+        if (module == nullptr) {
+            return printing::MissingMessage();
+        }
+        if (module->svg == nullptr) {
+            return QStringLiteral("Эта сборка программы не сохраняет SVG; сохраните решение в "
+                                  "файл PNG или PDF.");
+        }
+        bytes = SvgBytes(*module, picture);
     } else if (suffix == u"pdf") {
         bytes = PdfBytes(sheet);
         if (bytes.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "app/common/framewait.h"
 #include "app/common/placement.h"
 #include "app/msgbox.h"
+#include "app/printing/printing.h"
 #include "app/solution/pagewriter.h"
 #include "app/solution/paper.h"
 #include "app/solution/sheetoutput.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,10 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -286,14 +284,6 @@ bool TSolutionForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->ScrollSolution && event->type() == QEvent::Resize) {
         FitLinesToWindow();
     }
-    // The print preview makes its print dialog when asked to print; polished, it is about to
-    // show with its fields filled in.
-    if (qobject_cast<QPrintPreviewDialog*>(watched) != nullptr &&
-        event->type() == QEvent::ChildPolished) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child())) {
-            NameOutputFile(*dialog);
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -343,7 +333,7 @@ bool TSolutionForm::SaveTo(const QString& path) {
 }
 
 // Laid out anew for the printer's page, whatever the window's width.
-bool TSolutionForm::PrintTo(QPrinter& printer) {
+bool TSolutionForm::PrintTo(QPagedPaintDevice& printer) {
     sheetview::PageWriter pages(printer);
     pages.Add(ui_->SheetSolution->Shown());
     if (!pages.Write()) {
@@ -357,17 +347,13 @@ QString TSolutionForm::DocumentName() const {
     return name_.isEmpty() ? QStringLiteral("решение") : name_;
 }
 
-void TSolutionForm::NameOutputFile(QPrintDialog& dialog) const {
-    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (field == nullptr) {
-        return; // a native dialog, which names the file from the document's name itself
-    }
-    const QFileInfo shown(field->text());
+void TSolutionForm::NameOutputFile(QLineEdit& fileName) const {
+    const QFileInfo shown(fileName.text());
     QString folder = shown.isDir() ? shown.filePath() : shown.path();
-    if (field->text().isEmpty() || !QFileInfo(folder).isDir()) {
+    if (fileName.text().isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
-    field->setText(QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")));
+    fileName.setText(QDir(folder).filePath(DocumentName() + QStringLiteral(".pdf")));
 }
 
 void TSolutionForm::BtnSaveClick() {
@@ -398,7 +384,12 @@ void TSolutionForm::BtnSaveClick() {
 
 // The pages are shown first, as they will print; the preview's own button prints them.
 void TSolutionForm::BtnPrintClick() {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    const printing::Module* module = printing::Loaded();
+    if (module == nullptr) {
+        ReportFailure(printing::MissingMessage());
+        return;
+    }
+    if (!module->hasPrinter()) {
         MessageBoxRequest request{this,
                                   {},
                                   QStringLiteral("Принтер не найден: в системе не настроен ни "
@@ -409,17 +400,17 @@ void TSolutionForm::BtnPrintClick() {
         }
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    PrintPreview(printer)->exec();
+    PrintPreview()->exec();
 }
 
-std::unique_ptr<QPrintPreviewDialog> TSolutionForm::PrintPreview(QPrinter& printer) {
-    printer.setDocName(DocumentName());
-    auto preview = std::make_unique<QPrintPreviewDialog>(&printer, this);
-    connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* pages) { PrintTo(*pages); });
-    preview->installEventFilter(this);
-    return preview;
+std::unique_ptr<QDialog> TSolutionForm::PrintPreview() {
+    const printing::Module* module = printing::Loaded();
+    if (module == nullptr) {
+        return nullptr;
+    }
+    return module->printPreview(
+        this, DocumentName(), [this](QPagedPaintDevice& pages) { return PrintTo(pages); },
+        [this](QLineEdit& fileName) { NameOutputFile(fileName); });
 }
 
 void TSolutionForm::ReportFailure(const QString& message) {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QKeyEvent;
+class QLineEdit;
+class QPagedPaintDevice;
 class QPushButton;
-class QPrintDialog;
-class QPrintPreviewDialog;
-class QPrinter;
 class QResizeEvent;
 
 namespace Ui {
@@ -51,15 +51,16 @@ public:
     // What the buttons do once a file or a printer is chosen; a failure is shown in a message
     // box, and the result says whether it worked.
     bool SaveTo(const QString& path);
-    bool PrintTo(QPrinter& printer);
+    bool PrintTo(QPagedPaintDevice& printer);
     void CopyToClipboard();
     // The name of a copy, without an extension, and the print dialog's file named after it
     // (Qt names it only on X11, and only from the document's name).
     QString DocumentName() const;
-    void NameOutputFile(QPrintDialog& dialog) const;
-    // What «Печать…» opens when there is a printer: the pages as they will print, whose print
-    // dialog (made when asked for) has its file named after the task.
-    std::unique_ptr<QPrintPreviewDialog> PrintPreview(QPrinter& printer);
+    void NameOutputFile(QLineEdit& fileName) const;
+    // What «Печать…» opens when there is a printer: Qt's preview of the pages as they will
+    // print, whose print dialog (made when asked for) has its file named after the task; null
+    // when printing is missing from the install.
+    std::unique_ptr<QDialog> PrintPreview();
 
     SheetWidget& Sheet() const;
 

@@ -1,17 +1,16 @@
 #include "app/solution/variantsform.h"
 
 #include "app/msgbox.h"
+#include "app/printing/printing.h"
 #include "app/solution/variantpages.h"
 #include "ui_variantsform.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -123,7 +122,7 @@ bool TVariantsForm::SaveTo(const QString& path) {
     return true;
 }
 
-bool TVariantsForm::PrintTo(QPrinter& printer) {
+bool TVariantsForm::PrintTo(QPagedPaintDevice& printer) {
     const std::optional<variants::VariantSet> set = MadeOrReported();
     if (!set) {
         return false;
@@ -161,7 +160,12 @@ void TVariantsForm::BtnPrintClick() {
         MadeOrReported();
         return;
     }
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    const printing::Module* module = printing::Loaded();
+    if (module == nullptr) {
+        ReportFailure(printing::MissingMessage());
+        return;
+    }
+    if (!module->hasPrinter()) {
         MessageBoxRequest request{this,
                                   {},
                                   QStringLiteral("Принтер не найден: в системе не настроен ни "
@@ -173,12 +177,12 @@ void TVariantsForm::BtnPrintClick() {
         }
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(name).completeBaseName());
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* pages) { PrintTo(*pages); });
-    preview.exec();
+    // Qt's own print dialog names its file from the document's name.
+    module
+        ->printPreview(
+            this, QFileInfo(name).completeBaseName(),
+            [this](QPagedPaintDevice& pages) { return PrintTo(pages); }, [](QLineEdit&) {})
+        ->exec();
 }
 
 void TVariantsForm::ReportFailure(const QString& message) {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace Ui {
 class TVariantsForm;
@@ -34,7 +34,7 @@ public:
     // What the buttons do once a file or a printer is chosen; a failure, or a set that cannot be
     // made, is shown in a message box, and the result says whether it worked.
     bool SaveTo(const QString& path);
-    bool PrintTo(QPrinter& printer);
+    bool PrintTo(QPagedPaintDevice& printer);
     // The PDF's name without a folder, or empty while the set cannot be made.
     QString SuggestedFileName() const;
 

@@ -675,9 +675,12 @@ void SolutionFormTest::pagesDoNotFollowTheWindow() {
 void SolutionFormTest::printDialogNamesItsFile() {
     TSolutionForm form(owner_.get());
     form.ShowSheet(SheetWithProse(), kText, QStringLiteral("25,375 из 10 в 2"));
-    QPrinter printer(QPrinter::HighResolution);
-    const std::unique_ptr<QPrintPreviewDialog> preview = form.PrintPreview(printer);
+    const std::unique_ptr<QDialog> dialogShown = form.PrintPreview();
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(dialogShown.get());
+    QVERIFY(preview != nullptr);
+    QPrinter& printer = *preview->printer();
     QCOMPARE(printer.docName(), QStringLiteral("25,375 из 10 в 2"));
+    QCOMPARE(printer.resolution(), QPrinter(QPrinter::HighResolution).resolution());
     // The preview draws the pages as they will print.
     auto* pages = preview->findChild<QPrintPreviewWidget*>();
     QVERIFY(pages != nullptr);
@@ -687,7 +690,7 @@ void SolutionFormTest::printDialogNamesItsFile() {
     QSKIP("the native print dialog takes the document's name, and shows only modally");
 #endif
     // As the preview makes it when its print button is pressed.
-    auto* dialog = new QPrintDialog(&printer, preview.get());
+    auto* dialog = new QPrintDialog(&printer, preview);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
