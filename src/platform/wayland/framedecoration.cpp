@@ -20,6 +20,11 @@ constexpr int TitlePadding = 8;
 // Pressed close buttons turn red, as on most desktops.
 const QColor PressedCloseColor(0xc4, 0x2b, 0x1c);
 
+QColor Blend(const QColor& first, const QColor& second) {
+    return QColor((first.red() + second.red()) / 2, (first.green() + second.green()) / 2,
+                  (first.blue() + second.blue()) / 2);
+}
+
 } // namespace
 
 QMargins FrameDecoration::margins(const MarginsType marginsType) const {
@@ -55,12 +60,14 @@ void FrameDecoration::paint(QPaintDevice* device) {
     const bool active = platformWindow != nullptr && platformWindow->isActive();
     const QPalette palette = QGuiApplication::palette();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
-    painter.fillRect(surface, palette.color(group, QPalette::Window).darker(active ? 115 : 104));
+    const QColor bar = palette.color(group, QPalette::Window).darker(active ? 115 : 104);
+    painter.fillRect(surface, bar);
     painter.setPen(palette.color(group, QPalette::Mid));
     painter.drawRect(surface.adjusted(0, 0, -1, -1));
 
-    const QColor text =
-        palette.color(active ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    // Inactive, the title fades half way into the bar, still readable.
+    const QColor windowText = palette.color(group, QPalette::WindowText);
+    const QColor text = active ? windowText : Blend(windowText, bar);
     const std::vector<PlacedButton> placed = PlacedButtons();
     QFont font = QGuiApplication::font();
     font.setBold(true);
