@@ -42,8 +42,19 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # The Wayland plugin is recommended: with it a Wayland desktop draws the window natively;
 # without it the window runs through XWayland just as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Wayland frame plugin, where built, uses Qt's private interfaces, which hold only within one
+# Qt version: it needs the very QtWaylandClient and Qt base (Debian's qt6-base-abi) it was built
+# against, whatever Debian revision.
 if(RADIXEL_BUILD_GUI)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
+    if(TARGET radixel_wayland_decoration)
+        string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)" qt_version "${RADIXEL_QTWAYLAND_VERSION}")
+        math(EXPR next_patch "${CMAKE_MATCH_3} + 1")
+        set(qt_next "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${next_patch}~")
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+            ", libqt6waylandclient6 (>= ${qt_version}), libqt6waylandclient6 (<< ${qt_next})"
+            ", qt6-base-abi (= ${Qt6Core_VERSION})")
+    endif()
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 endif()
 

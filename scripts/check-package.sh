@@ -34,7 +34,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 # The facts of this tree, as its configure wrote them.
 export RADIXEL_FACTS=$build/facts.sh
 . "$root/scripts/lib/facts.sh"
@@ -77,6 +78,10 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libqt6widgets6 libgmp qt6-translations-l10n; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The Wayland frame plugin holds only with the Qt it was built against.
+for exact in 'libqt6waylandclient6 (<< ' 'qt6-base-abi (= '; do
+    grep -qF "$exact" <<<"$depends" || fail "Depends lacks $exact...): $depends"
+done
 recommends=$(dpkg-deb --field "$deb" Recommends)
 grep -q qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 contents=$(dpkg-deb --contents "$deb")
@@ -85,7 +90,8 @@ for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.d
     usr/share/man/man1/radixel.1.gz usr/share/man/man1/radixel-convert.1.gz \
     usr/share/man/ru/man1/radixel.1.gz usr/share/man/ru/man1/radixel-convert.1.gz \
     usr/share/bash-completion/completions/radixel-convert \
-    usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright; do
+    usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright \
+    usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.so; do
     grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
 done
 for size in $icon_sizes; do
@@ -157,6 +163,21 @@ xdotool key Escape
 wait_for 30 sh -c "! xdotool search --onlyvisible --name '^О программе\$'" ||
     fail "Esc did not close the About window"
 echo "About window $about opened over the main window and closed with Esc"
+
+echo "== The installed radixel on Wayland (weston, headless)"
+# The window frame Qt draws there is the program's own, found from where it is installed.
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=check-package-weston --idle-time=0 \
+    --log="$runtime/weston.log" >/dev/null 2>&1 &
+x_track $!
+wait_for 30 test -S "$runtime/check-package-weston" ||
+    fail "weston did not start: $(tail -n 3 "$runtime/weston.log")"
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=check-package-weston QT_QPA_PLATFORM=wayland \
+    QT_DEBUG_PLUGINS=1 /usr/bin/radixel >"$runtime/radixel-wayland.log" 2>&1 &
+x_track $!
+plugin=/usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.so
+wait_for 30 grep -qF "\"$plugin\" loaded library" "$runtime/radixel-wayland.log" ||
+    fail "the Wayland window did not load $plugin: $(grep -i decoration "$runtime/radixel-wayland.log" | tail -n 5)"
+echo "the Wayland window's frame is $plugin"
 
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null

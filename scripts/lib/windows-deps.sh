@@ -10,32 +10,11 @@ win_toolchain=$win_root/cmake/toolchains/mingw-w64-x86_64.cmake
 win_cache=${RADIXEL_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/radixel/windows-deps}
 win_jobs=${RADIXEL_JOBS:-$(nproc)}
 
+. "$win_root/scripts/lib/debsource.sh"
+
 # Which source package and version a host binary package was built from.
 win_source_of() { # binary package
     dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1"
-}
-
-# apt-get source needs deb-src entries; they mirror the archives the machine already uses.
-win_ensure_deb_src() {
-    [ -n "$(apt-cache showsrc gmp 2>/dev/null)" ] && return 0
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    local file=/etc/apt/sources.list.d/radixel-deb-src.sources
-    echo "windows: adding deb-src entries ($file)"
-    {
-        for f in /etc/apt/sources.list.d/*.sources; do
-            [ -e "$f" ] || continue
-            grep -q '^Types:.*\bdeb\b' "$f" || continue
-            sed -e 's/^Types:.*/Types: deb-src/' "$f"
-            echo
-        done
-    } | $sudo tee "$file.tmp" >/dev/null
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
-            $sudo tee /etc/apt/sources.list.d/radixel-deb-src.list >/dev/null
-    fi
-    if [ -s "$file.tmp" ]; then $sudo mv "$file.tmp" "$file"; else $sudo rm -f "$file.tmp"; fi
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update
 }
 
 # Unpacks a source package (patches applied) into a fresh directory and prints its path.
@@ -155,7 +134,7 @@ win_fetch_qtsvg() {
 }
 
 win_deps_build() {
-    win_ensure_deb_src
+    ensure_deb_src
     mkdir -p "$win_cache"
     local compiler gmp gtest qt
     compiler=$(win_compiler_id)

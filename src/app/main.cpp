@@ -9,6 +9,7 @@
 #include "app/sheetexport.h"
 #include "platform/keyboardlayout.h"
 #include "platform/singleinstance.h"
+#include "platform/windowdecoration.h"
 
 #include <cstdlib>
 #include <variant>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
         return EXIT_SUCCESS;
     }
 
+    platform::UseOwnWindowFrame();
     RadixelApplication app(argc, argv);
     // Outlives every window, so every file dialog's state with it.
     const RunOnlyDialogState dialogState;

@@ -108,8 +108,17 @@ char DigitChar(int value) {
 ValueParts SplitValue(const mpq_class& value) {
     ValueParts parts;
     parts.negative = sgn(value) < 0;
-    mpz_tdiv_qr(parts.integer.get_mpz_t(), parts.remainder.get_mpz_t(), value.get_num_mpz_t(),
-                value.get_den_mpz_t());
+    const mpz_srcptr num = value.get_num_mpz_t();
+    const mpz_srcptr den = value.get_den_mpz_t();
+    const mp_bitcnt_t twos = mpz_scan1(den, 0);
+    if (mpz_sizeinbase(den, 2) == twos + 1) {
+        // A denominator 2^twos, as every value read in a power-of-two base has: a shift and the
+        // low bits, not a division of a million-digit numerator by a number of two words.
+        mpz_tdiv_q_2exp(parts.integer.get_mpz_t(), num, twos);
+        mpz_tdiv_r_2exp(parts.remainder.get_mpz_t(), num, twos);
+    } else {
+        mpz_tdiv_qr(parts.integer.get_mpz_t(), parts.remainder.get_mpz_t(), num, den);
+    }
     // Truncation leaves both with the sign of the value.
     mpz_abs(parts.integer.get_mpz_t(), parts.integer.get_mpz_t());
     mpz_abs(parts.remainder.get_mpz_t(), parts.remainder.get_mpz_t());

@@ -12,6 +12,9 @@
 #   window the keyboard, a number typed there and Enter convert it, and the open sheet follows;
 #   «Решение» is a toplevel of its own (no parent), with the app id, its size within the
 #   output, and on mutter beside the main window. Where each compositor put it is printed.
+#   On weston and mutter, which leave the frame to Qt, the program's own frame offers no
+#   maximise on the fixed main window: a double click on its title does nothing and the button
+#   beside close minimises it; on «Решение» a double click on the title maximises.
 # The packages it needs are in scripts/packages/wayland.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
@@ -400,6 +403,63 @@ solution_flow() { # NAME LOG
         *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
         esac
     fi
+    # KWin draws its own frames.
+    [ "$name" = kwin ] || frame_flow "$name"
+}
+
+# The frame Qt draws where the compositor draws none, the program's own: the title bar on top,
+# as wide a border on the other three sides, its buttons squares as tall as the title bar, from
+# the right close, maximise where the window can be maximised, minimise.
+frame_side() { echo $(((MAIN_WIDTH - form_width) / 2)); }
+frame_top() { echo $((MAIN_HEIGHT - form_height - $(frame_side))); }
+toplevel_titled() { # TITLE
+    sed -n "s/.*\(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$log" | tail -n 1
+}
+surface_of() { # XDG_TOPLEVEL
+    local xdg
+    xdg=$(sed -n "s/.*\(xdg_surface@[0-9]*\)\.get_toplevel(new id $1).*/\1/p" "$log" | tail -n 1)
+    sed -n "s/.*get_xdg_surface(new id $xdg, \(wl_surface@[0-9]*\)).*/\1/p" "$log" | tail -n 1
+}
+# The pointer on SURFACE: entered it more often than ENTRIES, and not left since.
+surface_entries() { grep -c "wl_pointer@[0-9]*\.enter([0-9]*, $1," "$log"; }
+pointer_on() { # SURFACE ENTRIES
+    [ "$(surface_entries "$1")" -gt "$2" ] &&
+        grep -E 'wl_pointer@[0-9]+\.(enter|leave)\(' "$log" | tail -n 1 | grep -q "\.enter([0-9]*, $1,"
+}
+# Clicks at X Y on the output once the pointer is there on SURFACE (a window just raised is
+# found under the pointer a repaint later): once, or twice with no pause for a double click.
+click_on() { # SURFACE X Y click|"click click"
+    local before
+    before=$(surface_entries "$1")
+    point_at "$2" "$3"
+    wait_for 30 pointer_on "$1" "$before" || fail "$name: the pointer never reached $1 at $2,$3"
+    # shellcheck disable=SC2086 # one word per click
+    DISPLAY=$host "$xtest" $4
+}
+frame_flow() { # NAME
+    local name=$1 side top main solution
+    side=$(frame_side) top=$(frame_top)
+    main=$(toplevel_titled "$title") solution=$(toplevel_titled 'Решение')
+    local main_wl solution_wl
+    main_wl=$(surface_of "$main") solution_wl=$(surface_of "$solution")
+    step "$name: the main window's title bar offers no maximise; «Решение»'s does"
+    # Brought up first, by a click on its left edge, then double-clicked on its title, left of
+    # the text; the button beside close minimises it, after which whatever the double click
+    # asked for has been asked.
+    click_field 2 40 2 2
+    click_on "$main_wl" $((MAIN_X + side + 20)) $((MAIN_Y + top / 2)) "click click"
+    click_on "$main_wl" $((MAIN_X + MAIN_WIDTH - side - top - top / 2)) $((MAIN_Y + top / 2)) click
+    wait_for 30 grep -q "$main\.set_minimized()" "$log" ||
+        fail "$name: the button beside close did not minimise the main window"
+    ! grep -q "$main\.set_maximized()" "$log" || fail "$name: the main window was maximised"
+    # «Решение», now in sight, double-clicked on the part of its title bar on the output.
+    [ -n "$SOLUTION_X" ] || return
+    local left=$((SOLUTION_X + side)) right=$((SOLUTION_X + SOLUTION_WIDTH - side - 3 * top))
+    [ "$left" -ge 0 ] || left=0
+    [ "$right" -le "$output_width" ] || right=$output_width
+    click_on "$solution_wl" $(((left + right) / 2)) $((SOLUTION_Y + top / 2)) "click click"
+    wait_for 30 grep -q "$solution\.set_maximized()" "$log" ||
+        fail "$name: a double click on the title did not maximise «Решение»"
 }
 
 # mutter and KWin show where windows are: the output before and after a window appears.

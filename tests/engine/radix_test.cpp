@@ -116,6 +116,34 @@ TEST(SplitValue, GivesTheSignTheTruncatedIntegerAndTheRemainder) {
     }
 }
 
+// A denominator that is a power of two is split by a shift: long numerators of either sign over
+// 2, 2^64 and 2^120, against the truncating division; and denominators next to those powers.
+TEST(SplitValue, SplitsOverAPowerOfTwoAsTheDivisionDoes) {
+    std::mt19937_64 random(1202);
+    mpz_class numerator = 1;
+    for (int limb = 0; limb < 40; ++limb) {
+        numerator = (numerator << 64) + random();
+    }
+    for (const unsigned twos : {1U, 63U, 64U, 65U, 120U}) {
+        const mpz_class power = mpz_class(1) << twos;
+        for (const mpz_class& den : {power, mpz_class(power + 1), mpz_class(power * 3)}) {
+            for (const mpz_class& num :
+                 {numerator, mpz_class(-numerator), mpz_class(den + 1), mpz_class(-(den - 1))}) {
+                mpq_class value(num, den);
+                value.canonicalize();
+                mpz_class integer;
+                mpz_class remainder;
+                mpz_tdiv_qr(integer.get_mpz_t(), remainder.get_mpz_t(), value.get_num_mpz_t(),
+                            value.get_den_mpz_t());
+                const ValueParts parts = SplitValue(value);
+                EXPECT_EQ(parts.negative, sgn(value) < 0);
+                EXPECT_EQ(parts.integer, abs(integer)) << twos;
+                EXPECT_EQ(parts.remainder, abs(remainder)) << twos;
+            }
+        }
+    }
+}
+
 TEST(NextFractionDigit, TakesTheIntegerPartOfTheProduct) {
     mpz_class remainder = 3;
     EXPECT_EQ(NextFractionDigit(remainder, 4, 16), 12);

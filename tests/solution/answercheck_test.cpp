@@ -94,6 +94,8 @@ const CheckCase kCases[] = {
     {"period_form_other_start", u"10", u"2", u"0,1", u"0,00(0110)", K::Right, Slip::None, {N::Period}},
     {"more_digits_all_right", u"10", u"2", u"0,1", u"0,0001100110011", K::Right, Slip::None, {N::MoreDigits}, "13 цифр, и все верны"},
     {"more_digits_lower_case", u"10", u"16", u"0,7", u"0,b3333333", K::Right, Slip::None, {N::MoreDigits, N::LowerCase}},
+    // The digit E of a result in base 16 is no power of ten.
+    {"more_digits_result_with_digit_e", u"10", u"16", u"0,9", u"0,E666666", K::Right, Slip::None, {N::MoreDigits}, "7 цифр, и все верны"},
     {"leading_zeros", u"10", u"2", u"25", u"00011001", K::Right, Slip::None, {N::Zeros}, "Нули в начале"},
     {"trailing_zeros", u"10", u"2", u"25,375", u"11001,01100", K::Right, Slip::None, {N::Zeros}},
     {"cut_result_keeps_its_zeros", u"10", u"2", u"0,5000001", u"0,100000", K::Right},

@@ -184,7 +184,7 @@ AnswerVerdict Verdict(const CheckContext& c) {
     }
     // A decimal result with a power of ten is compared by significant digits, whether the
     // answer writes the power or all the zeros.
-    if (c.parsed.exponent || (c.e.newBase == kDecimalBase && c.e.result.find(u'E') != Text::npos)) {
+    if (c.parsed.exponent || ResultScientific(c.e)) {
         return ExponentForm(c);
     }
     if (std::optional<AnswerVerdict> right = Right(c)) {

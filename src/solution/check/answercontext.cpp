@@ -35,6 +35,12 @@ CheckContext::CheckContext(const Explanation& explanation, const ParsedAnswer& a
                                      kDigitsBeyond)),
       integer(StripLeadingZeros(answer.integer)), fraction(StripTrailingZeros(answer.fraction)) {}
 
+bool ResultScientific(const Explanation& explanation) {
+    const auto* decimal = std::get_if<DecimalWriting>(&explanation.writing);
+    return decimal != nullptr && decimal->rounding &&
+           WrittenScientific(decimal->rounding->digitsExponent);
+}
+
 AnswerVerdict Wrong(const CheckContext& c, Slip slip, const Text& why) {
     AnswerVerdict verdict;
     verdict.kind = VerdictKind::Wrong;

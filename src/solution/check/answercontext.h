@@ -26,6 +26,10 @@ struct CheckContext {
     std::string fraction; // its fraction digits without trailing zeros
 };
 
+// Whether the result is a decimal one written with a power of ten ("1E15"), as its rounding
+// tells: a result in base 16 may have the digit E.
+bool ResultScientific(const Explanation& explanation);
+
 // "Неверно: …" with the slip, and the right answer kept for the caller.
 AnswerVerdict Wrong(const CheckContext& c, Slip slip, const Text& why);
 

@@ -27,7 +27,7 @@ bool ZerosAreDigits(const CheckContext& c) {
 Text NoteText(const CheckContext& c, RightNote note) {
     switch (note) {
     case RightNote::MoreDigits:
-        if (c.parsed.exponent || c.e.result.find(u'E') != Text::npos) {
+        if (c.parsed.exponent || ResultScientific(c.e)) {
             return u"Значащих цифр больше пятнадцати, и все верны.";
         }
         return u"После запятой " +

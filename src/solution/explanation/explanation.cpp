@@ -18,14 +18,17 @@ std::vector<std::size_t> ShownIndices(std::size_t total) {
     return indices;
 }
 
+// The digits are checked ones: a code unit outside the alphabet cannot occur, and counts as 0.
+PlaceTerm TermOf(std::size_t index, char16_t digit, std::int64_t place) {
+    return {index, static_cast<char>(digit), std::max(DigitValue(digit), 0), place};
+}
+
 // The terms of one run of digits; the first digit's place is firstPlace, each next one lower.
 StepList<PlaceTerm> TermsOf(TextView digits, std::int64_t firstPlace) {
     StepList<PlaceTerm> terms;
     terms.total = digits.size();
     for (const std::size_t i : ShownIndices(digits.size())) {
-        const char16_t c = digits[i];
-        terms.shown.push_back({i, static_cast<char>(c), std::max(DigitValue(c), 0),
-                               firstPlace - static_cast<std::int64_t>(i)});
+        terms.shown.push_back(TermOf(i, digits[i], firstPlace - static_cast<std::int64_t>(i)));
     }
     return terms;
 }
@@ -44,8 +47,7 @@ public:
     PlaceTerm TermAt(std::size_t i) const {
         const std::size_t integers = parts_.integer.size();
         const char16_t c = i < integers ? parts_.integer[i] : parts_.fraction[i - integers];
-        return {i, static_cast<char>(c), std::max(DigitValue(c), 0),
-                static_cast<std::int64_t>(integers) - 1 - static_cast<std::int64_t>(i)};
+        return TermOf(i, c, static_cast<std::int64_t>(integers) - 1 - static_cast<std::int64_t>(i));
     }
 
 private:
@@ -159,11 +161,6 @@ void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_clas
 RadixWriting WriteInBase(const Explanation& explanation) {
     RadixWriting writing;
     const Base base = explanation.newBase;
-    const mpz_class& whole = explanation.integerPart;
-    // The expansion has counted the integer digits already; 0 takes no division.
-    const std::size_t integerDigits =
-        whole == 0 ? 0 : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
-    writing.divisions = DivisionsOf(whole, base, integerDigits);
     const mpq_class& fraction = explanation.fractionPart;
     if (sgn(fraction) != 0) {
         MultiplyFraction(writing, fraction.get_num(), fraction.get_den(), base);
@@ -262,6 +259,17 @@ mpq_class ResultValue(const Explanation& explanation) {
         value = -value;
     }
     return value;
+}
+
+std::size_t LadderLength(const Explanation& explanation) {
+    // The expansion has counted the integer digits already; 0 takes no division.
+    return explanation.integerPart == 0
+               ? 0
+               : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
+}
+
+StepList<DivisionStep> LadderDivisions(const Explanation& explanation) {
+    return DivisionsOf(explanation.integerPart, explanation.newBase, LadderLength(explanation));
 }
 
 mpq_class ErrorBound(const Explanation& explanation) {

@@ -78,10 +78,9 @@ struct MultiplicationStep {
     int digit;
 };
 
-// Writing in a base other than 10: the integer part divided by the base, the remainders its
-// digits; the fraction multiplied by the base until the writer's loop stops.
+// Writing in a base other than 10: the fraction multiplied by the base until the writer's loop
+// stops. The integer part's divisions are worked out when asked (LadderDivisions).
 struct RadixWriting {
-    StepList<DivisionStep> divisions;
     std::vector<MultiplicationStep> multiplications;
     FractionStop stop = FractionStop::NothingLeft;
     mpq_class fractionLeft; // what the last multiplication left
@@ -130,6 +129,13 @@ Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conver
 
 // The value the result stands for, from the steps that wrote it rather than from its text.
 mpq_class ResultValue(const Explanation& explanation);
+
+// The integer part divided by the new base, the remainders its digits: the ladder's first and
+// last divisions. Worked out when asked: they hold numbers as long as the integer part, which
+// only the ladder and the check of its digits read, not the bit groups nor the expanded form.
+StepList<DivisionStep> LadderDivisions(const Explanation& explanation);
+// The number of those divisions, one per digit of the integer part, none for 0.
+std::size_t LadderLength(const Explanation& explanation);
 
 // The error of the shown result is below this bound (cut off after six digits) or at most this
 // bound (cut off at the loop's threshold, or rounded); zero for an exact result.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace radixel {
 
@@ -432,8 +433,10 @@ DecimalValue DecimalOf(const mpq_class& value, char16_t separator,
     if (den == 1) {
         return {ShortDigits(num), DecimalForm::Positional, std::nullopt};
     }
-    const mpz_class whole = num / den;
-    const mpq_class part(num - whole * den, den);
+    // The writer's own split: a denominator that is a power of two costs a shift.
+    ValueParts parts = SplitValue(value);
+    const mpz_class whole = std::move(parts.integer);
+    const mpq_class part(std::move(parts.remainder), den);
     // A whole part of a million digits is not written out only to be shortened.
     const bool longWhole = mpz_sizeinbase(whole.get_mpz_t(), 10) > kMaxNumberShown + 1;
     const std::string wholeDigits = longWhole ? std::string() : whole.get_str();
