@@ -216,18 +216,7 @@ constexpr std::size_t WideDigits(unsigned base) {
 static_assert(WideDigits(16) == 31 && WideDigits(10) == 37 && WideDigits(2) == 124);
 
 // Digit values of the bytes, 0xFF for every byte that is a digit of no base.
-constexpr std::array<unsigned char, 256> kDigitOrNone = [] {
-    std::array<unsigned char, 256> values{};
-    values.fill(0xFF);
-    for (unsigned char d = 0; d < 10; ++d) {
-        values['0' + d] = d;
-    }
-    for (unsigned char d = 0; d < 6; ++d) {
-        values['A' + d] = static_cast<unsigned char>(10 + d);
-        values['a' + d] = static_cast<unsigned char>(10 + d);
-    }
-    return values;
-}();
+constexpr auto kDigitOrNone = radixshared::DigitValueTable<256>(0xFF);
 
 // Reads digits of the base from at on into value until a byte that is none; returns where it
 // stopped. The value wraps when the digits are more than it holds; the caller counts them.

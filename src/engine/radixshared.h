@@ -6,6 +6,7 @@
 #include "engine/radix.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,10 +35,12 @@ template <typename Char> PartsOf<Char> SplitAtSeparator(std::basic_string_view<C
                                        : text.substr(comma + 1)};
 }
 
-// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
-// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
-inline constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
-    std::array<unsigned char, 128> values{};
+// Digit values of the ASCII digits and letters of either case in a table of kSize bytes, none
+// for every other entry.
+template <std::size_t kSize>
+constexpr std::array<unsigned char, kSize> DigitValueTable(unsigned char none) {
+    std::array<unsigned char, kSize> values{};
+    values.fill(none);
     for (unsigned char d = 0; d < 10; ++d) {
         values['0' + d] = d;
     }
@@ -46,7 +49,11 @@ inline constexpr std::array<unsigned char, 128> kAsciiDigitValues = [] {
         values['a' + d] = static_cast<unsigned char>(10 + d);
     }
     return values;
-}();
+}
+
+// Digit values of the ASCII code units, as DigitValue gives them but with 0 for the characters
+// outside the alphabet: a table lookup in place of the comparisons of DigitValue.
+inline constexpr auto kAsciiDigitValues = DigitValueTable<128>(0);
 
 inline unsigned char AsciiDigitValue(char16_t c) {
     return c < kAsciiDigitValues.size() ? kAsciiDigitValues[c] : 0;

@@ -179,17 +179,18 @@ TEST_P(ExplanationAgreesTest, StepsAddUpToTheValueAndTheResultDigits) {
         // result; each product is its fraction times the base, and the next fraction is what
         // the product leaves after its digit.
         // A long ladder shows the ends of its divisions: the digits between stand as "?".
-        const std::size_t total = radix->divisions.total;
+        const StepList<DivisionStep> divisions = LadderDivisions(x);
+        const std::size_t total = divisions.total;
         std::string digits(total, '?');
         std::string expected = ToUtf8(e.conversion.result);
         for (std::size_t i = 0; i < total; ++i) {
             expected[total - 1 - i] = kStepRun.Shown(i, total) ? expected[total - 1 - i] : '?';
         }
-        for (const DivisionStep& step : radix->divisions.shown) {
+        for (const DivisionStep& step : divisions.shown) {
             EXPECT_EQ(step.dividend, step.quotient * newBase + step.remainder);
             digits[total - 1 - step.index] = DigitChar(step.remainder);
         }
-        EXPECT_EQ(radix->divisions.shown.size(), kStepRun.Whole(total) ? total : 2 * kStepRun.ends);
+        EXPECT_EQ(divisions.shown.size(), kStepRun.Whole(total) ? total : 2 * kStepRun.ends);
         if (digits.empty()) {
             digits = "0";
         }

@@ -141,13 +141,14 @@ Text StepText(const Explanation& e, const Truth& truth, const sheet::StepMark& m
               std::size_t index) {
     switch (mark.kind) {
     case Kind::Division: {
-        const auto& divisions = std::get<RadixWriting>(e.writing).divisions;
-        if (divisions.total == 1) {
+        const std::size_t total = LadderLength(e);
+        if (total == 1) {
             return u"Целая часть меньше основания: она сама и есть эта цифра.";
         }
-        if (mark.first + 1 == divisions.total) {
+        if (mark.first + 1 == total) {
             return u"Эта цифра — последнее частное уголка.";
         }
+        const StepList<DivisionStep> divisions = LadderDivisions(e);
         const auto step =
             std::find_if(divisions.shown.begin(), divisions.shown.end(),
                          [&](const DivisionStep& s) { return s.index == mark.first; });

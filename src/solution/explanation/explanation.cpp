@@ -3,11 +3,18 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace radixel {
 
 namespace {
+
+// Compared as bytes, by memcmp: char16_t's own comparison goes unit by unit.
+bool SameUnits(TextView a, TextView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // The indices a list of total steps shows: all of a short list, the ends of a long one.
 std::vector<std::size_t> ShownIndices(std::size_t total) {
@@ -161,11 +168,6 @@ void MultiplyFraction(RadixWriting& writing, mpz_class remainder, const mpz_clas
 RadixWriting WriteInBase(const Explanation& explanation) {
     RadixWriting writing;
     const Base base = explanation.newBase;
-    const mpz_class& whole = explanation.integerPart;
-    // The expansion has counted the integer digits already; 0 takes no division.
-    const std::size_t integerDigits =
-        whole == 0 ? 0 : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
-    writing.divisions = DivisionsOf(whole, base, integerDigits);
     const mpq_class& fraction = explanation.fractionPart;
     if (sgn(fraction) != 0) {
         MultiplyFraction(writing, fraction.get_num(), fraction.get_den(), base);
@@ -224,7 +226,9 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
 Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion) {
     Explanation explanation;
     explanation.number = AsciiUpper(request.number);
-    explanation.typed = Text(request.number);
+    if (!SameUnits(explanation.number, request.number)) {
+        explanation.typed = Text(request.number);
+    }
     explanation.oldBase = conversion.oldBase;
     explanation.newBase = conversion.newBase;
     explanation.decimalSeparator = request.decimalSeparator;
@@ -264,6 +268,17 @@ mpq_class ResultValue(const Explanation& explanation) {
         value = -value;
     }
     return value;
+}
+
+std::size_t LadderLength(const Explanation& explanation) {
+    // The expansion has counted the integer digits already; 0 takes no division.
+    return explanation.integerPart == 0
+               ? 0
+               : static_cast<std::size_t>(explanation.exact.integer.length.get_ui());
+}
+
+StepList<DivisionStep> LadderDivisions(const Explanation& explanation) {
+    return DivisionsOf(explanation.integerPart, explanation.newBase, LadderLength(explanation));
 }
 
 mpq_class ErrorBound(const Explanation& explanation) {

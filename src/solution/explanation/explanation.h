@@ -78,10 +78,9 @@ struct MultiplicationStep {
     int digit;
 };
 
-// Writing in a base other than 10: the integer part divided by the base, the remainders its
-// digits; the fraction multiplied by the base until the writer's loop stops.
+// Writing in a base other than 10: the fraction multiplied by the base until the writer's loop
+// stops. The integer part's divisions are worked out when asked (LadderDivisions).
 struct RadixWriting {
-    StepList<DivisionStep> divisions;
     std::vector<MultiplicationStep> multiplications;
     FractionStop stop = FractionStop::NothingLeft;
     mpq_class fractionLeft; // what the last multiplication left
@@ -97,7 +96,9 @@ enum class Accuracy { Exact, CutOff, Rounded };
 
 struct Explanation {
     Text number; // the number as read, upper-cased
-    Text typed;  // the number as it stands in its field, echoed back to the user
+    // The number as it stands in its field, only where that is not `number` (lower-case
+    // letters): a million digits are not kept twice. TypedNumber reads either.
+    Text typed;
     Base oldBase = kDecimalBase;
     Base newBase = kDecimalBase;
     char16_t decimalSeparator = u',';
@@ -119,6 +120,11 @@ struct Explanation {
     Accuracy accuracy = Accuracy::Exact;
 };
 
+// The number as it stands in its field, echoed back to the user.
+inline TextView TypedNumber(const Explanation& explanation) {
+    return explanation.typed.empty() ? TextView(explanation.number) : TextView(explanation.typed);
+}
+
 // Explains a conversion the Convert command has just made from this request; the second takes
 // over the conversion's value and result rather than copying them.
 Explanation ExplainConversion(const ConvertRequest& request, const Conversion& conversion);
@@ -130,6 +136,13 @@ Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conver
 
 // The value the result stands for, from the steps that wrote it rather than from its text.
 mpq_class ResultValue(const Explanation& explanation);
+
+// The integer part divided by the new base, the remainders its digits: the ladder's first and
+// last divisions. Worked out when asked: they hold numbers as long as the integer part, which
+// only the ladder and the check of its digits read, not the bit groups nor the expanded form.
+StepList<DivisionStep> LadderDivisions(const Explanation& explanation);
+// The number of those divisions, one per digit of the integer part, none for 0.
+std::size_t LadderLength(const Explanation& explanation);
 
 // The error of the shown result is below this bound (cut off after six digits) or at most this
 // bound (cut off at the loop's threshold, or rounded); zero for an exact result.

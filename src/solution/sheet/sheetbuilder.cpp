@@ -21,7 +21,7 @@ void AddRoute(detail::SheetWriter& writer, const Explanation& e, bool bitGroups)
         detail::ExpandedForm(writer);
     }
     if (const auto* radix = std::get_if<RadixWriting>(&e.writing)) {
-        detail::DivisionLadder(writer, *radix);
+        detail::DivisionLadder(writer);
         if (e.exact.hasFraction) {
             detail::MultiplicationColumn(writer, *radix);
         }

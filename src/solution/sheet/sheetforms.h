@@ -94,7 +94,7 @@ std::vector<Runs> SumNotes(const PlaceSum& sum);
 // anything to say (sheetdecimal.cpp).
 void DecimalWritingBlock(SheetWriter& writer, const DecimalWriting& writing);
 // The integer part divided by the new base, quotients down a staircase (sheetladder.cpp).
-void DivisionLadder(SheetWriter& writer, const RadixWriting& writing);
+void DivisionLadder(SheetWriter& writer);
 // The fraction multiplied by the new base, digits left of a bar (sheetcolumn.cpp).
 void MultiplicationColumn(SheetWriter& writer, const RadixWriting& writing);
 // Between two powers of two: the digits regrouped through binary (sheetbits.cpp).

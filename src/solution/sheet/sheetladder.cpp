@@ -30,13 +30,13 @@ bool CellsCut(const mpz_class& whole) {
 
 } // namespace
 
-void DivisionLadder(SheetWriter& writer, const RadixWriting& writing) {
+void DivisionLadder(SheetWriter& writer) {
     const Explanation& e = writer.Source();
     Block block;
     const Base base = e.newBase;
     const Text divisor = FromAscii(BaseName(base));
     block.title = writer.Title("Целая часть: деление на " + BaseName(base) + " уголком");
-    const StepList<DivisionStep>& steps = writing.divisions;
+    const StepList<DivisionStep> steps = LadderDivisions(e);
     const std::size_t total = steps.total;
     const Text whole = ShortDigits(e.integerPart);
 
