@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace radixel {
 
@@ -59,6 +64,44 @@ mpz_class ValueOfOversizedDigits(std::vector<unsigned char> values, Base base) {
 
 static_assert(GMP_NAIL_BITS == 0, "digits are packed into whole limbs");
 
+#if defined(__SSE2__)
+// Sixteen code units as bytes; a unit above 0xFF saturates to 0x7F or 0x80, neither a digit.
+inline __m128i SixteenUnits(const char* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+inline __m128i SixteenUnits(const char16_t* from) {
+    const auto* units = reinterpret_cast<const __m128i*>(from);
+    return _mm_packs_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
+}
+
+std::uint64_t ReverseBits(std::uint64_t x) {
+    x = ((x >> 1U) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1U);
+    x = ((x >> 2U) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2U);
+    x = ((x >> 4U) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4U);
+    return __builtin_bswap64(x);
+}
+
+// 64 binary digits, the most significant first, into one limb sixteen at a time: a million
+// digits had taken ten instructions each one by one. False, the limb untouched, when a unit is
+// not "0" or "1"; the digit-by-digit way then reads those 64 as before.
+template <typename Char> bool PackBinaryLimb(const Char* from, mp_limb_t& limb) {
+    std::uint64_t gathered = 0; // bit i: the digit from[i]
+    for (unsigned block = 0; block < 4; ++block) {
+        const __m128i units = SixteenUnits(from + 16 * block);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_or_si128(units, _mm_set1_epi8(1)),
+                                             _mm_set1_epi8(static_cast<char>('1')));
+        if (_mm_movemask_epi8(digit) != 0xFFFF) {
+            return false;
+        }
+        // Each byte's low bit moved to its top, where movemask takes it.
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(units, 7)));
+        gathered |= static_cast<std::uint64_t>(bits) << (16U * block);
+    }
+    limb = ReverseBits(gathered);
+    return true;
+}
+#endif
+
 // Digits of kBits bits, a whole number of them to a limb: each limb from a fixed count of digits,
 // from the last digit up; the top limb takes what is left. Returns every digit value ORed.
 template <unsigned kBits, typename Char>
@@ -77,6 +120,14 @@ unsigned PackWholeLimbs(mp_limb_t* limbs, std::size_t& next, std::basic_string_v
     };
     for (std::size_t whole = text.size() / kPerLimb; whole > 0; --whole) {
         end -= kPerLimb;
+#if defined(__SSE2__)
+        if constexpr (kBits == 1 && GMP_NUMB_BITS == 64) {
+            if (PackBinaryLimb(end, limbs[next])) {
+                ++next;
+                continue;
+            }
+        }
+#endif
         limbs[next++] = pack(end, end + kPerLimb);
     }
     if (end != text.data()) {

@@ -161,6 +161,9 @@ void ConvertFromDec(Base base, const mpq_class& value, std::string& written) {
         return;
     }
     ValueParts parts = SplitValue(value);
+    // Room for the sign, GMP's terminating zero, the separator and the fraction digits: the
+    // text is not doubled to make room for those few after a million integer digits.
+    written.reserve(mpz_sizeinbase(parts.integer.get_mpz_t(), base) + 4 + kMaxFractionDigits);
     if (parts.negative) {
         written.push_back('-');
     }

@@ -13,8 +13,8 @@
 #   «Решение» is a toplevel of its own (no parent), with the app id, its size within the
 #   output, and on mutter beside the main window. Where each compositor put it is printed.
 #   On weston and mutter, which leave the frame to Qt, the program's own frame offers no
-#   maximise on the fixed main window: a double click on its title does nothing and the button
-#   beside close minimises it; on «Решение» a double click on the title maximises.
+#   maximise on the fixed main window: a double click on its title asks for nothing and the
+#   button beside close minimises it; on «Решение» that button maximises.
 # The packages it needs are in scripts/packages/wayland.txt (scripts/deps.sh installs them).
 set -uo pipefail
 program=$1
@@ -444,22 +444,22 @@ frame_flow() { # NAME
     main_wl=$(surface_of "$main") solution_wl=$(surface_of "$solution")
     step "$name: the main window's title bar offers no maximise; «Решение»'s does"
     # Brought up first, by a click on its left edge, then double-clicked on its title, left of
-    # the text; the button beside close minimises it, after which whatever the double click
-    # asked for has been asked.
+    # the text (where the compositor passes both clicks on); the button beside close minimises
+    # it, after which whatever the clicks before asked for has been asked.
     click_field 2 40 2 2
     click_on "$main_wl" $((MAIN_X + side + 20)) $((MAIN_Y + top / 2)) "click click"
     click_on "$main_wl" $((MAIN_X + MAIN_WIDTH - side - top - top / 2)) $((MAIN_Y + top / 2)) click
     wait_for 30 grep -q "$main\.set_minimized()" "$log" ||
         fail "$name: the button beside close did not minimise the main window"
     ! grep -q "$main\.set_maximized()" "$log" || fail "$name: the main window was maximised"
-    # «Решение», now in sight, double-clicked on the part of its title bar on the output.
+    # «Решение», now in sight, has maximise beside close. (A double click on its title maximises
+    # it too, but weston's X11 backend at times passes on only one of two clicks sent at once.)
     [ -n "$SOLUTION_X" ] || return
-    local left=$((SOLUTION_X + side)) right=$((SOLUTION_X + SOLUTION_WIDTH - side - 3 * top))
-    [ "$left" -ge 0 ] || left=0
-    [ "$right" -le "$output_width" ] || right=$output_width
-    click_on "$solution_wl" $(((left + right) / 2)) $((SOLUTION_Y + top / 2)) "click click"
+    local x=$((SOLUTION_X + SOLUTION_WIDTH - side - top - top / 2))
+    [ "$x" -lt "$output_width" ] || { fail "$name: «Решение»'s buttons off the output"; return; }
+    click_on "$solution_wl" "$x" $((SOLUTION_Y + top / 2)) click
     wait_for 30 grep -q "$solution\.set_maximized()" "$log" ||
-        fail "$name: a double click on the title did not maximise «Решение»"
+        fail "$name: the button beside close did not maximise «Решение»"
 }
 
 # mutter and KWin show where windows are: the output before and after a window appears.

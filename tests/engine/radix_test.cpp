@@ -366,6 +366,40 @@ TEST(ConvertDigits, RegroupsLongPowerOfTwoNumbers) {
     }
 }
 
+// Binary digits are read sixteen at a time, 64 to a limb, and a limb with any unit other than
+// "0" or "1" digit by digit: both ways must read what the digits say, a digit at or above the
+// base and a unit outside the alphabet (a zero digit) in any limb, at its edges, beyond a byte.
+TEST(ConvertToDec, ReadsLongBinaryTextsAsTheirDigitsSay) {
+    std::mt19937 random(20270101);
+    const auto reference = [](const Text& text) {
+        mpz_class value = 0;
+        for (const char16_t c : text) {
+            value = value * 2 + std::max(DigitValue(c), 0);
+        }
+        return mpq_class(value);
+    };
+    for (const std::size_t length :
+         {1U, 15U, 16U, 17U, 63U, 64U, 65U, 127U, 128U, 129U, 200U, 1000U}) {
+        Text bits(length, u'0');
+        for (char16_t& c : bits) {
+            c = (random() & 1U) != 0 ? u'1' : u'0';
+        }
+        bits.front() = u'1';
+        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+            for (const char16_t other : {u'0', u'2', u'9', u'F', u'f', u'x', u' ', u'\u0130',
+                                         u'\u0131', u'\uFF30', u'\uFF31'}) {
+                Text text = bits;
+                text[at] = other;
+                EXPECT_EQ(ConvertToDec(text, 2), reference(text)) << length << " " << at;
+                if (other < 0x80) {
+                    EXPECT_EQ(ConvertToDec(ToUtf8(text), 2), reference(text))
+                        << length << " " << at;
+                }
+            }
+        }
+    }
+}
+
 TEST(RadixBigNumbers, KnownLongValues) {
     const Text bits = u"1" + Text(300, u'0');
     EXPECT_EQ(ToUtf8(ConvertFromDec(16, ConvertToDec(bits, 2))), "1" + std::string(75, '0'));

@@ -3,11 +3,18 @@
 #include "engine/exact.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace radixel {
 
 namespace {
+
+// Compared as bytes, by memcmp: char16_t's own comparison goes unit by unit.
+bool SameUnits(TextView a, TextView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // The indices a list of total steps shows: all of a short list, the ends of a long one.
 std::vector<std::size_t> ShownIndices(std::size_t total) {
@@ -219,7 +226,9 @@ Explanation ExplainConversion(const ConvertRequest& request, const Conversion& c
 Explanation ExplainConversion(const ConvertRequest& request, Conversion&& conversion) {
     Explanation explanation;
     explanation.number = AsciiUpper(request.number);
-    explanation.typed = Text(request.number);
+    if (!SameUnits(explanation.number, request.number)) {
+        explanation.typed = Text(request.number);
+    }
     explanation.oldBase = conversion.oldBase;
     explanation.newBase = conversion.newBase;
     explanation.decimalSeparator = request.decimalSeparator;

@@ -96,7 +96,9 @@ enum class Accuracy { Exact, CutOff, Rounded };
 
 struct Explanation {
     Text number; // the number as read, upper-cased
-    Text typed;  // the number as it stands in its field, echoed back to the user
+    // The number as it stands in its field, only where that is not `number` (lower-case
+    // letters): a million digits are not kept twice. TypedNumber reads either.
+    Text typed;
     Base oldBase = kDecimalBase;
     Base newBase = kDecimalBase;
     char16_t decimalSeparator = u',';
@@ -117,6 +119,11 @@ struct Explanation {
     WordedCount periodLength;
     Accuracy accuracy = Accuracy::Exact;
 };
+
+// The number as it stands in its field, echoed back to the user.
+inline TextView TypedNumber(const Explanation& explanation) {
+    return explanation.typed.empty() ? TextView(explanation.number) : TextView(explanation.typed);
+}
 
 // Explains a conversion the Convert command has just made from this request; the second takes
 // over the conversion's value and result rather than copying them.

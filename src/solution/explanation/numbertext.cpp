@@ -490,9 +490,9 @@ Text DigitName(int digit) {
     return digit < 10 ? symbol : Number(static_cast<std::uint64_t>(digit)) + u" (" + symbol + u")";
 }
 
-Text ShortNumberText(const Text& number) {
+Text ShortNumberText(TextView number) {
     if (kNumberRun.Whole(number.size())) {
-        return number;
+        return Text(number);
     }
     // A number has one separator at most: found by memchr, not counted unit by unit.
     std::uint64_t separators = 0;

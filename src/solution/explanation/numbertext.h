@@ -130,6 +130,6 @@ std::optional<RoundedDistance> DistanceToRounded(const mpz_class& whole, const m
 Text DigitName(int digit);
 
 // The number as typed, shortened to its ends and its length when it is too long to read.
-Text ShortNumberText(const Text& number);
+Text ShortNumberText(TextView number);
 
 } // namespace radixel

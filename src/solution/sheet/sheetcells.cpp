@@ -226,7 +226,7 @@ Text DigitRunText(const DigitRun& run, const WordedCount& length) {
 }
 
 Text SourceText(const Explanation& explanation) {
-    return ShortNumberText(explanation.typed);
+    return ShortNumberText(TypedNumber(explanation));
 }
 
 Text SourceMagnitude(const Explanation& explanation) {

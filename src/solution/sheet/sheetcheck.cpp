@@ -15,13 +15,11 @@ void AddLines(Block& block, std::vector<Runs> lines) {
     }
 }
 
-// The result without its sign: the sheet converts magnitudes.
-Text AnswerMagnitude(const SheetWriter& writer) {
-    Text answer = writer.Result();
-    if (!answer.empty() && answer.front() == u'-') {
-        answer.erase(0, 1);
-    }
-    return answer;
+// The result without its sign: the sheet converts magnitudes. A view, since only its ends are
+// written: a copy of a result of millions of digits would be the sheet's largest allocation.
+TextView AnswerMagnitude(const SheetWriter& writer) {
+    const TextView answer = writer.Result();
+    return answer.substr(!answer.empty() && answer.front() == u'-' ? 1 : 0);
 }
 
 // The decimal texts the check writes, each worked out once and only when written: for a number
