@@ -35,7 +35,7 @@ cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-b
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
+    -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 # The facts of this tree, as its configure wrote them.
 export RADIXEL_FACTS=$build/facts.sh
 . "$root/scripts/lib/facts.sh"
@@ -91,7 +91,8 @@ for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.d
     usr/share/man/ru/man1/radixel.1.gz usr/share/man/ru/man1/radixel-convert.1.gz \
     usr/share/bash-completion/completions/radixel-convert \
     usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright \
-    usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.so; do
+    usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.so \
+    usr/lib/radixel/modules/libradixel-printing.so; do
     grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
 done
 for size in $icon_sizes; do
@@ -115,6 +116,16 @@ echo "== The installed radixel-convert"
 result=$(/usr/bin/radixel-convert 16 2 ff)
 [ "$result" = 11111111 ] || fail "radixel-convert 16 2 ff printed '$result', not 11111111"
 echo "radixel-convert 16 2 ff -> $result"
+
+echo "== The installed radixel's SVG, through its printing module"
+# No display: the export needs none, and SVG is the module's, found where it is installed.
+sheet_dir=$(mktemp -d)
+chmod 700 "$sheet_dir"
+XDG_RUNTIME_DIR=$sheet_dir QT_QPA_PLATFORM=offscreen /usr/bin/radixel --export "$sheet_dir/sheet.svg" 10 2 0,1 ||
+    fail "radixel --export of an SVG failed with status $?"
+grep -q "<svg" "$sheet_dir/sheet.svg" || fail "radixel --export wrote no SVG"
+rm -rf "$sheet_dir"
+echo "radixel --export sheet.svg 10 2 0,1 -> an SVG"
 
 echo "== The installed radixel under Xvfb"
 runtime=$(mktemp -d) # the program's runtime directory, private to this check

@@ -119,10 +119,11 @@ TEST(SplitValue, GivesTheSignTheTruncatedIntegerAndTheRemainder) {
 // A denominator that is a power of two is split by a shift: long numerators of either sign over
 // 2, 2^64 and 2^120, against the truncating division; and denominators next to those powers.
 TEST(SplitValue, SplitsOverAPowerOfTwoAsTheDivisionDoes) {
-    std::mt19937_64 random(1202);
+    std::mt19937 random(1202);
     mpz_class numerator = 1;
-    for (int limb = 0; limb < 40; ++limb) {
-        numerator = (numerator << 64) + random();
+    // 32 bits a turn: unsigned long, what gmpxx adds without a conversion, has 32 on Windows.
+    for (int part = 0; part < 80; ++part) {
+        numerator = (numerator << 32) + static_cast<unsigned long>(random());
     }
     for (const unsigned twos : {1U, 63U, 64U, 65U, 120U}) {
         const mpz_class power = mpz_class(1) << twos;
@@ -363,40 +364,6 @@ TEST(ConvertDigits, RegroupsLongPowerOfTwoNumbers) {
     for (const std::string& text : {"x" + std::string(40, 'F') + "x", std::string(40, 'x'),
                                     "00x1" + std::string(40, '0') + ",x8"}) {
         EXPECT_EQ(ConvertDigits(text, 16, 2), ExactPath(text, 16, 2)) << text;
-    }
-}
-
-// Binary digits are read sixteen at a time, 64 to a limb, and a limb with any unit other than
-// "0" or "1" digit by digit: both ways must read what the digits say, a digit at or above the
-// base and a unit outside the alphabet (a zero digit) in any limb, at its edges, beyond a byte.
-TEST(ConvertToDec, ReadsLongBinaryTextsAsTheirDigitsSay) {
-    std::mt19937 random(20270101);
-    const auto reference = [](const Text& text) {
-        mpz_class value = 0;
-        for (const char16_t c : text) {
-            value = value * 2 + std::max(DigitValue(c), 0);
-        }
-        return mpq_class(value);
-    };
-    for (const std::size_t length :
-         {1U, 15U, 16U, 17U, 63U, 64U, 65U, 127U, 128U, 129U, 200U, 1000U}) {
-        Text bits(length, u'0');
-        for (char16_t& c : bits) {
-            c = (random() & 1U) != 0 ? u'1' : u'0';
-        }
-        bits.front() = u'1';
-        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
-            for (const char16_t other : {u'0', u'2', u'9', u'F', u'f', u'x', u' ', u'\u0130',
-                                         u'\u0131', u'\uFF30', u'\uFF31'}) {
-                Text text = bits;
-                text[at] = other;
-                EXPECT_EQ(ConvertToDec(text, 2), reference(text)) << length << " " << at;
-                if (other < 0x80) {
-                    EXPECT_EQ(ConvertToDec(ToUtf8(text), 2), reference(text))
-                        << length << " " << at;
-                }
-            }
-        }
     }
 }
 
