@@ -261,8 +261,10 @@ point_at() { # X Y on the output
     DISPLAY=$host "$xtest" "@$((output_x + output_width - 1)),$((output_y + output_height - 1))" \
         "@$output_x,$output_y" "@$((output_x + $1)),$((output_y + $2))"
 }
-# The pointer, the clicks and the keys all come from the X server, whose events the compositor
-# takes in order: a key sent after a click goes where the click put the focus, with no pause.
+# The pointer, the clicks and the keys all come from the X server, but a compositor need not pass
+# them on in that order: KWin has sent a key typed after a click before the click itself, so the
+# key went to the field that had the focus before. A click is over once the program has seen its
+# button go up.
 # A window raised by a click is picked under the pointer only from the next repaint on (weston
 # rebuilds its list of views then), so a click on the main window waits until the pointer has
 # entered it at its new place (the path through the output's corners leaves it first).
@@ -280,8 +282,12 @@ click_field() { # X Y WIDTH HEIGHT (the field in the form)
     before=$(pointer_entries)
     point_at $((MAIN_X + side + $1 + $3 / 3)) $((MAIN_Y + top + $2 + $4 / 2))
     wait_for 30 pointer_on_main "$before" || fail "the pointer never reached the main window"
+    before=$(releases)
     DISPLAY=$host "$xtest" click
+    wait_for 30 released_since "$before" || fail "the program never saw the click"
 }
+releases() { grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, [0-9]*, 0)' "$log"; }
+released_since() { [ "$(releases)" -gt "$1" ]; }
 keys() { DISPLAY=$host xdotool key --clearmodifiers --delay 60 "$@"; }
 typed() { DISPLAY=$host xdotool type --delay 60 "$1"; }
 # wl-paste takes the keyboard for a moment (no compositor here offers data control), so it runs
@@ -394,7 +400,10 @@ solution_flow() { # NAME LOG
         local before
         before=$(copies)
         point_at "$x" $((SOLUTION_Y + 60))
+        local released
+        released=$(releases)
         DISPLAY=$host "$xtest" click
+        wait_for 30 released_since "$released" || fail "$name: the sheet never saw the click"
         # shellcheck disable=SC2086 # one word per Tab
         keys $copy_tabs space
         copied=$(pasted "$before")
