@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 #   the fields' context menus and the message boxes' buttons are English. Qt itself only
 #   recommends them, because other programs follow the user's language.
 # The Wayland plugin is recommended: with it a Wayland desktop draws the window natively;
-# without it the window runs through XWayland just as well.
+# without it the window runs through XWayland just as well. So is libXrandr, which the program
+# loads only to tell an older XWayland by its outputs' names (for its keyboard layout).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Wayland frame plugin, where built, uses Qt's private interfaces, which hold only within one
 # Qt version: it needs the very QtWaylandClient and Qt base (Debian's qt6-base-abi) it was built
@@ -55,7 +56,7 @@ if(RADIXEL_BUILD_GUI)
             ", libqt6waylandclient6 (>= ${qt_version}), libqt6waylandclient6 (<< ${qt_next})"
             ", qt6-base-abi (= ${Qt6Core_VERSION})")
     endif()
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libxrandr2")
 endif()
 
 if(WIN32)
