@@ -339,6 +339,45 @@ overlap() { # X Y W H X Y W H
 # The window's boxes as the compositor shows them: main_box and solution_box set MAIN_* and
 # SOLUTION_* (SOLUTION_X empty when it cannot be told).
 colours_shown() { [ "$(convert "$1" -format %k info: 2>/dev/null)" -gt 2 ]; }
+# The main window converts a number typed into it while «Решение» is open, and the sheet follows.
+number_followed() { # NAME NUMBER RESULT (in base 2)
+    local name=$1 number=$2 result=$3
+    step "$name: a click in the number field, $number and Enter convert in the main window; the sheet follows"
+    # Where «Решение» covers the field, a click on the main window's left edge brings it up first,
+    # as a user would.
+    click_field 2 40 2 2
+    wait_for 30 main_has_keyboard || fail "$name: a click on the main window gave it no keyboard"
+    click_field "${number_field[@]}"
+    keys End shift+Home
+    typed "$number"
+    keys Return
+    # Each look clicks the result and copies it, which on a loaded machine takes seconds of its
+    # own: the deadline leaves room for several.
+    wait_for 120 result_is "$result" ||
+        fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
+    # The sheet copied with its own button: a click on the sheet where the main window, now on
+    # top, leaves it in sight, Tab to «Копировать», Space.
+    if [ -n "$SOLUTION_X" ]; then
+        local x=$((SOLUTION_X + SOLUTION_WIDTH - 45))
+        overlap "$x" $((SOLUTION_Y + 60)) 1 1 "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" &&
+            x=$((SOLUTION_X + 30))
+        local before
+        before=$(copies)
+        point_at "$x" $((SOLUTION_Y + 60))
+        local released
+        released=$(releases)
+        DISPLAY=$host "$xtest" click
+        wait_for 30 released_since "$released" || fail "$name: the sheet never saw the click"
+        # shellcheck disable=SC2086 # one word per Tab
+        keys $copy_tabs space
+        copied=$(pasted "$before")
+        case $copied in
+        *"${result}₂"*) ;;
+        *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
+        esac
+    fi
+}
+
 # Starts a copy on the output, once it shows its background, with its protocol log in LOG.
 solution_flow() { # NAME LOG
     local name=$1 log=$2
@@ -378,40 +417,10 @@ solution_flow() { # NAME LOG
         [ "$SOLUTION_WIDTH" -le "$output_width" ] && [ "$SOLUTION_HEIGHT" -le "$output_height" ] ||
             fail "$name: «Решение» larger than the output"
     fi
-    step "$name: a click in the number field, 6 and Enter convert in the main window; the sheet follows"
-    # Where «Решение» covers the field, a click on the main window's left edge brings it up first,
-    # as a user would.
-    click_field 2 40 2 2
-    wait_for 30 main_has_keyboard || fail "$name: a click on the main window gave it no keyboard"
-    click_field "${number_field[@]}"
-    keys End shift+Home
-    typed 6
-    keys Return
-    # Each look clicks the result and copies it, which on a loaded machine takes seconds of its
-    # own: the deadline leaves room for several.
-    wait_for 120 result_is 110 ||
-        fail "$name: the main window did not take the keys: the result reads '$(field_text "${result_field[@]}")'"
-    # The sheet copied with its own button: a click on the sheet where the main window, now on
-    # top, leaves it in sight, Tab to «Копировать», Space.
-    if [ -n "$SOLUTION_X" ]; then
-        local x=$((SOLUTION_X + SOLUTION_WIDTH - 45))
-        overlap "$x" $((SOLUTION_Y + 60)) 1 1 "$MAIN_X" "$MAIN_Y" "$MAIN_WIDTH" "$MAIN_HEIGHT" &&
-            x=$((SOLUTION_X + 30))
-        local before
-        before=$(copies)
-        point_at "$x" $((SOLUTION_Y + 60))
-        local released
-        released=$(releases)
-        DISPLAY=$host "$xtest" click
-        wait_for 30 released_since "$released" || fail "$name: the sheet never saw the click"
-        # shellcheck disable=SC2086 # one word per Tab
-        keys $copy_tabs space
-        copied=$(pasted "$before")
-        case $copied in
-        *"110₂"*) ;;
-        *) fail "$name: the open sheet did not follow: '${copied:0:80}'" ;;
-        esac
-    fi
+    # A student keeps the sheet open and types one number after another into the main window.
+    number_followed "$name" 6 110
+    number_followed "$name" 13 1101
+    number_followed "$name" 31 11111
     # KWin draws its own frames.
     [ "$name" = kwin ] || frame_flow "$name"
 }
