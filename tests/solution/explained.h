@@ -1,33 +1,24 @@
 #pragma once
 
-// A conversion as the Convert command makes it, and its explanation, for the tests of what the
-// explanation and the sheet built on it say.
+// The explanation of a conversion for the GoogleTest tests of what the explanation and the
+// sheet built on it say.
 
-#include "engine/convertcommand.h"
-#include "engine/text.h"
-#include "solution/explanation/explanation.h"
+#include "testing/explained.h"
 
 #include <gtest/gtest.h>
-#include <variant>
+#include <utility>
 
 namespace radixel::testing_explained {
-
-struct Explained {
-    Conversion conversion;
-    Explanation explanation;
-};
 
 // A rejected request fails the test that made it.
 inline Explained Explain(const Text& oldBase, const Text& newBase, const Text& number,
                          char16_t separator = u',') {
-    const ConvertRequest request{oldBase, newBase, number, separator};
-    const ConvertOutcome outcome = RunConvert(request);
-    if (!std::holds_alternative<Conversion>(outcome)) {
+    std::optional<Explained> explained = ExplainIfConverted(oldBase, newBase, number, separator);
+    if (!explained) {
         ADD_FAILURE() << "rejected: " << ToUtf8(number);
         return {};
     }
-    const Conversion& conversion = std::get<Conversion>(outcome);
-    return {conversion, ExplainConversion(request, conversion)};
+    return std::move(*explained);
 }
 
 } // namespace radixel::testing_explained

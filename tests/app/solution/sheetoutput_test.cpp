@@ -4,9 +4,9 @@
 #include "app/solution/pagewriter.h"
 #include "app/solution/sheetoutput.h"
 #include "app/solution/solutionsheet.h"
-#include "engine/convertcommand.h"
 #include "sheetfixture.h"
 #include "solution/explain.h"
+#include "testing/explained.h"
 #include "windowfixture.h"
 
 #include <QBuffer>
@@ -14,7 +14,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTest>
-#include <variant>
 
 using namespace radixel;
 using namespace radixel::sheetview;
@@ -25,13 +24,12 @@ namespace {
 
 constexpr qreal kTouch = 0.5;
 
-Explanation ExplanationOf(const char16_t* from, const char16_t* to, const char16_t* number) {
-    const ConvertRequest request{from, to, number, u','};
-    const ConvertOutcome outcome = RunConvert(request);
-    return ExplainConversion(request, std::get<Conversion>(outcome));
+// Every input here converts; a rejected one throws.
+Explanation ExplanationOf(const Text& from, const Text& to, const Text& number) {
+    return testing_explained::ExplainIfConverted(from, to, number).value().explanation;
 }
 
-sheet::Sheet SheetOf(const char16_t* from, const char16_t* to, const char16_t* number) {
+sheet::Sheet SheetOf(const Text& from, const Text& to, const Text& number) {
     return SolutionSheetOf(ExplanationOf(from, to, number)).sheet;
 }
 
@@ -194,10 +192,9 @@ void SheetOutputTest::suggestedNames() {
     QFETCH(QString, to);
     QFETCH(QString, number);
     QFETCH(QString, name);
-    const std::u16string oldBase = from.toStdU16String();
-    const std::u16string newBase = to.toStdU16String();
-    const std::u16string digits = number.toStdU16String();
-    QCOMPARE(SuggestedName(ExplanationOf(oldBase.c_str(), newBase.c_str(), digits.c_str())), name);
+    QCOMPARE(SuggestedName(ExplanationOf(from.toStdU16String(), to.toStdU16String(),
+                                         number.toStdU16String())),
+             name);
 }
 
 int main(int argc, char* argv[]) {

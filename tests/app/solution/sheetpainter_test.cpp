@@ -4,11 +4,11 @@
 // high-contrast palettes; and the monospace font judged by its glyphs.
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetpainter.h"
-#include "engine/convertcommand.h"
 #include "sheetfixture.h"
 #include "solution/explanation/explanation.h"
 #include "solution/sheet/sheetbuilder.h"
 #include "solution/sheet/sheettext.h"
+#include "testing/explained.h"
 #include "windowfixture.h"
 
 #include <QFile>
@@ -20,7 +20,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <variant>
 
 using namespace radixel;
 using namespace radixel::sheetview;
@@ -141,15 +140,13 @@ QString Clash(const Layout& layout) {
 
 // The sheet the window shows for a conversion; none for a number the command rejects.
 std::optional<sheet::Sheet> SheetOf(const QString& from, const QString& to, const QString& number) {
-    const std::u16string oldBase = from.toStdU16String();
-    const std::u16string newBase = to.toStdU16String();
-    const std::u16string digits = number.toStdU16String();
-    const ConvertRequest request{oldBase, newBase, digits, u','};
-    const ConvertOutcome outcome = RunConvert(request);
-    if (!std::holds_alternative<Conversion>(outcome)) {
+    const std::optional<testing_explained::Explained> explained =
+        testing_explained::ExplainIfConverted(from.toStdU16String(), to.toStdU16String(),
+                                              number.toStdU16String());
+    if (!explained) {
         return std::nullopt;
     }
-    return sheet::BuildSheet(ExplainConversion(request, std::get<Conversion>(outcome)));
+    return sheet::BuildSheet(explained->explanation);
 }
 
 QPalette Scheme(QColor base, QColor text, QColor link, QColor visited, QColor placeholder) {

@@ -6,10 +6,10 @@
 #include "app/solution/sheetoutput.h"
 #include "app/solution/sheetwidget.h"
 #include "app/solution/solutionform.h"
-#include "engine/convertcommand.h"
 #include "sheetfixture.h"
 #include "solution/explanation/explanation.h"
 #include "solution/sheet/sheetbuilder.h"
+#include "testing/explained.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
@@ -35,7 +35,6 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
-#include <variant>
 
 using namespace radixel;
 using namespace Qt::StringLiterals;
@@ -732,15 +731,12 @@ void SolutionFormTest::noSidewaysScrollUnlessABlockIsWider() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, number);
-    const std::u16string oldBase = from.toStdU16String();
-    const std::u16string newBase = to.toStdU16String();
-    const std::u16string digits = number.toStdU16String();
-    const ConvertRequest request{oldBase, newBase, digits, u','};
-    const ConvertOutcome outcome = RunConvert(request);
-    QVERIFY(std::holds_alternative<Conversion>(outcome));
+    const std::optional<testing_explained::Explained> explained =
+        testing_explained::ExplainIfConverted(from.toStdU16String(), to.toStdU16String(),
+                                              number.toStdU16String());
+    QVERIFY(explained);
     TSolutionForm form(owner_.get());
-    form.ShowSheet(sheet::BuildSheet(ExplainConversion(request, std::get<Conversion>(outcome))),
-                   kText);
+    form.ShowSheet(sheet::BuildSheet(explained->explanation), kText);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollSolution"));
