@@ -138,27 +138,18 @@ void GmpFree(void* block, std::size_t /*size*/) {
 }
 
 // The worked solution printed after the result with --steps, without its last line break. The
-// sheet's text is UTF-8 already: it is put after the result as it is, not read into UTF-16 and
-// written out again with a result of millions of digits.
+// sheet's text is UTF-8 already, every line of it ended by a line break: it is put after the
+// result as it is, not read into UTF-16 and written out again with a result of millions of
+// digits, and the whole output takes one allocation.
 std::string WithSteps(TextView shown, const radixel::Explanation& explanation) {
     const std::string sheet = radixel::sheet::RenderText(radixel::sheet::BuildSheet(explanation));
-    if (!sheet.empty() && static_cast<unsigned char>(sheet.back()) >= 0x80U) {
-        // Not a line break at the end: take off its last code unit as the UTF-16 text would.
-        Text whole(shown);
-        whole += u'\n';
-        whole += radixel::FromUtf8(sheet);
-        whole.pop_back();
-        return radixel::ToUtf8(whole);
-    }
-    if (sheet.empty()) {
-        return radixel::ToUtf8(shown);
-    }
-    // One allocation for the whole output, the result's digits written straight into it.
     std::string text;
     text.reserve(shown.size() + sheet.size());
     radixel::AppendUtf8(text, shown);
-    text += '\n';
-    text.append(sheet, 0, sheet.size() - 1);
+    if (!sheet.empty()) {
+        text += '\n';
+        text.append(sheet, 0, sheet.size() - 1);
+    }
     return text;
 }
 
