@@ -1,12 +1,18 @@
 // Starts a program and reports, in one line, the milliseconds from the start until a window of
-// that program (its _NET_WM_PID is the child's) is mapped and viewable, and the program's
-// resident memory then (KiB), and the processor time its threads had run by then (ms; a busy
-// machine makes the program wait for a core, which this leaves out):
+// that program (its _NET_WM_PID is the child's) shows its first frame, the program's resident
+// memory then (KiB), the processor time its threads had run by then (ms; a busy machine makes
+// the program wait for a core, which this leaves out), and the milliseconds until that window was
+// first seen mapped and viewable:
 //   mapwait PROGRAM [ARG...]
+// The first frame is the first drawing into the window, which the X server reports through the
+// Damage extension: every window made on the root gets a damage object as it is made, long before
+// it can be drawn into. A Qt window has no background for the server to paint (its background
+// pixmap is None), so the first damage is the program's own first picture of it.
 // The program is ended with SIGTERM afterwards. The process, not the title, names the window, so
 // no other window (a leftover copy, another program with the same title) can stand in for it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +20,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -116,32 +123,65 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     XSetErrorHandler(IgnoreErrors);
+    int damageEvent = 0;
+    int damageError = 0;
+    if (XDamageQueryExtension(display.get(), &damageEvent, &damageError) == 0) {
+        std::fputs("mapwait: the X server has no Damage extension\n", stderr);
+        return 2;
+    }
+    const Window root = DefaultRootWindow(display.get());
+    // Told of every window made on the root from now on, before the child can make one.
+    XSelectInput(display.get(), root, SubstructureNotifyMask);
+    XSync(display.get(), False);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         execv(argv[1], argv + 1);
         _exit(127);
     }
-    const Window root = DefaultRootWindow(display.get());
+    const auto since = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
     const auto deadline = start + std::chrono::seconds(30);
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        shown = Viewable(display.get(), root, child);
-        if (!shown) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double mappedMs = -1;
+    double frameMs = -1;
+    while (frameMs < 0 && std::chrono::steady_clock::now() < deadline) {
+        while (frameMs < 0 && XPending(display.get()) > 0) {
+            XEvent event{};
+            XNextEvent(display.get(), &event);
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                XDamageCreate(display.get(), event.xcreatewindow.window, XDamageReportNonEmpty);
+            } else if (event.type == damageEvent + XDamageNotify) {
+                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                if (WindowPid(display.get(), damage.drawable) == child) {
+                    frameMs = since();
+                }
+            }
+        }
+        if (mappedMs < 0 && Viewable(display.get(), root, child)) {
+            mappedMs = since();
+        }
+        if (frameMs < 0) {
+            // A millisecond at most, sooner when the server has news.
+            pollfd connection{ConnectionNumber(display.get()), POLLIN, 0};
+            poll(&connection, 1, 1);
         }
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long rss = ResidentKiB(child);
     const double processor = ProcessorMs(child);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!shown) {
-        std::fputs("mapwait: no window\n", stderr);
+    if (frameMs < 0) {
+        std::fputs("mapwait: no frame\n", stderr);
         return 1;
     }
-    std::printf("%.1f %ld %.2f\n", ms, rss, processor);
+    // Drawn within the millisecond of being mapped, before the tree was looked at again: a window
+    // is mapped before it can be drawn into.
+    if (mappedMs < 0 || mappedMs > frameMs) {
+        mappedMs = frameMs;
+    }
+    std::printf("%.1f %ld %.2f %.1f\n", frameMs, rss, processor, mappedMs);
     return 0;
 }

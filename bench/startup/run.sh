@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of radixel beside the smallest Qt Widgets window with the same widgets (labels, fields,
 # buttons and their texts): the time from starting the program until a window of that process
-# (_NET_WM_PID) is mapped and viewable under Xvfb with openbox, and the resident memory then.
+# (_NET_WM_PID) shows its first frame under Xvfb with openbox (the first drawing into it, from the
+# X server's Damage extension), the resident memory then, and the time until it was mapped.
 # Not a test: it prints figures.
 #   bench/startup/run.sh [path/to/radixel] [runs]      (default build/default/src/app/radixel, 15)
 # It runs with DejaVu alone, with the system's fonts without Noto and with all of them. The three
@@ -35,7 +36,7 @@ x_server_start "$work" 1280x1024
 # The yardstick and the probe, built with the same compiler flags as a Release build.
 flags=(-std=c++20 -O2 -fPIC)
 c++ "${flags[@]}" "$here/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
-c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lX11
+c++ "${flags[@]}" "$here/mapwait.cpp" -o "$work/mapwait" -lXdamage -lX11
 # The same yardstick linked against every library that radixel names beyond the yardstick's own
 # (readelf's NEEDED entries), loaded whether used or not: what the libraries alone cost a start.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort; }
@@ -100,8 +101,8 @@ median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{a[NR]=$1} END {
 range() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk 'NR==1{lo=$1} {hi=$1} END {print lo "–" hi}'; }
 
 # The median of the rounds' ratios of two columns of two files, line by line (a line is a round),
-# and its spread (the middle half of the ratios).
-pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" -v d="$(($3 + 3))" '{print $c / $d}' | sort -g |
+# and its spread (the middle half of the ratios). A line of mapwait has four columns.
+pair_ratio() { paste -d' ' "$1" "$2" | awk -v c="$3" -v d="$(($3 + 4))" '{print $c / $d}' | sort -g |
     awk '{a[NR]=$1} END {
         m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
         printf "%.2f× (middle half %.2f–%.2f)", m, a[int(NR / 4) + 1], a[int(3 * NR / 4) + (NR % 4 ? 1 : 0)] }'; }
@@ -130,8 +131,8 @@ run_set() {
             esac
         done
     done
-    echo "| Program | Time to mapped window, ms | Processor time by then, ms | Resident memory, KiB |"
-    echo "|---|---|---|---|"
+    echo "| Program | Time to first frame, ms | Processor time by then, ms | Resident memory, KiB | Time to mapped window, ms |"
+    echo "|---|---|---|---|---|"
     local label file
     for label in minimal radixel linked; do
         file=$work/$label.txt
@@ -140,11 +141,11 @@ run_set() {
         radixel) printf '| radixel ' ;;
         linked) printf '| minimal window linked as radixel is ' ;;
         esac
-        echo "| $(median "$file" 1) ($(range "$file" 1)) | $(median "$file" 3) ($(range "$file" 3)) | $(median "$file" 2) ($(range "$file" 2)) |"
+        echo "| $(median "$file" 1) ($(range "$file" 1)) | $(median "$file" 3) ($(range "$file" 3)) | $(median "$file" 2) ($(range "$file" 2)) | $(median "$file" 4) ($(range "$file" 4)) |"
     done
     echo "(medians, ranges in brackets)"
-    echo "radixel / minimal, median of $runs rounds' ratios: time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 2)"
-    echo "linked minimal / minimal, the same: time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 2)"
+    echo "radixel / minimal, median of $runs rounds' ratios: time to first frame $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 2), time to mapped window $(pair_ratio "$work/radixel.txt" "$work/minimal.txt" 4)"
+    echo "linked minimal / minimal, the same: time to first frame $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 1), processor time $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 3), memory $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 2), time to mapped window $(pair_ratio "$work/linked.txt" "$work/minimal.txt" 4)"
 }
 
 run_set "small (DejaVu alone)" "$work/small.conf"
