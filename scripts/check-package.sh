@@ -32,9 +32,10 @@ echo "== Building the package in $build"
 # The flags Debian builds its packages with, all hardening included (bindnow too).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
+cflags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRADIXEL_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
     -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 # The facts of this tree, as its configure wrote them.
 export RADIXEL_FACTS=$build/facts.sh
@@ -92,7 +93,8 @@ for path in usr/bin/radixel usr/bin/radixel-convert usr/share/applications/$id.d
     usr/share/bash-completion/completions/radixel-convert \
     usr/share/doc/radixel/changelog.gz usr/share/doc/radixel/copyright \
     usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.so \
-    usr/lib/radixel/modules/libradixel-printing.so; do
+    usr/lib/radixel/modules/libradixel-printing.so \
+    usr/lib/radixel/modules/libradixel-wayland-activation.so; do
     grep -q " \./$path\$" <<<"$contents" || fail "package lacks /$path"
 done
 for size in $icon_sizes; do
@@ -189,6 +191,17 @@ plugin=/usr/lib/radixel/plugins/wayland-decoration-client/libradixel-decoration.
 wait_for 30 grep -qF "\"$plugin\" loaded library" "$runtime/radixel-wayland.log" ||
     fail "the Wayland window did not load $plugin: $(grep -i decoration "$runtime/radixel-wayland.log" | tail -n 5)"
 echo "the Wayland window's frame is $plugin"
+# A second start with a launcher's token hands it over; the running copy activates with it
+# through its Wayland activation module, found where it is installed.
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=check-package-weston QT_QPA_PLATFORM=wayland \
+    XDG_ACTIVATION_TOKEN=check-package-token /usr/bin/radixel >"$runtime/radixel-second.log" 2>&1 ||
+    fail "the second start on Wayland failed: $(cat "$runtime/radixel-second.log")"
+module=/usr/lib/radixel/modules/libradixel-wayland-activation.so
+# Qt names the module as it was asked for, from the program's folder and without lib and .so.
+wait_for 30 grep -qF '/usr/bin/../lib/radixel/modules/radixel-wayland-activation" loaded library' \
+    "$runtime/radixel-wayland.log" ||
+    fail "the running copy did not load $module: $(grep -i activation "$runtime/radixel-wayland.log" | tail -n 5)"
+echo "a second start's token went through $module"
 
 desktop-file-validate "/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null

@@ -1,8 +1,8 @@
 #include "app/printing/printing.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#ifndef RADIXEL_PRINTING_LINKED
+#include "platform/programmodule.h"
+#endif
 
 // Linked in, the module's entry is there from the start (the Windows build, the tests); else
 // it is looked up in the module once loaded.
@@ -25,17 +25,9 @@ const Module* Load() {
     if (radixel_printing_module != nullptr) {
         return radixel_printing_module();
     }
-    // Installed, in the libraries' folder beside the programs'; built, beside the program.
-    const QDir programs(QCoreApplication::applicationDirPath());
-    for (const QString& folder :
-         {programs.filePath(QStringLiteral(RADIXEL_PRINTING_DIR)), programs.path()}) {
-        const QString module = QDir(folder).filePath(QStringLiteral("radixel-printing"));
-        if (const auto entry =
-                reinterpret_cast<Entry>(QLibrary::resolve(module, "radixel_printing_module"))) {
-            return entry();
-        }
-    }
-    return nullptr;
+    const auto entry = reinterpret_cast<Entry>(
+        platform::ProgramModuleEntry("radixel-printing", "radixel_printing_module"));
+    return entry != nullptr ? entry() : nullptr;
 #endif
 }
 
