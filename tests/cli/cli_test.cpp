@@ -248,6 +248,14 @@ private:
 };
 #endif
 
+// The running test's name as one path element: a parameterised test's name has a "/" before its
+// case, which would make the folder a subfolder and leave its parent behind.
+std::string FlatTestName() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ranges::replace(name, '/', '-');
+    return name;
+}
+
 class CliTest : public testing::Test {
 protected:
     virtual Locale TestLocale() const { return Locale::Russian; }
@@ -257,9 +265,8 @@ protected:
             GTEST_SKIP() << "this locale runs in the other run of the tests";
         }
         dir_ = std::filesystem::temp_directory_path() /
-               ("radixel-cli-" + std::to_string(ProcessId()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+               ("radixel-cli-" + std::to_string(ProcessId()) + "-" + FlatTestName());
+        std::filesystem::create_directory(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

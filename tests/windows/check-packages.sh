@@ -17,6 +17,7 @@ version=$(sed -n 's/^CPACK_PACKAGE_VERSION:.*=//p; s/^set(CPACK_PACKAGE_VERSION 
 zip=$build/radixel-$version-win64.zip
 setup=$build/radixel-$version-win64-setup.exe
 
+. "$(dirname "$0")/wine-env.sh"
 x_prefix=windows-packages
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/lib/xserver.sh"
@@ -27,7 +28,6 @@ for file in "$zip" "$setup"; do
     [ -s "$file" ] || { echo "$x_prefix: no $file; run cpack first" >&2; exit 1; }
 done
 x_server_start "$work" 1024x768
-. "$(dirname "$0")/wine-env.sh"
 export WINEPREFIX=$work/prefix
 wineboot --init >/dev/null 2>&1
 x_on_exit() { wineserver --kill 2>/dev/null; }

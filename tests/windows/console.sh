@@ -6,6 +6,7 @@
 # wine writes the console to the terminal in the charset of the Unix locale, so ru_RU.UTF-8 must
 # exist for it: LOCPATH names the one the command-line tests compile.
 set -uo pipefail
+. "$(dirname "$0")/wine-env.sh"
 run=$1 prefix=$2 program=$3 locales=$4
 failures=0
 "$run" "$prefix" cmd /c exit >/dev/null 2>&1 # makes the prefix if no test has yet

@@ -3,6 +3,7 @@
 # prefix; driven with xdotool, read back through the Win32 API with winprobe.exe.
 #   e2e.sh radixel.exe winprobe.exe SITE_URL
 set -uo pipefail
+. "$(dirname "$0")/wine-env.sh"
 program=$1
 probe=$2
 site_url=$3
@@ -19,7 +20,6 @@ work=$(mktemp -d)
 # wine has to see the display from its first command on, or windows opened later stay hidden.
 x_server_start "$work" 1024x768
 
-. "$(dirname "$0")/wine-env.sh"
 export WINEPREFIX=$work/prefix
 export LC_ALL=C.UTF-8
 wineboot --init >/dev/null 2>&1

@@ -5,11 +5,10 @@
 # discovery run programs in parallel). DISPLAY should be set before that first use, or windows
 # opened later in the prefix stay invisible.
 set -euo pipefail
+. "$(dirname "$0")/wine-env.sh"
 prefix=$1
 shift
-
 export WINEPREFIX=$prefix
-. "$(dirname "$0")/wine-env.sh"
 
 if [ ! -e "$prefix/.radixel-ready" ]; then
     mkdir -p "$(dirname "$prefix")"

@@ -4,10 +4,10 @@
 # that is exiting because the previous test's last client has gone.
 #   wineserver.sh start|stop PREFIX
 set -euo pipefail
-action=$1
-prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
+action=$1
+prefix=$2
 export WINEPREFIX=$prefix
 
 case "$action" in
