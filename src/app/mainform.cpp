@@ -116,7 +116,10 @@ TMainForm::TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout, Q
     // The controls are made in their own font: a field lays its text out as it is made, and
     // made in the application's default font it would load that font's faces for nothing.
     setFont(ControlFont());
-    ui_->setupUi(this);
+    {
+        const ScopedDefaultFont controlsFont(ControlFont());
+        ui_->setupUi(this);
+    }
     FormCreate();
 }
 

@@ -23,6 +23,7 @@ private slots:
     }
 
     void windowLayout();
+    void desktopFontStaysTheDefaultForOtherWindows();
     void controlsLayout_data();
     void controlsLayout();
     void labelsNameTheirFields();
@@ -72,6 +73,27 @@ void MainFormTest::windowLayout() {
     const QPoint offset = form_->frameGeometry().center() - form_->screen()->geometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+// The form makes its fields in their own font as the application's default for a moment; the
+// desktop's default must be back afterwards, for the windows that take it (boxes, dialogs).
+void MainFormTest::desktopFontStaysTheDefaultForOtherWindows() {
+    const QFont desktop = QApplication::font();
+    QFont distinct(QStringLiteral("DejaVu Serif"));
+    distinct.setPixelSize(23);
+    QApplication::setFont(distinct);
+    const TMainForm another(std::make_unique<FakeLayout>());
+    const QFont after = QApplication::font();
+    const QWidget plain;
+    const QFont plainFont = plain.font();
+    QApplication::setFont(desktop);
+
+    QCOMPARE(after, distinct);
+    QCOMPARE(plainFont, distinct);
+    for (const QLineEdit* field : another.findChildren<QLineEdit*>()) {
+        VerifyFace(field->font(), QStringLiteral("Verdana"));
+        QCOMPARE(field->font().pixelSize(), 16);
+    }
 }
 
 void MainFormTest::controlsLayout_data() {

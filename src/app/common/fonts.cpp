@@ -1,5 +1,6 @@
 #include "app/common/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,14 @@ QFont PixelFont(Face face, int pixels, bool bold) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+ScopedDefaultFont::ScopedDefaultFont(const QFont& font) : found_(QApplication::font()) {
+    QApplication::setFont(font);
+}
+
+ScopedDefaultFont::~ScopedDefaultFont() {
+    QApplication::setFont(found_);
 }
 
 void RegisterFontSubstitutes() {

@@ -24,6 +24,22 @@ bool IsStandIn(Face face);
 
 QFont PixelFont(Face face, int pixels, bool bold = false);
 
+// While it lives, `font` is the application's default; then the default it found is put back. A
+// field lays its first, empty text out in the default font as it is made, before it takes its
+// own, and on a desktop whose default face the forms do not use, that alone would load the face.
+// Put back, the default counts as the program's own: a change of the desktop's font while the
+// program runs reaches only the windows of its next start.
+class ScopedDefaultFont {
+public:
+    explicit ScopedDefaultFont(const QFont& font);
+    ~ScopedDefaultFont();
+    ScopedDefaultFont(const ScopedDefaultFont&) = delete;
+    ScopedDefaultFont& operator=(const ScopedDefaultFont&) = delete;
+
+private:
+    const QFont found_;
+};
+
 // Maps the Windows families that other code may name (Courier New, the fixed-width system font
 // under wine) to what stands in for them where they are missing.
 void RegisterFontSubstitutes();
