@@ -41,6 +41,9 @@ chmod 700 "$work"
 x_work=$work
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The compositors keep their settings in the user's homes (KWin writes kwinrc and
+# kglobalshortcutsrc at every start): here those of the work directory.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 

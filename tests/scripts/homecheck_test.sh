@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The home check of the test command, on a scratch home: quiet for a run that leaves the home
-# alone, failing and naming the path for a run that writes a file, a menu or removes one.
+# alone, failing and naming the path for a run that writes a file, a menu, rewrites one or removes
+# one.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/lib/homecheck.sh"
 
@@ -37,7 +38,7 @@ remove_file() { rm -f "$HOME/.config/kept.conf"; }
 change_content() { echo changed >"$HOME/.config/kept.conf"; }
 
 expect pass "a run that writes nothing" nothing
-expect pass "a run that rewrites a file already there" change_content
+expected_path=kept.conf expect fail "a file already there rewritten" change_content
 expected_path=.config/QtProject.conf expect fail "a settings file written" write_file
 rm -f "$HOME/.config/QtProject.conf"
 expected_path=applications/wine/Radixel.desktop expect fail "a menu entry written" write_menu
