@@ -151,7 +151,10 @@ wait_for 30 sh -c "[ \"\$(import -window $solution rgb:- 2>/dev/null | md5sum)\"
     fail "«Решение» not redrawn after the conversion"
 xdotool windowactivate --sync "$solution" 2>/dev/null
 xdotool key --clearmodifiers ctrl+s
-x_wait_window 10 'Сохранить решение' >/dev/null || fail "no save dialog"
+dialog=$(x_wait_window 10 'Сохранить решение') || fail "no save dialog"
+# Typed only once the dialog has the focus: on a loaded machine it is mapped a while before the
+# window manager gives it the focus, and keys sent meanwhile go to «Решение».
+wait_for 30 x_active_is "$dialog" || fail "the save dialog did not take the focus"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/solution.png"
 xdotool key Return
