@@ -158,7 +158,13 @@ wait_for 30 x_active_is "$dialog" || fail "the save dialog did not take the focu
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/solution.png"
 xdotool key Return
-wait_for 30 test -s "$work/solution.png" || fail "the solution was not saved"
+# A Return that finds the name field's completion list open only closes the list (the list opens
+# when a folder's listing comes in, late on a loaded machine): pressed again while the dialog stays.
+for _ in 1 2 3; do
+    wait_for 10 test -s "$work/solution.png" && break
+    x_window_shown 'Сохранить решение' && x_active_is "$dialog" && xdotool key Return
+done
+test -s "$work/solution.png" || fail "the solution was not saved"
 head -c 4 "$work/solution.png" | grep -q PNG || fail "the saved file is no PNG"
 xdotool windowactivate --sync "$solution" 2>/dev/null
 xdotool key --clearmodifiers Escape
