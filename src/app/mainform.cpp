@@ -113,11 +113,13 @@ TMainForm::TMainForm(std::unique_ptr<platform::KeyboardLayout> keyboardLayout, Q
     // Qt owns the interfaces the factory makes; installed once for every window.
     [[maybe_unused]] static const bool factoryInstalled =
         (QAccessible::installFactory(&MainFormAccessible), true);
-    // The controls are made in their own font: a field lays its text out as it is made, and
-    // made in the application's default font it would load that font's faces for nothing.
-    setFont(ControlFont());
+    // The controls are made in their own font, the window's and, for the moment, the
+    // application's default: a field lays its first text out in the default font as it is made,
+    // and in the desktop's it would load that font's faces for nothing.
+    const QFont controlFont = ControlFont();
+    setFont(controlFont);
     {
-        const ScopedDefaultFont controlsFont(ControlFont());
+        const ScopedDefaultFont controlsFont(controlFont);
         ui_->setupUi(this);
     }
     FormCreate();
